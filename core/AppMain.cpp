@@ -1,0 +1,87 @@
+#include "AppMain.h"
+
+#include "ErrorHooks.h"
+#include "ReleaseConfig.h"
+#include "RootApp.h"
+#include "ServiceRegistration.h"
+
+#include "platform/Spawn.h"
+#include "platform/Translator.h"
+#include "platform/WindowManager.h"
+#include "player/DiagnosticsLog.h"
+#include "player/MediaLibrary.h"
+#include "ui/shell/AppTheme.h"
+
+namespace AppMain {
+namespace {
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumHeight = 540;
+
+// C++ exceptions carry no stack; the trail of start-up steps says where it failed instead.
+class StepTrail {
+public:
+    void enter(const char* step) { m_step = QString::fromLatin1(step); }
+    QString describe() const { return QStringLiteral("during start-up step: %1").arg(m_step); }
+
+private:
+    QString m_step;
+};
+StepTrail g_trail;
+
+void bindToolkit(const AppEnvironment& environment)
+{
+    if (environment.window)
+        environment.window->setColor(AppTheme::instance().pageBackground());
+    Translator::instance().setQmlEngine(environment.qmlEngine);
+}
+
+QCoro::Task<> setUpWindow(const AppEnvironment& environment)
+{
+    co_await WindowManager::setTitle(QStringLiteral("Brelt Player"));
+    const qreal ratio = environment.window ? environment.window->devicePixelRatio() : 1.0;
+    co_await WindowManager::setMinimumSize(ratio, kMinimumWidth, kMinimumHeight);
+}
+} // namespace
+
+QCoro::Task<> guardedSteps(AppEnvironment environment)
+{
+    g_trail.enter("media library");
+    MediaLibrary::ensureInitialized();
+    g_trail.enter("window");
+    co_await setUpWindow(environment);
+    g_trail.enter("release configuration");
+    checkReleaseConfig();
+    // Orientation, immersive mode and system bar styles have no meaning for a desktop window.
+    g_trail.enter("localisation");
+    Translator::instance().loadSavedLanguage();
+    g_trail.enter("services");
+    registerServices();
+    g_trail.enter("root view");
+    RootApp::build(environment);
+}
+
+QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>(AppEnvironment)> steps)
+{
+    QString error;
+    try {
+        co_await steps(environment);
+        co_return;
+    } catch (...) {
+        // Capture is read now: the preferences may have switched it on during the steps.
+        if (!isErrorCaptureEnabled())
+            throw;
+        error = AsyncErrors::describe(std::current_exception());
+    }
+    const QString trail = g_trail.describe();
+    DiagnosticsLog::error(error, trail, QStringLiteral("boot"));
+    StartupFailureScreen::show(environment, error, trail);
+}
+
+QCoro::Task<> run(AppEnvironment environment)
+{
+    bindToolkit(environment);
+    installErrorHooks(environment.qmlEngine);
+    co_await runGuarded(environment, &guardedSteps);
+}
+
+} // namespace AppMain

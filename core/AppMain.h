@@ -1,0 +1,22 @@
+#pragma once
+
+#include "AppEnvironment.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+// The start-up of the application module, step by step. Each step is awaited before the next.
+namespace AppMain {
+
+QCoro::Task<> run(AppEnvironment environment);
+
+// Runs the guarded steps. When one throws: with error capture off the error goes on unchanged
+// (no page is shown); with it on, it is logged under "boot" and the start-up failure screen
+// becomes the root view.
+QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>(AppEnvironment)> steps);
+
+// The steps inside the guard, from the media library to the root view.
+QCoro::Task<> guardedSteps(AppEnvironment environment);
+
+} // namespace AppMain

@@ -1,0 +1,50 @@
+// The entry point of the application module: the engine calls it once its view exists.
+#include "AppMain.h"
+#include "EngineMessenger.h"
+
+#include "brelt_app_module.h"
+
+#include "QmlSingletons.h"
+#include "RootApp.h"
+
+#include "platform/Spawn.h"
+
+#include <QDir>
+#include <QQmlComponent>
+
+#include <cstdio>
+
+#include <memory>
+
+namespace {
+AppEnvironment environmentOf(const BreltAppHost& host)
+{
+    AppEnvironment environment;
+    environment.window = host.window;
+    environment.qmlEngine = host.qmlEngine;
+    environment.assetsPath = QDir::cleanPath(QString::fromUtf8(host.assetsPath ? host.assetsPath : ""));
+    for (int i = 0; i < host.argc; ++i)
+        environment.arguments.append(QString::fromUtf8(host.argv[i]));
+    return environment;
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int brelt_app_main(const BreltAppHost* host)
+{
+    if (!host || host->struct_size < sizeof(BreltAppHost) || !host->window || !host->qmlEngine ||
+        !host->sendMessage)
+        return 1;
+    QmlSingletons::registerAll();
+    host->qmlEngine->addImportPath(QStringLiteral("qrc:/"));
+    // Start-up goes on asynchronously; a root view that cannot even be compiled means no view.
+    QQmlComponent rootView(host->qmlEngine, RootApp::kRootView, QQmlComponent::PreferSynchronous);
+    if (rootView.isError()) {
+        std::fprintf(stderr, "The root view cannot be loaded: %s\n", qPrintable(rootView.errorString()));
+        return 2;
+    }
+    static std::unique_ptr<EngineMessenger> messenger;
+    messenger = std::make_unique<EngineMessenger>(*host);
+    BinaryMessenger::setCurrent(messenger.get());
+    spawn(AppMain::run(environmentOf(*host)), QStringLiteral("main"));
+    return 0;
+}

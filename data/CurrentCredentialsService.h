@@ -1,0 +1,23 @@
+#pragma once
+
+#include "StreamCredentials.h"
+
+#include "platform/LifecycleObject.h"
+
+// The one in-memory holder of the active credentials; none until a session is restored or made.
+class CurrentCredentialsService : public LifecycleObject {
+    Q_OBJECT
+public:
+    using LifecycleObject::LifecycleObject;
+
+    // A new object always counts as a change, even with equal fields.
+    StreamCredentialsPtr setCredentials(StreamCredentialsPtr credentials);
+    StreamCredentialsPtr credentials() const { return m_credentials; }
+    void clear();
+
+Q_SIGNALS:
+    void credentialsChanged();
+
+private:
+    StreamCredentialsPtr m_credentials;
+};

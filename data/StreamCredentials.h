@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SourceType.h"
+
+#include <QString>
+
+#include <memory>
+
+// The sign-in data of the active profile. Never changed in place: a change of the active
+// credentials makes a new object, and clients are kept per object.
+struct StreamCredentials {
+    QString serverUrl;
+    QString user;
+    QString pass;
+    SourceType sourceType = SourceType::xtream;
+};
+
+using StreamCredentialsPtr = std::shared_ptr<const StreamCredentials>;

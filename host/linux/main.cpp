@@ -1,0 +1,99 @@
+// The Linux host: starts the engine from the data folder beside the program, shows its view once
+// the first frame exists and runs Qt's event loop until the window is closed.
+#include "brelt_engine.h"
+
+#include "ConnectivityPlugin.h"
+#include "ScreenInfoPlugin.h"
+#include "UrlLauncherPlugin.h"
+#include "WindowManagerPlugin.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <climits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr char kTitle[] = "Brelt Player";
+constexpr int kOriginX = 10;
+constexpr int kOriginY = 10;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kBaseDpi = 96.0;
+
+// The program's own folder, wherever it was started from.
+std::string programFolder()
+{
+    std::vector<char> path(PATH_MAX + 1);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), PATH_MAX);
+    if (length <= 0)
+        return ".";
+    const std::string program(path.data(), static_cast<size_t>(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
+}
+
+void registerNativePlugins(BreltEngineRef engine)
+{
+    struct Plugin {
+        const char* name;
+        void (*registerWith)(BreltPluginRegistrarRef);
+    };
+    static constexpr Plugin kPlugins[] = {
+        {"connectivity", brelt_connectivity_plugin_register},
+        {"screen_info", brelt_screen_info_plugin_register},
+        {"url_launcher", brelt_url_launcher_plugin_register},
+        {"window_manager", brelt_window_manager_plugin_register},
+    };
+    for (const Plugin& plugin : kPlugins)
+        plugin.registerWith(brelt_engine_get_plugin_registrar(engine, plugin.name));
+}
+
+void showWindow(void* window)
+{
+    static_cast<QWindow*>(window)->show();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string data = programFolder() + "/data";
+    const std::string assets = data + "/assets";
+    const std::string icuData = data + "/icudtl.dat";
+    const std::string appModule = data + "/app.so";
+    // Linux hands arguments over as the bytes they were typed in, UTF-8 on every current system.
+    std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    BreltEngineProject project{};
+    project.struct_size = sizeof(project);
+    project.assets_path = assets.c_str();
+    project.icu_data_path = icuData.c_str();
+    project.app_module_path = appModule.c_str();
+    project.entrypoint_argc = static_cast<int>(arguments.size());
+    project.entrypoint_argv = arguments.data();
+
+    BreltEngineRef engine = brelt_engine_create(&project);
+    if (!engine)
+        return 1;
+    const double scale = brelt_desktop_get_dpi_for_monitor(nullptr) / kBaseDpi;
+    BreltViewControllerRef controller =
+        brelt_view_controller_create(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale), engine);
+    if (!controller)
+        return 1;
+    engine = brelt_view_controller_get_engine(controller);
+    registerNativePlugins(engine);
+
+    auto* window = static_cast<QWindow*>(brelt_view_get_native_window(brelt_view_controller_get_view(controller)));
+    window->setTitle(QString::fromUtf8(kTitle));
+    window->setPosition(kOriginX, kOriginY);
+    // Hidden until the first frame exists, so no empty window is ever seen.
+    brelt_engine_set_next_frame_callback(engine, showWindow, window);
+    brelt_view_controller_force_redraw(controller);
+
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::exec();
+    brelt_view_controller_destroy(controller);
+    return 0;
+}

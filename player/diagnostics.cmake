@@ -1,0 +1,3 @@
+list(APPEND BRELT_APP_SOURCES
+    player/DebugPrintThrottle.cpp player/DebugPrintThrottle.h
+)

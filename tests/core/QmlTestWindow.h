@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/AppEnvironment.h"
+#include "core/QmlSingletons.h"
+#include "core/RootApp.h"
+#include "platform/MethodChannel.h"
+#include "platform/ServiceRegistry.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// An offscreen window with a QML engine, set up as the engine library sets up the real one, and
+// a fake window-management plug-in that records what it was asked.
+class QmlTestWindow {
+public:
+    QmlTestWindow()
+    {
+        QmlSingletons::registerAll();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        window.resize(1280, 720);
+        window.show();
+        environment.window = &window;
+        environment.qmlEngine = &engine;
+        BinaryMessenger::setCurrent(&messenger);
+        MethodChannel::setMethodHandler(messenger, "brelt/window_manager",
+                                        [this](const QString& method, const QVariant& arguments) {
+                                            windowCalls.append(method + " " + describe(arguments));
+                                            return QVariant();
+                                        });
+    }
+    ~QmlTestWindow()
+    {
+        RootApp::reset();
+        ServiceRegistry::instance().clear();
+        BinaryMessenger::setCurrent(nullptr);
+    }
+
+    template <typename T = QQuickItem> T* find(const char* objectName) const
+    {
+        return window.contentItem()->findChild<T*>(QString::fromLatin1(objectName));
+    }
+
+    QQuickWindow window;
+    QQmlEngine engine;
+    AppEnvironment environment;
+    InProcessMessenger messenger;
+    QStringList windowCalls;
+
+private:
+    static QString describe(const QVariant& arguments)
+    {
+        QStringList parts;
+        const QVariantMap map = arguments.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            parts << it.key() + "=" + it.value().toString();
+        return parts.join(',');
+    }
+};

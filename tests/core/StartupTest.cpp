@@ -1,0 +1,71 @@
+#include "QmlTestWindow.h"
+
+#include "core/AppMain.h"
+#include "platform/Navigator.h"
+#include "player/DiagnosticsLog.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char kFailure[] = "cannot open http://user:secret@provider.example:8080/live/user/secret/5.ts";
+
+QCoro::Task<> failingSteps(AppEnvironment)
+{
+    throw std::runtime_error(kFailure);
+    co_return;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void TearDown() override { DiagnosticsLog::setEnabled(false); }
+    QmlTestWindow qml;
+};
+} // namespace
+
+TEST_F(StartupTest, AFailureWithCaptureOnShowsTheFailureScreenWithAddressesLabelled)
+{
+    DiagnosticsLog::setEnabled(true);
+    EXPECT_NO_THROW(TestSupport::run(AppMain::runGuarded(qml.environment, &failingSteps)));
+
+    const QList<DiagnosticsEntry> entries = DiagnosticsLog::instance().entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().tag(), "boot");
+    EXPECT_EQ(entries.first().level(), DiagLevel::error);
+
+    auto* details = qml.find<QObject>("failureDetails");
+    ASSERT_NE(details, nullptr);
+    const QString shown = details->property("text").toString();
+    EXPECT_TRUE(shown.startsWith("cannot open srv#")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("secret"));
+    EXPECT_TRUE(shown.contains("during start-up step"));
+    EXPECT_EQ(Navigator::instance(), nullptr); // no routes under the failure screen
+}
+
+TEST_F(StartupTest, AFailureWithCaptureOffGoesOnAndShowsNoPage)
+{
+    EXPECT_THROW(TestSupport::run(AppMain::runGuarded(qml.environment, &failingSteps)), std::runtime_error);
+    EXPECT_TRUE(DiagnosticsLog::instance().entries().isEmpty());
+    EXPECT_EQ(RootApp::rootItem(), nullptr);
+}
+
+TEST_F(StartupTest, TheFullStartSetsUpTheWindowAndOpensTheSplash)
+{
+    TestSupport::run(AppMain::run(qml.environment));
+    EXPECT_EQ(qml.windowCalls, (QStringList{"setTitle title=Brelt Player",
+                                            "setMinimumSize devicePixelRatio=1,height=540,width=900"}));
+    ASSERT_NE(Navigator::instance(), nullptr);
+    EXPECT_EQ(Navigator::instance()->routeNames(), QStringList{"/"});
+    EXPECT_NE(RootApp::rootItem(), nullptr);
+}
+
+TEST_F(StartupTest, AMissingWindowPlugInIsAStartupFailure)
+{
+    qml.messenger.setHandler("brelt/window_manager", nullptr);
+    DiagnosticsLog::setEnabled(true);
+    TestSupport::run(AppMain::run(qml.environment));
+    ASSERT_FALSE(DiagnosticsLog::instance().entries().isEmpty());
+    EXPECT_EQ(DiagnosticsLog::instance().entries().first().tag(), "boot");
+    EXPECT_NE(qml.find<QObject>("failureDetails"), nullptr);
+}

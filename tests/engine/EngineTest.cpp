@@ -1,0 +1,92 @@
+#include "TestApp.h"
+#include "support/TestSupport.h"
+
+#include "brelt_plugin_registrar.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(EngineCreate, FailsWithoutUsableModule)
+{
+    struct Case {
+        const char* name;
+        const char* modulePath;
+    };
+    const Case cases[] = {
+        {"missing file", "/nonexistent/data/app.so"},
+        {"not a library", BRELT_TEST_NOT_A_LIBRARY},
+        {"no entry point", BRELT_TEST_NO_ENTRY_MODULE},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(TestApp::createEngine(testCase.modulePath), nullptr);
+    }
+}
+
+TEST(EngineView, IsNullWhenModuleBuildsNoView)
+{
+    EXPECT_EQ(TestApp::createView({"--fail"}), nullptr);
+}
+
+TEST(EngineView, HandsModuleItsOwnCopiesAndAWindowOfTheLogicalSize)
+{
+    char first[] = "--profile";
+    char second[] = "\xc3\xbc-two words";
+    std::vector<const char*> arguments{first, second};
+    BreltEngineRef engine = TestApp::createEngine(BRELT_TEST_APP_MODULE, arguments);
+    ASSERT_NE(engine, nullptr);
+    // The host's strings may be gone before the view starts the module.
+    std::memset(first, 'x', sizeof(first) - 1);
+    std::memset(second, 'x', sizeof(second) - 1);
+    TestApp::ViewControllerPtr controller(brelt_view_controller_create(1280, 720, engine));
+    ASSERT_NE(controller, nullptr);
+
+    const BreltAppHost& host = TestApp::host();
+    ASSERT_EQ(host.argc, 2);
+    EXPECT_STREQ(host.argv[0], "--profile");
+    EXPECT_STREQ(host.argv[1], "\xc3\xbc-two words");
+    EXPECT_STREQ(host.assetsPath, "/nonexistent/assets");
+    EXPECT_EQ(host.engine, brelt_view_controller_get_engine(controller.get()));
+
+    auto* window =
+        static_cast<QWindow*>(brelt_view_get_native_window(brelt_view_controller_get_view(controller.get())));
+    EXPECT_EQ(window, static_cast<QWindow*>(host.window));
+    EXPECT_FALSE(window->isVisible());
+    const qreal ratio = window->screen()->devicePixelRatio();
+    EXPECT_EQ(window->size(), QSize(qRound(1280 / ratio), qRound(720 / ratio)));
+    EXPECT_NE(host.window->contentItem()->findChild<QQuickItem*>(QStringLiteral("testRoot")), nullptr);
+}
+
+TEST(EngineView, RunsNextFrameCallbackOnceForAHiddenView)
+{
+    TestApp::ViewControllerPtr controller = TestApp::createView();
+    ASSERT_NE(controller, nullptr);
+    int frames = 0;
+    brelt_engine_set_next_frame_callback(
+        brelt_view_controller_get_engine(controller.get()), [](void* count) { ++*static_cast<int*>(count); },
+        &frames);
+    brelt_view_controller_force_redraw(controller.get());
+    EXPECT_EQ(frames, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return frames > 0; }));
+
+    brelt_view_controller_force_redraw(controller.get());
+    TestSupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(frames, 1);
+}
+
+TEST(EngineDesktop, ReportsDpiOfPrimaryScreen)
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(brelt_desktop_get_dpi_for_monitor(nullptr), static_cast<uint32_t>(qRound(96 * ratio)));
+}
+
+} // namespace

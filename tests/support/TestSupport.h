@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace TestSupport {
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Outside a running event loop, deleteLater() only happens when asked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+namespace detail {
+template <typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error, bool& done)
+{
+    try {
+        result.emplace(co_await task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline QCoro::Task<> capture(QCoro::Task<> task, std::exception_ptr& error, bool& done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline void spinUntil(const bool& done)
+{
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+} // namespace detail
+
+// Runs a task to its end on the event loop and gives its result, or throws what it threw.
+// (QCoro's own waitFor never returns when the task throws.)
+template <typename T> T run(QCoro::Task<T>&& task)
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    QCoro::Task<> waiting = detail::capture(std::move(task), result, error, done);
+    detail::spinUntil(done);
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+inline void run(QCoro::Task<>&& task)
+{
+    std::exception_ptr error;
+    bool done = false;
+    QCoro::Task<> waiting = detail::capture(std::move(task), error, done);
+    detail::spinUntil(done);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace TestSupport

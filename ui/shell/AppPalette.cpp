@@ -1,0 +1,6 @@
+#include "AppPalette.h"
+
+AppPalette paletteFor(ThemeIdentity identity)
+{
+    return identity == ThemeIdentity::classic ? classicPalette : breltPalette;
+}
