@@ -5,12 +5,18 @@
 #include "RootApp.h"
 #include "ServiceRegistration.h"
 
+#include "data/storage/LocalStore.h"
+#include "data/storage/StorageLocations.h"
+#include "data/theme/ThemeController.h"
+#include "platform/SecureStorage.h"
 #include "platform/Spawn.h"
 #include "platform/Translator.h"
 #include "platform/WindowManager.h"
 #include "player/DiagnosticsLog.h"
 #include "player/MediaLibrary.h"
 #include "ui/shell/AppTheme.h"
+
+#include <QCoreApplication>
 
 namespace AppMain {
 namespace {
@@ -30,6 +36,9 @@ StepTrail g_trail;
 
 void bindToolkit(const AppEnvironment& environment)
 {
+    // The standard folders (application data, secure storage) are named after these.
+    QCoreApplication::setOrganizationName(QStringLiteral("Brelt"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brelt Player"));
     if (environment.window)
         environment.window->setColor(AppTheme::instance().pageBackground());
     Translator::instance().setQmlEngine(environment.qmlEngine);
@@ -54,8 +63,17 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
     // Orientation, immersive mode and system bar styles have no meaning for a desktop window.
     g_trail.enter("localisation");
     Translator::instance().loadSavedLanguage();
+    g_trail.enter("local boxes");
+    std::unique_ptr<LocalStore> localStore = co_await openLocalBoxes();
+    // A keychain that cannot be reached stops the start here, before any secret is needed.
+    g_trail.enter("secure storage");
+    auto secureStorage = std::make_unique<SecureStorage>(StorageLocations::appSupportDirectory());
+    co_await secureStorage->open();
+    g_trail.enter("palette");
+    ThemeController::applyStoredPalette(*localStore);
+    AppTheme::instance().apply(buildAppTheme());
     g_trail.enter("services");
-    registerServices();
+    registerServices(std::move(secureStorage), std::move(localStore));
     g_trail.enter("root view");
     RootApp::build(environment);
 }

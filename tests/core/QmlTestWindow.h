@@ -3,12 +3,15 @@
 #include "core/AppEnvironment.h"
 #include "core/QmlSingletons.h"
 #include "core/RootApp.h"
+#include "data/storage/StorageLocations.h"
 #include "platform/MethodChannel.h"
 #include "platform/ServiceRegistry.h"
+#include "platform/Translator.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -18,6 +21,9 @@ class QmlTestWindow {
 public:
     QmlTestWindow()
     {
+        StorageLocations::setDocumentsDirectory(folder.filePath("documents"));
+        StorageLocations::setAppSupportDirectory(folder.filePath("support"));
+        Translator::instance().setStorageFolder(folder.filePath("support"));
         QmlSingletons::registerAll();
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(1280, 720);
@@ -36,6 +42,8 @@ public:
         RootApp::reset();
         ServiceRegistry::instance().clear();
         BinaryMessenger::setCurrent(nullptr);
+        StorageLocations::setDocumentsDirectory({});
+        StorageLocations::setAppSupportDirectory({});
     }
 
     template <typename T = QQuickItem> T* find(const char* objectName) const
@@ -43,6 +51,7 @@ public:
         return window.contentItem()->findChild<T*>(QString::fromLatin1(objectName));
     }
 
+    QTemporaryDir folder;
     QQuickWindow window;
     QQmlEngine engine;
     AppEnvironment environment;

@@ -1,8 +1,11 @@
 #include "QmlTestWindow.h"
 
 #include "core/AppMain.h"
+#include "data/storage/LocalStore.h"
 #include "platform/Navigator.h"
 #include "player/DiagnosticsLog.h"
+#include "ui/shell/AppTheme.h"
+#include "ui/shell/PaletteHolder.h"
 
 #include "support/TestSupport.h"
 
@@ -68,4 +71,18 @@ TEST_F(StartupTest, AMissingWindowPlugInIsAStartupFailure)
     ASSERT_FALSE(DiagnosticsLog::instance().entries().isEmpty());
     EXPECT_EQ(DiagnosticsLog::instance().entries().first().tag(), "boot");
     EXPECT_NE(qml.find<QObject>("failureDetails"), nullptr);
+}
+
+TEST_F(StartupTest, TheStoredChoicesApplyBeforeTheFirstPage)
+{
+    {
+        std::unique_ptr<LocalStore> store = TestSupport::run(openLocalBoxes());
+        TestSupport::run(store->setThemeIdentity("classic"));
+        TestSupport::run(store->setDiagnostics(true));
+    }
+    TestSupport::run(AppMain::run(qml.environment));
+    EXPECT_EQ(PaletteHolder::current().primary(), QColor("#6366F1"));
+    EXPECT_EQ(AppTheme::instance().primary(), QColor("#6366F1"));
+    EXPECT_TRUE(DiagnosticsLog::isEnabled()); // error capture is on from the preferences' line on
+    EXPECT_EQ(Navigator::instance()->currentRoute(), "/");
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "MediaKind.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+struct PlayItem;
+
+// How far an item was watched; a series has one record that follows its last played episode.
+struct WatchProgress {
+    MediaKind kind = MediaKind::movie;
+    qint64 id = 0;
+    QString title;
+    std::optional<QString> posterUrl;
+    qint64 playableId = 0;
+    std::optional<QString> containerExtension = QStringLiteral("mp4");
+    std::optional<qint64> season;
+    std::optional<qint64> episodeNum;
+    std::optional<QString> episodeTitle;
+    qint64 positionMs = 0;
+    qint64 durationMs = 0;
+    qint64 updatedAt = 0;
+    bool completed = false;
+
+    static WatchProgress fromJson(const QVariantMap& map);
+    // The record the player saves for what it plays; saving stamps and judges it again.
+    static WatchProgress fromPlayItem(const PlayItem& item, qint64 durationMs, qint64 positionMs);
+    QVariantMap toJson() const;
+    QString key() const { return mediaItemKey(kind, id); }
+
+    bool operator==(const WatchProgress&) const = default;
+};

@@ -1,0 +1,4 @@
+list(APPEND BRELT_APP_SOURCES
+    player/PlayItem.h
+    player/PlayRequest.cpp player/PlayRequest.h
+)
