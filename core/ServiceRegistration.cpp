@@ -4,6 +4,7 @@
 #include "data/library/LibraryService.h"
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
+#include "data/provider/ProviderService.h"
 #include "data/session/ProfileStore.h"
 #include "data/session/SessionStore.h"
 #include "data/storage/LocalStore.h"
@@ -18,9 +19,10 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     // The one secure storage every service with secret keys shares.
     SecureStorage& secure = services.put(std::move(secureStorage));
 
-    services.put(std::make_unique<CurrentCredentialsService>());
+    CurrentCredentialsService& credentials = services.put(std::make_unique<CurrentCredentialsService>());
     // From here on error capture follows the stored diagnostics switch.
     services.put(std::make_unique<PreferencesService>(store));
+    services.put(std::make_unique<ProviderService>(credentials));
     services.put(std::make_unique<SessionStore>(secure));
     ProfileStore& profiles = services.put(std::make_unique<ProfileStore>(secure));
     services.put(std::make_unique<ParentalService>(profiles, secure));

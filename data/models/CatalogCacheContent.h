@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LiveCategory.h"
+#include "LiveChannel.h"
+#include "VodCategory.h"
+#include "VodItem.h"
+
+#include <QList>
+
+// The typed content of a cache file: the live lists for the live file, the VOD lists otherwise.
+struct CatalogCacheContent {
+    QList<LiveChannel> channels;
+    QList<LiveCategory> liveCategories;
+    QList<VodItem> items;
+    QList<VodCategory> vodCategories;
+    qint64 fetchedAt = 0;
+};

@@ -1,0 +1,237 @@
+#include "JsonFields.h"
+
+#include "JsonError.h"
+#include "JsonObject.h"
+#include "JsonValue.h"
+
+#include <QString>
+
+#include <simdjson.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace od = simdjson::ondemand;
+
+void JsonFields::clear()
+{
+    for (JsonScalar& slot : m_slots)
+        slot = JsonScalar{};
+}
+
+void JsonFields::offer(std::string_view key, const JsonScalar& value)
+{
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i].size() == key.size() && m_keys[i] == key) {
+            m_slots[i] = value;
+            return;
+        }
+    }
+}
+
+void JsonFields::collect(const JsonObject& object)
+{
+    clear();
+    for (const JsonMember& member : object)
+        offer(std::string_view(member.key.constData(), size_t(member.key.size())), member.value.scalar());
+}
+
+void reserveJsonPadding(QByteArray& bytes)
+{
+    // The room after the end is only read, never written, so a shared buffer with room will do.
+    constexpr qsizetype kPadding = qsizetype(simdjson::SIMDJSON_PADDING);
+    if (bytes.data_ptr().freeSpaceAtEnd() >= kPadding)
+        return;
+    QByteArray padded;
+    padded.reserve(bytes.size() + kPadding);
+    padded.append(bytes);
+    bytes = std::move(padded);
+}
+
+namespace {
+[[noreturn]] void fail(simdjson::error_code error)
+{
+    throw JsonParseError(std::string("invalid JSON: ") + simdjson::error_message(error));
+}
+
+template <typename T> T check(simdjson::simdjson_result<T>&& result)
+{
+    T value;
+    if (auto error = std::move(result).get(value))
+        fail(error);
+    return value;
+}
+
+// The body of a string token as written (between its quotes); escaped tells whether it holds a
+// backslash. The raw token may carry white space after the closing quote.
+std::string_view stringBody(const char* start, bool& escaped)
+{
+    escaped = false;
+    const char* p = start;
+    while (*p != '"') {
+        if (*p == '\\') {
+            escaped = true;
+            ++p;
+        }
+        ++p;
+    }
+    return std::string_view(start, size_t(p - start));
+}
+
+JsonScalar readNumber(od::value& value)
+{
+    JsonScalar scalar;
+    od::number_type kind;
+    if (value.get_number_type().get(kind)) {
+        // Beyond 64 bits: still a number, read as a double.
+        scalar.type = JsonType::number;
+        scalar.number = check(value.get_double());
+        return scalar;
+    }
+    switch (kind) {
+    case od::number_type::signed_integer:
+        scalar.type = JsonType::integer;
+        scalar.integer = check(value.get_int64());
+        break;
+    case od::number_type::unsigned_integer:
+        scalar.type = JsonType::unsignedInteger;
+        scalar.unsignedInteger = check(value.get_uint64());
+        break;
+    default:
+        scalar.type = JsonType::number;
+        scalar.number = check(value.get_double());
+        break;
+    }
+    return scalar;
+}
+
+JsonScalar readScalar(od::value& value)
+{
+    JsonScalar scalar;
+    switch (check(value.type())) {
+    case od::json_type::number:
+        return readNumber(value);
+    case od::json_type::string: {
+        std::string_view token = value.raw_json_token();
+        scalar.type = JsonType::string;
+        scalar.text = stringBody(token.data() + 1, scalar.escaped);
+        // Consumes the value so that the parser validates it.
+        check(value.get_raw_json_string());
+        return scalar;
+    }
+    case od::json_type::boolean:
+        scalar.type = JsonType::boolean;
+        scalar.boolean = check(value.get_bool());
+        return scalar;
+    case od::json_type::null:
+        scalar.type = JsonType::null;
+        check(value.is_null());
+        return scalar;
+    case od::json_type::array:
+        scalar.type = JsonType::array;
+        scalar.text = check(check(value.get_array()).raw_json());
+        return scalar;
+    case od::json_type::object:
+        scalar.type = JsonType::object;
+        scalar.text = check(check(value.get_object()).raw_json());
+        return scalar;
+    }
+    return scalar;
+}
+
+void collectObject(od::object object, JsonFields& fields, std::string& keyScratch)
+{
+    fields.clear();
+    for (auto member : object) {
+        od::field field = check(std::move(member));
+        bool escaped = false;
+        std::string_view key = stringBody(field.key().raw(), escaped);
+        if (escaped) {
+            unescapeJsonString(key, keyScratch);
+            key = keyScratch;
+        }
+        od::value value = field.value();
+        fields.offer(key, readScalar(value));
+    }
+}
+
+// One parser kept for the large lists: its buffers are tens of megabytes, and touching fresh
+// memory costs more here than the parse itself. A second list read at the same time gets a parser of
+// its own.
+class ParserLease {
+public:
+    ParserLease() : m_lock(sharedMutex(), std::try_to_lock)
+    {
+        if (!m_lock.owns_lock())
+            m_own = std::make_unique<od::parser>();
+    }
+    od::parser& parser() { return m_own ? *m_own : sharedParser(); }
+
+private:
+    static std::mutex& sharedMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static od::parser& sharedParser()
+    {
+        static od::parser parser;
+        return parser;
+    }
+
+    std::unique_lock<std::mutex> m_lock;
+    std::unique_ptr<od::parser> m_own;
+};
+
+bool streamList(const QByteArray& bytes, std::span<const std::string_view> keys,
+                const std::function<void(const JsonFields&)>& visit)
+{
+    ParserLease lease;
+    od::parser& parser = lease.parser();
+    od::document document;
+    if (auto error =
+            parser
+                .iterate(bytes.constData(), size_t(bytes.size()),
+                         size_t(bytes.size() + const_cast<QByteArray&>(bytes).data_ptr().freeSpaceAtEnd()))
+                .get(document))
+        fail(error);
+    if (check(document.type()) != od::json_type::array) {
+        // Not a list: nothing to visit, but a syntax error must still fail.
+        JsonValue::parse(QByteArrayView(bytes));
+        return false;
+    }
+    std::vector<JsonScalar> slots(keys.size());
+    JsonFields fields(keys, slots);
+    std::string keyScratch;
+    for (auto item : check(document.get_array())) {
+        od::value element = check(std::move(item));
+        if (check(element.type()) != od::json_type::object)
+            continue;
+        collectObject(check(element.get_object()), fields, keyScratch);
+        visit(fields);
+    }
+    // The list must be the whole document.
+    std::string_view rest(bytes.constData(), size_t(bytes.size()));
+    while (!rest.empty() && std::string_view(" \t\r\n").find(rest.back()) != std::string_view::npos)
+        rest.remove_suffix(1);
+    if (rest.empty() || rest.back() != ']')
+        fail(simdjson::TRAILING_CONTENT);
+    return true;
+}
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    return simdjson::validate_utf8(bytes.constData(), size_t(bytes.size()));
+}
+} // namespace
+
+bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
+                             const std::function<void(const JsonFields&)>& visit)
+{
+    if (!isValidUtf8(bytes))
+        bytes = QString::fromUtf8(bytes).toUtf8();
+    reserveJsonPadding(bytes);
+    return streamList(bytes, keys, visit);
+}

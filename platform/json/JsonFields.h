@@ -1,0 +1,43 @@
+#pragma once
+
+#include "JsonScalar.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+class JsonObject;
+
+// The members of one object that a reader asks for, picked out in a single pass over the object:
+// slot i holds the value under keys[i] (absent when missing; the last one when a key repeats).
+// Readers work on the slots, so the same reader serves an owned tree and a streamed document.
+class JsonFields {
+public:
+    JsonFields(std::span<const std::string_view> keys, std::span<JsonScalar> slots) : m_keys(keys), m_slots(slots)
+    {
+    }
+
+    void clear();
+    // Puts value into the slot of key, when key is one asked for.
+    void offer(std::string_view key, const JsonScalar& value);
+    void collect(const JsonObject& object);
+
+    const JsonScalar& operator[](size_t index) const { return m_slots[index]; }
+
+private:
+    std::span<const std::string_view> m_keys;
+    std::span<JsonScalar> m_slots;
+};
+
+// Streams a JSON document without building a tree. When the root is a list, calls visit once per
+// element that is an object, in order, with its fields collected for keys; other elements are
+// skipped. Returns false (and visits nothing) when the root is not a list. Malformed UTF-8 is
+// replaced as a lenient text decoder would. Throws JsonParseError on a syntax error. The slots
+// given to visit borrow from the document and are valid only during the call.
+bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
+                             const std::function<void(const JsonFields&)>& visit);
+
+// Gives bytes the spare room the SIMD parser reads past the end, copying only when it lacks it.
+void reserveJsonPadding(QByteArray& bytes);

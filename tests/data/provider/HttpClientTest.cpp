@@ -1,0 +1,159 @@
+#include "ProviderTestSupport.h"
+
+#include <QTcpServer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class HttpClientTest : public FakeProviderTest {};
+
+TEST_F(HttpClientTest, ReturnsBodyAndHeadersOfAGoodAnswer)
+{
+    m_provider.addFile("/hello.txt", "hello", "text/plain; charset=utf-8");
+    const HttpResponse response = runTask(HttpClient().get(url("hello.txt")));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "hello");
+    EXPECT_EQ(response.contentType(), "text/plain");
+    EXPECT_FALSE(response.isJson());
+}
+
+TEST_F(HttpClientTest, StatusPolicyDecidesWhatFails)
+{
+    QString message;
+    HttpClient strict;
+    try {
+        runTask(strict.get(url("missing")));
+        ADD_FAILURE() << "a 404 must fail";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.kind(), HttpErrorKind::status);
+        ASSERT_TRUE(error.response());
+        EXPECT_EQ(error.status(), 404);
+        EXPECT_EQ(error.response()->body, "not found");
+    }
+    HttpClientOptions lenient;
+    lenient.acceptStatus = [](int status) { return status < 500; };
+    EXPECT_EQ(runTask(HttpClient(lenient).get(url("missing"))).status, 404);
+}
+
+TEST_F(HttpClientTest, ErrorTextsCarryNoQuery)
+{
+    m_provider.script("get_vod_streams", {.status = 503, .retryAfter = "7"});
+    QString message;
+    HttpClient client;
+    try {
+        runTask(client.get(url("player_api.php?username=u&password=s3cr3t&action=get_vod_streams")));
+    } catch (const HttpError& error) {
+        message = error.message();
+        EXPECT_EQ(error.response()->header("retry-after"), "7");
+    }
+    EXPECT_TRUE(message.contains("503")) << message.toStdString();
+    EXPECT_FALSE(message.contains("s3cr3t")) << message.toStdString();
+}
+
+TEST_F(HttpClientTest, ReceiveTimeOutEndsAStalledAnswer)
+{
+    m_provider.script("/slow", {.stall = true});
+    HttpClientOptions options;
+    options.receiveTimeout = 150ms;
+    EXPECT_EQ(httpFailure(HttpClient(options).get(url("slow"))), HttpErrorKind::receiveTimeout);
+}
+
+TEST_F(HttpClientTest, CancelAbandonsARunningRequest)
+{
+    m_provider.script("/slow", {.stall = true});
+    HttpCancelToken token;
+    auto task = HttpClient().get(url("slow"), token);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_provider.lastRequest().has_value(); }));
+    token.cancel();
+    EXPECT_EQ(httpFailure(std::move(task)), HttpErrorKind::cancelled);
+    // A token that is already cancelled sends nothing.
+    const size_t sent = m_provider.requests().size();
+    EXPECT_EQ(httpFailure(HttpClient().get(url("hello"), token)), HttpErrorKind::cancelled);
+    EXPECT_EQ(m_provider.requests().size(), sent);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    EXPECT_EQ(httpFailure(HttpClient().get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)))),
+              HttpErrorKind::connection);
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutWhenTheServerNeverAccepts)
+{
+    // A listening socket whose backlog is full: the kernel drops further handshakes.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    HttpClientOptions options;
+    options.connectTimeout = 200ms;
+    const QUrl target(QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)));
+    EXPECT_EQ(httpFailure(HttpClient(options).get(target)), HttpErrorKind::connectTimeout);
+    for (int filler : fillers)
+        ::close(filler);
+    ::close(listener);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched)
+{
+    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not an address"})
+        EXPECT_EQ(httpFailure(HttpClient().get(QUrl(address))), HttpErrorKind::unsupportedUrl) << address;
+}
+
+TEST_F(HttpClientTest, BodyLimitAndDeclinedBodies)
+{
+    m_provider.addFile("/big", std::string(4096, 'x'), "text/plain");
+    HttpClientOptions options;
+    options.maxBodyBytes = 1000;
+    EXPECT_EQ(httpFailure(HttpClient(options).get(url("big"))), HttpErrorKind::tooLarge);
+
+    m_provider.addFile("/live.ts", std::string(4096, 'G'), "video/mp2t");
+    HttpRequest request;
+    request.url = url("live.ts");
+    request.acceptBody = [](const HttpResponse& head) { return !head.contentType().startsWith("video/"); };
+    const HttpResponse response = runTask(HttpClient().send(request));
+    EXPECT_TRUE(response.bodySkipped);
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_EQ(response.status, 200);
+}
+
+TEST_F(HttpClientTest, DecodesBodiesAsAsked)
+{
+    m_provider.addFile("/list.json", "[1,2]", "application/vnd.x+json");
+    m_provider.addFile("/list.html", "[1,2]", "text/html");
+    m_provider.addFile("/broken.json", "[1,", "application/json");
+    m_provider.addFile("/empty.json", "", "application/json");
+    HttpClient client;
+    const auto fetch = [&](const char* path, HttpBodyType type) {
+        HttpRequest request;
+        request.url = url(path);
+        return runTask(client.fetch(request, type));
+    };
+    EXPECT_EQ(fetch("list.json", HttpBodyType::automatic).array().size(), 2);
+    EXPECT_EQ(fetch("list.html", HttpBodyType::automatic).toString(), "[1,2]");
+    EXPECT_EQ(fetch("list.html", HttpBodyType::json).array().size(), 2);
+    EXPECT_TRUE(fetch("empty.json", HttpBodyType::automatic).isNull());
+    HttpRequest broken;
+    broken.url = url("broken.json");
+    EXPECT_EQ(httpFailure(client.fetch(broken, HttpBodyType::automatic)), HttpErrorKind::badBody);
+}
+} // namespace

@@ -1,0 +1,193 @@
+#include "FakeProvider.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+std::string FakeRequest::param(const std::string& name) const
+{
+    auto found = params.find(name);
+    return found == params.end() ? std::string() : found->second;
+}
+
+FakeProvider::FakeProvider(FakeCatalogueOptions options)
+    : m_catalogue(options), m_server(std::make_unique<httplib::Server>())
+{
+}
+
+FakeProvider::~FakeProvider()
+{
+    stop();
+}
+
+void FakeProvider::start(int port, const std::string& host)
+{
+    install();
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+    } else {
+        m_port = m_server->bind_to_port(host, port) ? port : -1;
+    }
+    if (m_port <= 0)
+        throw std::runtime_error("fake provider: cannot listen");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the accept loop runs would be lost, and the loop would then never end.
+    while (!m_server->is_running())
+        std::this_thread::yield();
+}
+
+void FakeProvider::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+    m_stopping.notify_all();
+    if (m_thread.joinable()) {
+        m_server->stop();
+        m_thread.join();
+    }
+}
+
+std::string FakeProvider::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + "/";
+}
+
+void FakeProvider::setAccount(std::string user, std::string pass, std::string status, long long expiresAt)
+{
+    std::lock_guard lock(m_mutex);
+    m_user = std::move(user);
+    m_pass = std::move(pass);
+    m_status = std::move(status);
+    m_expiresAt = expiresAt;
+}
+
+void FakeProvider::script(const std::string& actionOrPath, FakeRule rule)
+{
+    std::lock_guard lock(m_mutex);
+    m_rules[actionOrPath] = std::move(rule);
+}
+
+void FakeProvider::clearScripts()
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.clear();
+}
+
+void FakeProvider::addFile(const std::string& path, std::string body, std::string contentType)
+{
+    std::lock_guard lock(m_mutex);
+    m_files[path] = {std::move(body), std::move(contentType)};
+}
+
+std::vector<FakeRequest> FakeProvider::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::optional<FakeRequest> FakeProvider::lastRequest() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_requests.empty())
+        return std::nullopt;
+    return m_requests.back();
+}
+
+std::optional<FakeRule> FakeProvider::takeRule(const std::string& key)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_rules.find(key);
+    if (found == m_rules.end())
+        return std::nullopt;
+    FakeRule rule = found->second;
+    if (found->second.times > 0 && --found->second.times == 0)
+        m_rules.erase(found);
+    return rule;
+}
+
+bool FakeProvider::wait(int delayMs)
+{
+    std::unique_lock lock(m_mutex);
+    if (delayMs < 0)
+        m_stopping.wait(lock, [this] { return m_stopped; });
+    else
+        m_stopping.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return m_stopped; });
+    return !m_stopped;
+}
+
+FakeProvider::Answer FakeProvider::playerApi(const FakeRequest& request) const
+{
+    std::lock_guard lock(m_mutex);
+    const std::string action = request.param("action");
+    if (request.param("username") != m_user || request.param("password") != m_pass)
+        return {200, "{\"user_info\":{\"auth\":0}}"};
+    if (!request.has("action"))
+        return {200, m_catalogue.accountInfo(m_user, m_pass, m_status, m_expiresAt)};
+    const auto id = [&](const char* name) { return std::atoll(request.param(name).c_str()); };
+    if (action == "get_live_streams")
+        return {200, m_catalogue.liveStreams()};
+    if (action == "get_live_categories")
+        return {200, m_catalogue.liveCategories()};
+    if (action == "get_vod_streams")
+        return {200, m_catalogue.vodStreams()};
+    if (action == "get_vod_categories")
+        return {200, m_catalogue.vodCategories()};
+    if (action == "get_series")
+        return {200, m_catalogue.series()};
+    if (action == "get_series_categories")
+        return {200, m_catalogue.seriesCategories()};
+    if (action == "get_vod_info")
+        return {200, m_catalogue.vodInfo(id("vod_id"))};
+    if (action == "get_series_info")
+        return {200, m_catalogue.seriesInfo(id("series_id"))};
+    if (action == "get_short_epg")
+        return {200, m_catalogue.shortEpg(id("stream_id"))};
+    return {200, "[]"};
+}
+
+void FakeProvider::install()
+{
+    m_server->set_keep_alive_timeout(2);
+    m_server->Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        FakeRequest request{req.path, {req.params.begin(), req.params.end()}, {}};
+        const size_t question = req.target.find('?');
+        if (question != std::string::npos)
+            request.rawQuery = req.target.substr(question + 1);
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(request);
+        }
+        const bool isApi =
+            req.path.size() >= 15 && req.path.compare(req.path.size() - 15, 15, "/player_api.php") == 0;
+        Answer answer;
+        if (isApi) {
+            answer = playerApi(request);
+        } else if (req.path == "/playlist.m3u" || req.path == "/get.php") {
+            std::lock_guard lock(m_mutex);
+            answer = {200, m_catalogue.m3u(baseUrl(), m_user, m_pass), "audio/x-mpegurl"};
+        } else {
+            std::lock_guard lock(m_mutex);
+            auto file = m_files.find(req.path);
+            answer = file == m_files.end() ? Answer{404, "not found", "text/plain"}
+                                           : Answer{200, file->second.first, file->second.second};
+        }
+        const std::optional<FakeRule> rule = takeRule(isApi ? request.param("action") : req.path);
+        if (rule) {
+            if (rule->stall && !wait(-1))
+                return;
+            if (rule->delayMs > 0 && !wait(rule->delayMs))
+                return;
+            answer.status = rule->status;
+            if (rule->body)
+                answer.body = *rule->body;
+            if (rule->contentType)
+                answer.contentType = *rule->contentType;
+            if (!rule->retryAfter.empty())
+                res.set_header("Retry-After", rule->retryAfter);
+        }
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "FakeCatalogue.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+// A scripted answer that replaces the normal one for an action ("get_vod_streams", "" for the
+// account request) or a path ("/playlist.m3u").
+struct FakeRule {
+    int status = 200;
+    std::optional<std::string> body;        // else the normal body
+    std::optional<std::string> contentType; // else the normal type
+    std::string retryAfter;                 // sent as Retry-After when not empty
+    int delayMs = 0;                        // before answering
+    bool stall = false;                     // never answer (until the server stops)
+    int times = -1;                         // how many requests it serves; -1 for all
+};
+
+struct FakeRequest {
+    std::string path;
+    std::multimap<std::string, std::string> params; // decoded query parameters
+    std::string rawQuery;
+
+    std::string param(const std::string& name) const;
+    bool has(const std::string& name) const { return params.count(name) > 0; }
+};
+
+// A provider on 127.0.0.1 speaking player_api.php for a generated catalogue, serving an M3U
+// playlist (/playlist.m3u and /get.php) and any files added, with scripted failures.
+class FakeProvider {
+public:
+    explicit FakeProvider(FakeCatalogueOptions options = {});
+    ~FakeProvider();
+
+    // Port 0 picks a free one.
+    void start(int port = 0, const std::string& host = "127.0.0.1");
+    void stop();
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>/"
+    std::string baseUrl() const;
+
+    void setAccount(std::string user, std::string pass, std::string status = "Active",
+                    long long expiresAt = 1893456000);
+    void script(const std::string& actionOrPath, FakeRule rule);
+    void clearScripts();
+    void addFile(const std::string& path, std::string body, std::string contentType = "audio/x-mpegurl");
+
+    std::vector<FakeRequest> requests() const;
+    std::optional<FakeRequest> lastRequest() const;
+    const FakeCatalogue& catalogue() const { return m_catalogue; }
+
+private:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+    };
+    void install();
+    Answer playerApi(const FakeRequest& request) const;
+    std::optional<FakeRule> takeRule(const std::string& key);
+    // Waits for the delay or until the server stops; false when it stopped.
+    bool wait(int delayMs);
+
+    FakeCatalogue m_catalogue;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stopped = false;
+    std::string m_user = "user";
+    std::string m_pass = "pass";
+    std::string m_status = "Active";
+    long long m_expiresAt = 1893456000;
+    std::map<std::string, FakeRule> m_rules;
+    std::map<std::string, std::pair<std::string, std::string>> m_files;
+    std::vector<FakeRequest> m_requests;
+};
