@@ -15,7 +15,7 @@ class HttpClientTest : public FakeProviderTest {};
 TEST_F(HttpClientTest, ReturnsBodyAndHeadersOfAGoodAnswer)
 {
     m_provider.addFile("/hello.txt", "hello", "text/plain; charset=utf-8");
-    const HttpResponse response = runTask(HttpClient().get(url("hello.txt")));
+    const HttpResponse response = TestSupport::run(HttpClient().get(url("hello.txt")));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "hello");
     EXPECT_EQ(response.contentType(), "text/plain");
@@ -27,7 +27,7 @@ TEST_F(HttpClientTest, StatusPolicyDecidesWhatFails)
     QString message;
     HttpClient strict;
     try {
-        runTask(strict.get(url("missing")));
+        TestSupport::run(strict.get(url("missing")));
         ADD_FAILURE() << "a 404 must fail";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpErrorKind::status);
@@ -37,7 +37,7 @@ TEST_F(HttpClientTest, StatusPolicyDecidesWhatFails)
     }
     HttpClientOptions lenient;
     lenient.acceptStatus = [](int status) { return status < 500; };
-    EXPECT_EQ(runTask(HttpClient(lenient).get(url("missing"))).status, 404);
+    EXPECT_EQ(TestSupport::run(HttpClient(lenient).get(url("missing"))).status, 404);
 }
 
 TEST_F(HttpClientTest, ErrorTextsCarryNoQuery)
@@ -46,7 +46,7 @@ TEST_F(HttpClientTest, ErrorTextsCarryNoQuery)
     QString message;
     HttpClient client;
     try {
-        runTask(client.get(url("player_api.php?username=u&password=s3cr3t&action=get_vod_streams")));
+        TestSupport::run(client.get(url("player_api.php?username=u&password=s3cr3t&action=get_vod_streams")));
     } catch (const HttpError& error) {
         message = error.message();
         EXPECT_EQ(error.response()->header("retry-after"), "7");
@@ -130,7 +130,7 @@ TEST_F(HttpClientTest, BodyLimitAndDeclinedBodies)
     HttpRequest request;
     request.url = url("live.ts");
     request.acceptBody = [](const HttpResponse& head) { return !head.contentType().startsWith("video/"); };
-    const HttpResponse response = runTask(HttpClient().send(request));
+    const HttpResponse response = TestSupport::run(HttpClient().send(request));
     EXPECT_TRUE(response.bodySkipped);
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_EQ(response.status, 200);
@@ -146,7 +146,7 @@ TEST_F(HttpClientTest, DecodesBodiesAsAsked)
     const auto fetch = [&](const char* path, HttpBodyType type) {
         HttpRequest request;
         request.url = url(path);
-        return runTask(client.fetch(request, type));
+        return TestSupport::run(client.fetch(request, type));
     };
     EXPECT_EQ(fetch("list.json", HttpBodyType::automatic).array().size(), 2);
     EXPECT_EQ(fetch("list.html", HttpBodyType::automatic).toString(), "[1,2]");

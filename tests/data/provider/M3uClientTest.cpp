@@ -7,7 +7,7 @@ class M3uClientTest : public FakeProviderTest {};
 
 TEST_F(M3uClientTest, DownloadsAndParsesAPlaylist)
 {
-    const M3uPlaylist playlist = runTask(M3uClient().fetchPlaylist(baseUrl() + "get.php?type=m3u_plus"));
+    const M3uPlaylist playlist = TestSupport::run(M3uClient().fetchPlaylist(baseUrl() + "get.php?type=m3u_plus"));
     const FakeCatalogueOptions& options = m_provider.catalogue().options();
     ASSERT_EQ(playlist.channels.size(), options.liveCount);
     EXPECT_EQ(playlist.categories.size(), options.categoryCount);
@@ -21,7 +21,7 @@ TEST_F(M3uClientTest, AStreamAddressIsOneDirectStreamWithoutDownloadingIt)
     // Far more than the client would ever read of a live stream.
     m_provider.addFile("/live.ts", std::string(8 << 20, 'G'), "video/mp2t");
     const QString address = baseUrl() + "live.ts";
-    const M3uPlaylist playlist = runTask(M3uClient().fetchPlaylist(address));
+    const M3uPlaylist playlist = TestSupport::run(M3uClient().fetchPlaylist(address));
     ASSERT_EQ(playlist.channels.size(), 1);
     EXPECT_EQ(playlist.channels[0].name, "Direct Stream");
     EXPECT_EQ(playlist.channels[0].url, address);

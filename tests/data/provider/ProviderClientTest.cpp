@@ -25,7 +25,7 @@ TEST_F(ProviderClientTest, CredentialsWithSpecialCharactersArriveIntact)
     const QString user = QString::fromUtf8("ana+bo&x=1");
     const QString pass = QString::fromUtf8("p%20 #=&+é/ß");
     m_provider.setAccount(user.toStdString(), pass.toStdString());
-    const JsonObject account = runTask(client(baseUrl(), user, pass).getAccountInfo());
+    const JsonObject account = TestSupport::run(client(baseUrl(), user, pass).getAccountInfo());
     EXPECT_EQ(account["user_info"]["auth"].toInteger(), 1);
     const FakeRequest sent = *m_provider.lastRequest();
     EXPECT_EQ(sent.param("username"), user.toStdString());
@@ -46,23 +46,23 @@ TEST_F(ProviderClientTest, BuildsTheSameRequestWithOrWithoutTrailingSlash)
 
 TEST_F(ProviderClientTest, ListsFollowTheContentType)
 {
-    EXPECT_EQ(runTask(client().getLiveCategories()).size(), m_provider.catalogue().options().categoryCount);
+    EXPECT_EQ(TestSupport::run(client().getLiveCategories()).size(), m_provider.catalogue().options().categoryCount);
     m_provider.script("get_vod_categories", {.contentType = "text/html"});
-    EXPECT_TRUE(runTask(client().getVodCategories()).isEmpty());
+    EXPECT_TRUE(TestSupport::run(client().getVodCategories()).isEmpty());
     m_provider.script("get_series_categories", {.body = R"({"error":"x"})"});
-    EXPECT_TRUE(runTask(client().getSeriesCategories()).isEmpty());
+    EXPECT_TRUE(TestSupport::run(client().getSeriesCategories()).isEmpty());
 }
 
 TEST_F(ProviderClientTest, ObjectsMustBeObjectsOrEmpty)
 {
-    const JsonObject info = runTask(client().getVodInfo(50001));
+    const JsonObject info = TestSupport::run(client().getVodInfo(50001));
     EXPECT_EQ(VodInfo::fromProviderJson(info).containerExtension, QString("mkv"));
     EXPECT_EQ(m_provider.lastRequest()->param("vod_id"), "50001");
 
     m_provider.script("get_vod_info", {.body = "[]"});
-    EXPECT_THROW(runTask(client().getVodInfo(1)), JsonTypeError);
+    EXPECT_THROW(TestSupport::run(client().getVodInfo(1)), JsonTypeError);
     m_provider.script("get_vod_info", {.body = ""});
-    EXPECT_TRUE(runTask(client().getVodInfo(1)).isEmpty());
+    EXPECT_TRUE(TestSupport::run(client().getVodInfo(1)).isEmpty());
     m_provider.script("get_vod_info", {.body = "{\"info\":", .times = 1});
     EXPECT_EQ(httpFailure(client().getVodInfo(1)), HttpErrorKind::badBody);
 }
@@ -70,7 +70,7 @@ TEST_F(ProviderClientTest, ObjectsMustBeObjectsOrEmpty)
 TEST_F(ProviderClientTest, SeriesInfoKeepsTheProviderOrder)
 {
     m_provider.script("get_series_info", {.body = R"({"episodes":{"10":[],"2":[],"1":[{"id":"5"}]}})"});
-    const JsonObject info = runTask(client().getSeriesInfo(7000));
+    const JsonObject info = TestSupport::run(client().getSeriesInfo(7000));
     QStringList seasons;
     for (const JsonMember& season : info["episodes"].object())
         seasons.append(QString::fromUtf8(season.key));
@@ -79,21 +79,21 @@ TEST_F(ProviderClientTest, SeriesInfoKeepsTheProviderOrder)
 
 TEST_F(ProviderClientTest, ShortEpgTakesListingsOrABareList)
 {
-    const JsonArray listings = runTask(client().getShortEpg(1001));
+    const JsonArray listings = TestSupport::run(client().getShortEpg(1001));
     ASSERT_EQ(listings.size(), 4);
     EXPECT_EQ(decodeEpgText(listings[1]["title"].toString()), QString::fromUtf8("Les Échos du soir"));
     m_provider.script("get_short_epg", {.body = R"([{"title":"x"}])"});
-    EXPECT_EQ(runTask(client().getShortEpg(1)).size(), 1);
+    EXPECT_EQ(TestSupport::run(client().getShortEpg(1)).size(), 1);
     m_provider.script("get_short_epg", {.body = R"({"epg_listings":null})"});
-    EXPECT_TRUE(runTask(client().getShortEpg(1)).isEmpty());
+    EXPECT_TRUE(TestSupport::run(client().getShortEpg(1)).isEmpty());
 }
 
 TEST_F(ProviderClientTest, StreamListsComeAsBytesForTheWorker)
 {
-    const QByteArray movies = runTask(client().getVodStreams());
+    const QByteArray movies = TestSupport::run(client().getVodStreams());
     EXPECT_EQ(decodeMovieList(movies).size(), m_provider.catalogue().options().movieCount);
     m_provider.script("get_live_streams", {.contentType = "text/html"});
-    EXPECT_EQ(decodeLiveChannelList(runTask(client().getLiveStreams())).size(),
+    EXPECT_EQ(decodeLiveChannelList(TestSupport::run(client().getLiveStreams())).size(),
               m_provider.catalogue().options().liveCount);
     m_provider.script("get_series", {.status = 500});
     EXPECT_EQ(httpFailure(client().getSeries()), HttpErrorKind::status);

@@ -12,31 +12,11 @@
 #include <exception>
 #include <optional>
 
-// Runs the task to its end on a nested event loop and gives its result or throws its exception
-// (QCoro's waitFor never returns when the task throws).
-template <typename T> T runTask(QCoro::Task<T>&& task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto capture = [](QCoro::Task<T> awaited, std::exception_ptr& failure,
-                      std::optional<T>& value) -> QCoro::Task<> {
-        try {
-            value = co_await awaited;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    QCoro::waitFor(capture(std::move(task), error, result));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
 // Runs the task and gives the kind of the HttpError it fails with; none when it succeeds.
 template <typename T> std::optional<HttpErrorKind> httpFailure(QCoro::Task<T>&& task, QString* message = nullptr)
 {
     try {
-        runTask(std::move(task));
+        TestSupport::run(std::move(task));
     } catch (const HttpError& error) {
         if (message)
             *message = error.message();
