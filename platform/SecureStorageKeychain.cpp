@@ -1,48 +1,25 @@
 #include "SecureStorageKeychain.h"
 
+#include "MethodChannel.h"
 #include "SecureStorageError.h"
 
-#include <qt6keychain/keychain.h>
-
-#include <qcoro/qcorosignal.h>
-
-#include <memory>
+#include <QVariantMap>
 
 namespace {
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
+const QString kChannel = QStringLiteral("brelt/secure_storage");
 
-template <typename JobType>
-std::unique_ptr<JobType, LaterDeleter> makeJob(const QString& service, const QString& entry)
+QVariantMap entryArguments(const QString& service, const QString& entry)
 {
-    std::unique_ptr<JobType, LaterDeleter> job(new JobType(service));
-    job->setAutoDelete(false);
-    // A secret written to a plain file is no secret: without a keychain the job must fail.
-    job->setInsecureFallback(false);
-    job->setKey(entry);
-    return job;
+    return {{QStringLiteral("service"), service}, {QStringLiteral("entry"), entry}};
 }
 
-QCoro::Task<> runJob(QKeychain::Job* job)
+// The plug-in's messages are written for people; a missing plug-in gets one of the same kind.
+[[noreturn]] void raise(const MethodChannelError& error)
 {
-    // A job may finish inside start(); the awaited signal would then never come.
-    bool finished = false;
-    const auto early = QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
-    job->start();
-    QObject::disconnect(early);
-    if (!finished)
-        co_await qCoro(job, &QKeychain::Job::finished);
-}
-
-[[noreturn]] void raise(const QKeychain::Job& job, const QString& action)
-{
-    if (job.error() == QKeychain::AccessDenied || job.error() == QKeychain::AccessDeniedByUser)
-        throw SecureStorageError(
-            QStringLiteral("The system keychain refused to %1: %2").arg(action, job.errorString()));
-    throw SecureStorageError(
-        QStringLiteral("The system keychain cannot be reached, so secrets cannot be stored safely: %1")
-            .arg(job.errorString()));
+    if (error.code() == QLatin1String(MethodChannelError::kNotImplemented))
+        throw SecureStorageError(QStringLiteral("The system keychain cannot be reached, so secrets cannot be "
+                                                "stored safely: no secure storage plug-in answers"));
+    throw SecureStorageError(QString::fromUtf8(error.what()));
 }
 } // namespace
 
@@ -53,20 +30,26 @@ SecureStorageKeychain::SecureStorageKeychain(QString service, QString entry)
 
 QCoro::Task<std::optional<QByteArray>> SecureStorageKeychain::readKey() const
 {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, m_entry);
-    co_await runJob(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    const MethodChannel channel(kChannel);
+    QVariant key;
+    try {
+        key = co_await channel.invoke(QStringLiteral("readKey"), entryArguments(m_service, m_entry));
+    } catch (const MethodChannelError& error) {
+        raise(error);
+    }
+    if (key.isNull())
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        raise(*job, QStringLiteral("give the storage key"));
-    co_return QByteArray::fromBase64(job->textData().toLatin1());
+    co_return QByteArray::fromBase64(key.toString().toLatin1());
 }
 
 QCoro::Task<> SecureStorageKeychain::writeKey(const QByteArray& key) const
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, m_entry);
-    job->setTextData(QString::fromLatin1(key.toBase64()));
-    co_await runJob(job.get());
-    if (job->error() != QKeychain::NoError)
-        raise(*job, QStringLiteral("keep the storage key"));
+    const MethodChannel channel(kChannel);
+    QVariantMap arguments = entryArguments(m_service, m_entry);
+    arguments.insert(QStringLiteral("key"), QString::fromLatin1(key.toBase64()));
+    try {
+        co_await channel.invoke(QStringLiteral("writeKey"), arguments);
+    } catch (const MethodChannelError& error) {
+        raise(error);
+    }
 }

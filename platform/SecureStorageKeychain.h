@@ -8,7 +8,8 @@
 #include <optional>
 
 // The secure storage's key in the system keychain (Secret Service on Linux, Credential Manager on
-// Windows). Never falls back to a plain-text file.
+// Windows), reached through the secure storage plug-in, which never falls back to a plain-text file.
+// Every failure, no plug-in included, is raised as a SecureStorageError.
 class SecureStorageKeychain {
 public:
     SecureStorageKeychain(QString service, QString entry);

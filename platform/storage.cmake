@@ -1,7 +1,7 @@
-# Box database (SQLite) and secure storage (AES-256-GCM file, key in the system keychain).
+# Box database (SQLite) and secure storage (AES-256-GCM file, its key in the system keychain reached
+# through the secure storage plug-in).
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
-find_package(Qt6Keychain REQUIRED)
 
 list(APPEND BRELT_APP_SOURCES
     platform/Box.cpp platform/Box.h
@@ -15,4 +15,4 @@ list(APPEND BRELT_APP_SOURCES
     platform/SecureStorageError.h
     platform/SecureStorageKeychain.cpp platform/SecureStorageKeychain.h
 )
-list(APPEND BRELT_APP_LIBRARIES SQLite::SQLite3 OpenSSL::Crypto qt6keychain)
+list(APPEND BRELT_APP_LIBRARIES SQLite::SQLite3 OpenSSL::Crypto)

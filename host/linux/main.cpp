@@ -4,6 +4,7 @@
 
 #include "ConnectivityPlugin.h"
 #include "ScreenInfoPlugin.h"
+#include "SecureStoragePlugin.h"
 #include "UrlLauncherPlugin.h"
 #include "WindowManagerPlugin.h"
 
@@ -43,6 +44,7 @@ void registerNativePlugins(BreltEngineRef engine)
     };
     static constexpr Plugin kPlugins[] = {
         {"connectivity", brelt_connectivity_plugin_register},
+        {"secure_storage", brelt_secure_storage_plugin_register},
         {"screen_info", brelt_screen_info_plugin_register},
         {"url_launcher", brelt_url_launcher_plugin_register},
         {"window_manager", brelt_window_manager_plugin_register},

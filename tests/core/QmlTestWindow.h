@@ -7,6 +7,7 @@
 #include "platform/MethodChannel.h"
 #include "platform/ServiceRegistry.h"
 #include "platform/Translator.h"
+#include "support/SecureStoragePluginMessenger.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,8 +16,9 @@
 
 #include <memory>
 
-// An offscreen window with a QML engine, set up as the engine library sets up the real one, and
-// a fake window-management plug-in that records what it was asked.
+// An offscreen window with a QML engine, set up as the engine library sets up the real one, a fake
+// window-management plug-in that records what it was asked, and the real secure storage plug-in
+// (the full start opens the secure storage in the session's keychain).
 class QmlTestWindow {
 public:
     QmlTestWindow()
@@ -36,6 +38,7 @@ public:
                                             windowCalls.append(method + " " + describe(arguments));
                                             return QVariant();
                                         });
+        SecureStoragePluginMessenger::install(messenger);
     }
     ~QmlTestWindow()
     {

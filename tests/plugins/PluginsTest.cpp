@@ -4,18 +4,21 @@
 
 #include "ConnectivityPlugin.h"
 #include "ScreenInfoPlugin.h"
+#include "SecureStoragePlugin.h"
 #include "UrlLauncherPlugin.h"
 #include "WindowManagerPlugin.h"
 
 #include "platform/Connectivity.h"
 #include "platform/MethodChannel.h"
 #include "platform/ScreenInfo.h"
+#include "platform/SecureStorageKeychain.h"
 #include "platform/UrlLauncher.h"
 #include "platform/WindowManager.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUuid>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,7 @@ protected:
         ASSERT_NE(m_controller, nullptr);
         BreltEngineRef engine = brelt_view_controller_get_engine(m_controller.get());
         brelt_connectivity_plugin_register(brelt_engine_get_plugin_registrar(engine, "connectivity"));
+        brelt_secure_storage_plugin_register(brelt_engine_get_plugin_registrar(engine, "secure_storage"));
         brelt_screen_info_plugin_register(brelt_engine_get_plugin_registrar(engine, "screen_info"));
         brelt_url_launcher_plugin_register(brelt_engine_get_plugin_registrar(engine, "url_launcher"));
         brelt_window_manager_plugin_register(brelt_engine_get_plugin_registrar(engine, "window_manager"));
@@ -109,6 +113,58 @@ TEST_F(NativePlugins, ConnectivityAnswersEvenWithoutABackend)
     const Connectivity::State state = TestSupport::run(Connectivity::check());
     EXPECT_TRUE(state == Connectivity::State::online || state == Connectivity::State::offline ||
                 state == Connectivity::State::unknown);
+}
+
+// Against the session's real keychain daemon (the test script starts an unlocked one).
+TEST_F(NativePlugins, SecureStorageKeepsKeysPerEntryAndHasNoneForAMissingOne)
+{
+    const QString service =
+        QStringLiteral("Brelt plug-in test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const SecureStorageKeychain keychain(service, QStringLiteral("key"));
+    EXPECT_EQ(TestSupport::run(keychain.readKey()), std::nullopt);
+
+    QByteArray key(32, '\0');
+    for (int i = 0; i < key.size(); ++i)
+        key[i] = char(255 - i * 7);
+    TestSupport::run(keychain.writeKey(key));
+    EXPECT_EQ(TestSupport::run(keychain.readKey()), key);
+    EXPECT_EQ(TestSupport::run(SecureStorageKeychain(service, QStringLiteral("other")).readKey()), std::nullopt);
+
+    // On the channel a missing entry is null, a kept key its base64 text.
+    const MethodChannel channel(QString::fromLatin1(SecureStoragePlugin::kChannel));
+    const QVariantMap missing{{"service", service}, {"entry", "other"}};
+    EXPECT_TRUE(TestSupport::run(call(channel, QStringLiteral("readKey"), missing)).isNull());
+    const QVariantMap kept{{"service", service}, {"entry", "key"}};
+    EXPECT_EQ(TestSupport::run(call(channel, QStringLiteral("readKey"), kept)),
+              QString::fromLatin1(key.toBase64()));
+}
+
+TEST_F(NativePlugins, SecureStorageRejectsCallsWithoutAnEntryOrKey)
+{
+    const MethodChannel channel(QString::fromLatin1(SecureStoragePlugin::kChannel));
+    const QVariantMap calls[] = {
+        {{"service", "Brelt"}},
+        {{"service", "Brelt"}, {"entry", ""}},
+        {{"service", "Brelt"}, {"entry", 7}},
+    };
+    for (const QVariantMap& arguments : calls) {
+        for (const QString& method : {QStringLiteral("readKey"), QStringLiteral("writeKey")}) {
+            SCOPED_TRACE(method.toStdString());
+            try {
+                TestSupport::run(call(channel, method, arguments));
+                ADD_FAILURE() << "a call without an entry succeeded";
+            } catch (const MethodChannelError& error) {
+                EXPECT_EQ(error.code(), QStringLiteral("bad_arguments"));
+            }
+        }
+    }
+    try {
+        TestSupport::run(
+            call(channel, QStringLiteral("writeKey"), QVariantMap{{"service", "Brelt"}, {"entry", "e"}}));
+        ADD_FAILURE() << "writeKey without a key succeeded";
+    } catch (const MethodChannelError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("bad_arguments"));
+    }
 }
 
 // Takes the place of the browser and every other opener, so nothing is really opened.

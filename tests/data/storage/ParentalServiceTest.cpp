@@ -5,6 +5,7 @@
 #include "platform/ServiceRegistry.h"
 
 #include "StorageTestSupport.h"
+#include "support/SecureStoragePluginMessenger.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,7 +33,7 @@ QCoro::Task<bool> answerDialog(FakeDialog* dialog, PinVerifier verifier)
     co_return co_await checking;
 }
 
-// Against the real keychain daemon of the test session.
+// Against the real keychain daemon of the test session, through the real plug-in.
 class ParentalServiceTest : public ::testing::Test {
 protected:
     ParentalServiceTest()
@@ -60,6 +61,7 @@ protected:
         return QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).object();
     }
 
+    SecureStoragePluginMessenger m_plugin;
     QTemporaryDir m_dir;
     SecureStorage m_storage{m_dir.path(), QStringLiteral("Brelt test ") + QUuid::createUuid().toString()};
     ProfileStore m_profiles{m_storage};

@@ -5,6 +5,7 @@
 #include "player/DiagnosticsLog.h"
 
 #include "StorageTestSupport.h"
+#include "support/SecureStoragePluginMessenger.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,7 +67,7 @@ TEST(Profile, StoredFormHasAllSevenKeysAndRoundTrips)
     EXPECT_EQ(credentials->sourceType, SourceType::m3u);
 }
 
-// Against the real keychain daemon of the test session.
+// Against the real keychain daemon of the test session, through the real plug-in.
 class ProfileStoreTest : public ::testing::Test {
 protected:
     void put(const char* key, const QString& value) { run(m_storage.write(QString::fromLatin1(key), value)); }
@@ -84,6 +85,7 @@ protected:
         return result;
     }
 
+    SecureStoragePluginMessenger m_plugin;
     QTemporaryDir m_dir;
     SecureStorage m_storage{m_dir.path(), QStringLiteral("Brelt test ") + QUuid::createUuid().toString()};
     ProfileStore m_profiles{m_storage};

@@ -2,6 +2,7 @@
 #include "platform/SecureStorageError.h"
 
 #include "StorageTestSupport.h"
+#include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,7 +16,8 @@
 using StorageTestSupport::run;
 
 namespace {
-// Runs against the session's real keychain daemon (the test script starts an unlocked one).
+// Runs against the session's real keychain daemon (the test script starts an unlocked one),
+// through the real plug-in.
 class SecureStorageTest : public ::testing::Test {
 protected:
     std::unique_ptr<SecureStorage> make(const QString& service) const
@@ -30,6 +32,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    SecureStoragePluginMessenger m_plugin;
     QTemporaryDir m_dir;
     // Each test has its own keychain entry, so runs never see each other's keys.
     QString m_service = QStringLiteral("Brelt test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);

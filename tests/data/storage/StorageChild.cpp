@@ -1,10 +1,12 @@
 // Helper process of the storage tests.
 //   write-stream <dir>: writes integers to the box "stream" forever, printing each index once its
 //                       write is durable; the test kills it at a moment of its choosing.
-//   secure-open <dir>:  opens the secure storage and prints "open" or the error.
+//   secure-open <dir>:  opens the secure storage through the real plug-in and prints "open" or the
+//                       error.
 #include "platform/BoxDatabase.h"
 #include "platform/SecureStorage.h"
 #include "platform/Spawn.h"
+#include "support/SecureStoragePluginMessenger.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -39,6 +41,7 @@ QCoro::Task<> writeStream(QString directory)
 
 QCoro::Task<> secureOpen(QString directory)
 {
+    SecureStoragePluginMessenger plugin;
     SecureStorage storage(directory, QStringLiteral("Brelt Player child"));
     try {
         co_await storage.open();
