@@ -50,16 +50,17 @@ QStringList Box::keysWithPrefix(const QString& prefix) const
     return keys;
 }
 
-void Box::setValue(const QString& key, const QByteArray& stored, const QVariant& value)
+void Box::setValue(const QString& key, const QByteArray& stored)
 {
-    m_entries.insert(key, BoxSlot{stored, value, true});
+    // Read back from the stored form, so a value reads the same before and after a reopen (a
+    // QStringList comes back as a list of texts, an int as a 64-bit integer).
+    m_entries.insert(key, BoxSlot{stored, QVariant(), false});
 }
 
 QCoro::Task<> Box::put(const QString& key, const QVariant& value)
 {
-    // What memory holds is what a reopen gives back: a value comes back as its stored form reads.
     const QByteArray stored = encode(value);
-    setValue(key, stored, value);
+    setValue(key, stored);
     return awaitDurable(m_writer->submit({BoxChange{BoxChange::Kind::put, key, stored}}));
 }
 
@@ -70,7 +71,7 @@ QCoro::Task<> Box::putAll(const QList<std::pair<QString, QVariant>>& entries)
     for (const auto& [key, value] : entries) {
         const QByteArray stored = encode(value);
         changes.push_back(BoxChange{BoxChange::Kind::put, key, stored});
-        setValue(key, stored, value);
+        setValue(key, stored);
     }
     return awaitDurable(m_writer->submit(std::move(changes)));
 }

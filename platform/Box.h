@@ -44,7 +44,7 @@ public:
 private:
     friend class BoxDatabase;
     Box(QString name, QMap<QString, BoxSlot> entries, std::unique_ptr<BoxWriter> writer);
-    void setValue(const QString& key, const QByteArray& stored, const QVariant& value);
+    void setValue(const QString& key, const QByteArray& stored);
 
     QString m_name;
     QMap<QString, BoxSlot> m_entries;

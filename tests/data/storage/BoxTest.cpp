@@ -66,6 +66,19 @@ TEST_F(BoxTest, ValuesKeepTheirTypesThroughAReopen)
     EXPECT_EQ(tags.at(2).typeId(), QMetaType::Bool);
 }
 
+TEST_F(BoxTest, AValueReadsTheSameBeforeAndAfterAReopen)
+{
+    auto box = open();
+    run(box->put(QStringLiteral("list"), QStringList{QStringLiteral("live:1"), QStringLiteral("live:2")}));
+    run(box->put(QStringLiteral("int"), 5));
+    const QVariant list = box->get(QStringLiteral("list"));
+    EXPECT_EQ(list.typeId(), QMetaType::QVariantList);
+    EXPECT_EQ(list.toStringList(), (QStringList{QStringLiteral("live:1"), QStringLiteral("live:2")}));
+    EXPECT_EQ(box->get(QStringLiteral("int")).typeId(), QMetaType::LongLong);
+    box.reset();
+    EXPECT_EQ(open()->get(QStringLiteral("list")), list);
+}
+
 TEST_F(BoxTest, WritesShowAtOnceAndReachDiskInCallOrder)
 {
     {
