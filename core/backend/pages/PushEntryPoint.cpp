@@ -1,0 +1,6 @@
+#include "PushEntryPoint.h"
+
+QCoro::Task<> handleBackgroundPushMessage(QVariantMap)
+{
+    co_return;
+}
