@@ -5,6 +5,8 @@
 #include "RootApp.h"
 #include "ServiceRegistration.h"
 
+#include "data/catalog/CatalogCacheOpening.h"
+#include "data/catalog/CatalogCacheStore.h"
 #include "data/storage/LocalStore.h"
 #include "data/storage/StorageLocations.h"
 #include "data/theme/ThemeController.h"
@@ -72,8 +74,10 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
     g_trail.enter("palette");
     ThemeController::applyStoredPalette(*localStore);
     AppTheme::instance().apply(buildAppTheme());
+    g_trail.enter("catalogue cache");
+    std::unique_ptr<CatalogCacheStore> catalogCache = co_await openCatalogCache(*secureStorage);
     g_trail.enter("services");
-    registerServices(std::move(secureStorage), std::move(localStore));
+    registerServices(std::move(secureStorage), std::move(localStore), std::move(catalogCache));
     g_trail.enter("root view");
     RootApp::build(environment);
 }

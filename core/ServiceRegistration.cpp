@@ -1,6 +1,16 @@
 #include "ServiceRegistration.h"
 
+#include "core/backend/BackendClient.h"
+#include "core/backend/DeviceIdentityService.h"
+#include "core/backend/RemoteConfigClient.h"
+#include "core/backend/announcements/AnnouncementsClient.h"
+#include "core/backend/announcements/AnnouncementsService.h"
+#include "core/backend/homepanel/AppSettingsService.h"
+#include "core/backend/homepanel/HomePanelService.h"
+#include "core/backend/trailer/TrailerLookupService.h"
 #include "data/CurrentCredentialsService.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
 #include "data/library/LibraryService.h"
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
@@ -12,21 +22,32 @@
 #include "platform/SecureStorage.h"
 #include "platform/ServiceRegistry.h"
 
-void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_ptr<LocalStore> localStore)
+void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_ptr<LocalStore> localStore,
+                      std::unique_ptr<CatalogCacheStore> catalogCache)
 {
     ServiceRegistry& services = ServiceRegistry::instance();
     LocalStore& store = *localStore;
     // The one secure storage every service with secret keys shares.
     SecureStorage& secure = services.put(std::move(secureStorage));
 
+    BackendClient& backend = services.put(std::make_unique<BackendClient>());
+    services.put(std::make_unique<DeviceIdentityService>(secure));
+    services.put(std::make_unique<RemoteConfigClient>(secure));
     CurrentCredentialsService& credentials = services.put(std::make_unique<CurrentCredentialsService>());
     // From here on error capture follows the stored diagnostics switch.
     services.put(std::make_unique<PreferencesService>(store));
-    services.put(std::make_unique<ProviderService>(credentials));
+    ProviderService& provider = services.put(std::make_unique<ProviderService>(credentials));
     services.put(std::make_unique<SessionStore>(secure));
     ProfileStore& profiles = services.put(std::make_unique<ProfileStore>(secure));
     services.put(std::make_unique<ParentalService>(profiles, secure));
     services.put(std::move(localStore));
     services.put(std::make_unique<ThemeController>(store));
+    CatalogCacheStore& cache = services.put(std::move(catalogCache));
+    services.put(std::make_unique<LiveCatalogService>(cache, provider, credentials));
+    services.put(std::make_unique<AppSettingsService>(backend, store));
+    services.put(std::make_unique<HomePanelService>(backend, store));
     services.put(std::make_unique<LibraryService>(store));
+    AnnouncementsClient& announcements = services.put(std::make_unique<AnnouncementsClient>(backend));
+    services.put(std::make_unique<TrailerLookupService>(backend));
+    services.put(std::make_unique<AnnouncementsService>(announcements, store));
 }

@@ -1,0 +1,196 @@
+#include "LiveCatalogService.h"
+
+#include "CatalogCacheStore.h"
+#include "CatalogCodec.h"
+
+#include "data/CurrentCredentialsService.h"
+#include "data/provider/ProviderService.h"
+#include "data/storage/LocalStore.h"
+#include "platform/Clock.h"
+#include "platform/ServiceRegistry.h"
+#include "platform/Spawn.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+QSet<QString> hiddenCategoryKeys()
+{
+    LocalStore* store = ServiceRegistry::instance().find<LocalStore>();
+    return store ? store->getHiddenCategoryKeys() : QSet<QString>();
+}
+
+LiveCatalogService::LiveCatalogService(CatalogCacheStore& cache, ProviderService& provider,
+                                       CurrentCredentialsService& credentials, QObject* parent)
+    : LifecycleObject(parent), m_cache(cache), m_provider(provider), m_credentials(credentials)
+{
+    connect(&m_credentials, &CurrentCredentialsService::credentialsChanged, this,
+            &LiveCatalogService::invalidateRunningLoad);
+}
+
+QString LiveCatalogService::accountFingerprint(const StreamCredentials& credentials)
+{
+    return credentials.serverUrl + QLatin1Char('|') + credentials.user;
+}
+
+bool LiveCatalogService::isStale(qint64 fetchedAt, qint64 nowMs)
+{
+    return nowMs - fetchedAt > kFreshnessLimitMs;
+}
+
+QList<LiveChannel> LiveCatalogService::decodeLiveStreams(QByteArray bytes)
+{
+    return decodeLiveChannelList(bytes);
+}
+
+std::optional<QString> LiveCatalogService::currentFingerprint() const
+{
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    return credentials ? std::optional(accountFingerprint(*credentials)) : std::nullopt;
+}
+
+bool LiveCatalogService::isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const
+{
+    return generation == m_generation && fingerprint == currentFingerprint();
+}
+
+void LiveCatalogService::invalidateRunningLoad()
+{
+    // The next account's load must not wait for, or be dropped because of, the old account's one.
+    ++m_generation;
+    m_busy = false;
+}
+
+void LiveCatalogService::publish(LiveCatalogState state)
+{
+    m_state = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+void LiveCatalogService::reset()
+{
+    invalidateRunningLoad();
+    m_lastFingerprint.reset();
+    publish(LiveCatalogState::emptyState());
+}
+
+void LiveCatalogService::ensureLoaded()
+{
+    spawn(load(), QStringLiteral("live catalogue"));
+}
+
+QCoro::Task<> LiveCatalogService::load(bool force)
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    const quint64 generation = m_generation;
+    try {
+        co_await ensureAccountFingerprint();
+        if (!m_state.hasChannels() && m_state.status != CatalogStatus::loading) {
+            std::optional<LiveCatalogState> cached = co_await loadFromCache();
+            if (cached && generation == m_generation)
+                publish(std::move(*cached));
+        }
+        const bool hasData = m_state.hasChannels();
+        const bool stale = hasData && isStale(m_state.fetchedAt, Clock::current().nowMs());
+        if (generation == m_generation && (!hasData || force || stale)) {
+            publish(m_state.copyWith(hasData ? CatalogStatus::refreshing : CatalogStatus::loading, true));
+            co_await refreshFromNetwork();
+        }
+    } catch (...) {
+        if (generation == m_generation)
+            m_busy = false;
+        throw;
+    }
+    if (generation == m_generation)
+        m_busy = false;
+}
+
+QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCredentialsPtr credentials)
+{
+    Download result;
+    if (credentials && credentials->sourceType == SourceType::m3u) {
+        M3uPlaylist playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
+        result.channels = std::move(playlist.channels);
+        result.categories = std::move(playlist.categories);
+        co_return result;
+    }
+    const std::shared_ptr<const ProviderClient> client = m_provider.client();
+    // Both requests are in flight together.
+    QCoro::Task<QByteArray> streams = client->getLiveStreams();
+    QCoro::Task<JsonArray> categories = client->getLiveCategories();
+    QByteArray bytes = co_await streams;
+    const JsonArray categoryList = co_await categories;
+    QFuture<QList<LiveChannel>> decoding =
+        QtConcurrent::run(&LiveCatalogService::decodeLiveStreams, std::move(bytes));
+    result.channels = co_await decoding;
+    for (const JsonValue& element : categoryList) {
+        if (!element.isObject())
+            continue;
+        LiveCategory category = LiveCategory::fromJson(element.object());
+        if (!category.name.isEmpty())
+            result.categories.append(std::move(category));
+    }
+    co_return result;
+}
+
+QCoro::Task<> LiveCatalogService::refreshFromNetwork()
+{
+    const quint64 generation = m_generation;
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    const std::optional<QString> fingerprint = currentFingerprint();
+    try {
+        Download result = co_await download(credentials);
+        if (!isCurrent(generation, fingerprint))
+            co_return; // another account's lists: never shown, never cached
+        const QSet<QString> hidden = hiddenCategoryKeys();
+        QList<LiveCategory> visible;
+        visible.reserve(result.categories.size());
+        for (LiveCategory& category : result.categories) {
+            if (!hidden.contains(QStringLiteral("live:") + category.id))
+                visible.append(std::move(category));
+        }
+        const qint64 fetchedAt = Clock::current().nowMs();
+        publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
+        co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
+        co_return;
+    } catch (...) {
+    }
+    if (!isCurrent(generation, fingerprint))
+        co_return;
+    publish(m_state.copyWith(m_state.hasChannels() ? CatalogStatus::ready : CatalogStatus::error, false,
+                             QString::fromLatin1(kLoadError)));
+}
+
+QCoro::Task<std::optional<LiveCatalogState>> LiveCatalogService::loadFromCache()
+{
+    std::optional<CatalogCacheContent> content =
+        co_await m_cache.readCatalogCache(CatalogKind::live, &decodeLiveCacheContent);
+    if (!content)
+        co_return std::nullopt;
+    co_return LiveCatalogState{CatalogStatus::ready, std::move(content->channels),
+                               std::move(content->liveCategories), content->fetchedAt, std::nullopt};
+}
+
+QCoro::Task<> LiveCatalogService::saveToCache(QList<LiveChannel> channels, QList<LiveCategory> categories,
+                                              qint64 fetchedAt)
+{
+    co_await m_cache.writeCatalogCache(CatalogKind::live, std::move(channels), std::move(categories), fetchedAt,
+                                       &encodeLiveChannels, &encodeLiveCategories);
+}
+
+QCoro::Task<> LiveCatalogService::ensureAccountFingerprint()
+{
+    const std::optional<QString> fingerprint = currentFingerprint();
+    if (!fingerprint || fingerprint == m_lastFingerprint)
+        co_return;
+    m_lastFingerprint = fingerprint;
+    if (m_cache.fingerprint() == fingerprint)
+        co_return;
+    const quint64 generation = m_generation;
+    co_await m_cache.clearAll();
+    co_await m_cache.writeFingerprint(*fingerprint);
+    if (generation == m_generation)
+        publish(LiveCatalogState::emptyState());
+}

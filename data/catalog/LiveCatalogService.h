@@ -1,0 +1,81 @@
+#pragma once
+
+#include "LiveCatalogState.h"
+#include "M3uClient.h"
+
+#include "data/StreamCredentials.h"
+#include "platform/LifecycleObject.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class CatalogCacheStore;
+class CurrentCredentialsService;
+class ProviderService;
+
+// The live catalogue of the signed-in account: shown from the encrypted cache at once, downloaded
+// when there is none, when it is older than 48 hours or when asked to, and written back to the cache.
+class LiveCatalogService : public LifecycleObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kFreshnessLimitMs = 172'800'000;
+    static constexpr const char* kLoadError = "live.load_error";
+
+    LiveCatalogService(CatalogCacheStore& cache, ProviderService& provider, CurrentCredentialsService& credentials,
+                       QObject* parent = nullptr);
+
+    const LiveCatalogState& state() const { return m_state; }
+    bool isBusy() const { return m_busy; }
+
+    // Fails only when the account check cannot clear the cache or write the fingerprint; download
+    // failures become the error state. A load asked for while one runs returns at once.
+    QCoro::Task<> load(bool force = false);
+    QCoro::Task<> forceReload() { return load(true); }
+    // Starts a load without waiting for it.
+    void ensureLoaded();
+    // Downloads, publishes and caches; never fails.
+    QCoro::Task<> refreshFromNetwork();
+    QCoro::Task<std::optional<LiveCatalogState>> loadFromCache();
+    QCoro::Task<> saveToCache(QList<LiveChannel> channels, QList<LiveCategory> categories, qint64 fetchedAt);
+    QCoro::Task<> ensureAccountFingerprint();
+    // Forgets the account and the catalogue; a load still running for it publishes nothing.
+    void reset();
+
+    // serverUrl "|" user: the account the cache files belong to.
+    static QString accountFingerprint(const StreamCredentials& credentials);
+    static bool isStale(qint64 fetchedAt, qint64 nowMs);
+    // The worker's body for the stream list.
+    static QList<LiveChannel> decodeLiveStreams(QByteArray bytes);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    struct Download {
+        QList<LiveChannel> channels;
+        QList<LiveCategory> categories;
+    };
+    QCoro::Task<Download> download(StreamCredentialsPtr credentials);
+    void publish(LiveCatalogState state);
+    std::optional<QString> currentFingerprint() const;
+    // The load that started under generation is still for the current account.
+    bool isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const;
+    void invalidateRunningLoad();
+
+    CatalogCacheStore& m_cache;
+    ProviderService& m_provider;
+    CurrentCredentialsService& m_credentials;
+    M3uClient m_m3uClient;
+    LiveCatalogState m_state;
+    bool m_busy = false;
+    std::optional<QString> m_lastFingerprint;
+    // Moves on whenever the account is forgotten or changes, so results of older loads are dropped.
+    quint64 m_generation = 0;
+};
+
+// The hidden category keys of the active profile; empty when the local store is not registered.
+QSet<QString> hiddenCategoryKeys();
