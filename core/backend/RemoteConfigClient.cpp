@@ -1,6 +1,7 @@
 #include "RemoteConfigClient.h"
 
 #include "platform/SecureStorage.h"
+#include "platform/Spawn.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonWriter.h"
 
@@ -16,17 +17,6 @@ HttpClientOptions downloadOptions()
     options.connectTimeout = std::chrono::seconds(10);
     options.receiveTimeout = std::chrono::seconds(10);
     return options;
-}
-
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 std::optional<QString> trimmedText(const JsonValue& value, const char* name)
@@ -61,7 +51,7 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
         failure = std::current_exception();
     }
     // Outside the diagnostics log on purpose: this is a start-up trace, not a user-facing event.
-    qDebug().noquote() << "RemoteConfig fetch failed, falling back:" << describe(failure);
+    qDebug().noquote() << "RemoteConfig fetch failed, falling back:" << AsyncErrors::describe(failure);
     auto loading = loadStored();
     const std::optional<RemoteConfig> stored = co_await loading;
     co_return stored.value_or(defaultRemoteConfig());
