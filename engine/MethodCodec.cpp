@@ -54,6 +54,19 @@ QByteArray encodeError(const QString& code, const QString& message)
     return QCborValue(map).toCbor();
 }
 
+QByteArray encodeResult(const MethodResult& result)
+{
+    switch (result.kind) {
+    case MethodResult::Kind::success:
+        return encodeSuccess(result.value);
+    case MethodResult::Kind::error:
+        return encodeError(result.errorCode, result.errorMessage);
+    case MethodResult::Kind::notImplemented:
+        break;
+    }
+    return {};
+}
+
 MethodResult decodeResult(const QByteArray& reply)
 {
     MethodResult result;

@@ -29,6 +29,7 @@ std::optional<MethodCall> decodeMethodCall(const QByteArray& message);
 QByteArray encodeSuccess(const QVariant& value);
 QByteArray encodeError(const QString& code, const QString& message);
 // An empty reply stands for "not implemented".
+QByteArray encodeResult(const MethodResult& result);
 MethodResult decodeResult(const QByteArray& reply);
 
 } // namespace MethodCodec

@@ -9,18 +9,6 @@ void send(BreltMessageResponseRef response, const QByteArray& reply)
                                 static_cast<size_t>(reply.size()));
 }
 
-QByteArray encode(const MethodCodec::MethodResult& result)
-{
-    switch (result.kind) {
-    case MethodCodec::MethodResult::Kind::success:
-        return MethodCodec::encodeSuccess(result.value);
-    case MethodCodec::MethodResult::Kind::error:
-        return MethodCodec::encodeError(result.errorCode, result.errorMessage);
-    case MethodCodec::MethodResult::Kind::notImplemented:
-        break;
-    }
-    return {};
-}
 } // namespace
 
 void answer(const uint8_t* message, size_t size, BreltMessageResponseRef response, const Method& method)
@@ -32,7 +20,7 @@ void answer(const uint8_t* message, size_t size, BreltMessageResponseRef respons
              MethodCodec::encodeError(QStringLiteral("malformed_call"), QStringLiteral("not a method call")));
         return;
     }
-    send(response, encode(method(*call)));
+    send(response, MethodCodec::encodeResult(method(*call)));
 }
 
 MethodCodec::MethodResult success(const QVariant& value)

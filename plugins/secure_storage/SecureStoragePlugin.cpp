@@ -16,19 +16,6 @@ using Finish = std::function<MethodCodec::MethodResult(const QKeychain::Job& job
 constexpr char kKeychainUnavailable[] = "keychain_unavailable";
 constexpr char kKeychainAccessDenied[] = "keychain_access_denied";
 
-QByteArray encode(const MethodCodec::MethodResult& result)
-{
-    switch (result.kind) {
-    case MethodCodec::MethodResult::Kind::success:
-        return MethodCodec::encodeSuccess(result.value);
-    case MethodCodec::MethodResult::Kind::error:
-        return MethodCodec::encodeError(result.errorCode, result.errorMessage);
-    case MethodCodec::MethodResult::Kind::notImplemented:
-        break;
-    }
-    return {};
-}
-
 // The keychain names a key by its service and entry.
 struct EntryName {
     QString service;
@@ -76,7 +63,7 @@ void run(std::unique_ptr<QKeychain::Job> job, const EntryName& name, Finish fini
     // Connected before start(), so a job that finishes inside start() is answered too.
     QObject::connect(running, &QKeychain::Job::finished, running,
                      [running, finish = std::move(finish), reply = std::move(reply)] {
-                         reply(encode(finish(*running)));
+                         reply(MethodCodec::encodeResult(finish(*running)));
                          running->deleteLater();
                      });
     running->start();
@@ -103,7 +90,7 @@ void readKey(const QVariantMap& arguments, Reply reply)
 {
     const auto name = entryName(arguments);
     if (!name) {
-        reply(encode(badArguments(QStringLiteral("readKey needs a service and an entry"))));
+        reply(MethodCodec::encodeResult(badArguments(QStringLiteral("readKey needs a service and an entry"))));
         return;
     }
     run(std::make_unique<QKeychain::ReadPasswordJob>(name->service), *name, &finishRead, std::move(reply));
@@ -114,7 +101,8 @@ void writeKey(const QVariantMap& arguments, Reply reply)
     const auto name = entryName(arguments);
     const auto key = text(arguments, "key");
     if (!name || !key) {
-        reply(encode(badArguments(QStringLiteral("writeKey needs a service, an entry and a key"))));
+        reply(MethodCodec::encodeResult(
+            badArguments(QStringLiteral("writeKey needs a service, an entry and a key"))));
         return;
     }
     auto job = std::make_unique<QKeychain::WritePasswordJob>(name->service);

@@ -28,7 +28,7 @@ std::string FakeBackendRequest::param(const std::string& name) const
     return found == params.end() ? std::string() : found->second;
 }
 
-FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {}
+FakeBackend::FakeBackend() = default;
 
 FakeBackend::~FakeBackend()
 {
@@ -38,31 +38,17 @@ FakeBackend::~FakeBackend()
 void FakeBackend::start()
 {
     install();
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("fake backend: cannot listen");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // A stop before the accept loop runs would be lost, and the loop would then never end.
-    while (!m_server->is_running())
-        std::this_thread::yield();
+    m_loopback.start();
 }
 
 void FakeBackend::stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopped = true;
-    }
-    m_stopping.notify_all();
-    if (m_thread.joinable()) {
-        m_server->stop();
-        m_thread.join();
-    }
+    m_loopback.stop();
 }
 
 std::string FakeBackend::origin() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://127.0.0.1:" + std::to_string(m_loopback.port());
 }
 
 void FakeBackend::setAnswer(const std::string& methodAndPath, std::string body, int status)
@@ -115,24 +101,14 @@ std::optional<FakeBackendRule> FakeBackend::takeRule(const std::string& key)
     return rule;
 }
 
-bool FakeBackend::wait(int delayMs)
-{
-    std::unique_lock lock(m_mutex);
-    if (delayMs < 0)
-        m_stopping.wait(lock, [this] { return m_stopped; });
-    else
-        m_stopping.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return m_stopped; });
-    return !m_stopped;
-}
-
 void FakeBackend::install()
 {
-    m_server->set_keep_alive_timeout(2);
+    m_loopback.server().set_keep_alive_timeout(2);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(&req, &res); };
-    m_server->Get(R"(.*)", handler);
-    m_server->Post(R"(.*)", handler);
-    m_server->Delete(R"(.*)", handler);
-    m_server->Put(R"(.*)", handler);
+    m_loopback.server().Get(R"(.*)", handler);
+    m_loopback.server().Post(R"(.*)", handler);
+    m_loopback.server().Delete(R"(.*)", handler);
+    m_loopback.server().Put(R"(.*)", handler);
 }
 
 void FakeBackend::handle(const void* rawRequest, void* rawResponse)
@@ -161,9 +137,9 @@ void FakeBackend::handle(const void* rawRequest, void* rawResponse)
         }
     }
     if (const std::optional<FakeBackendRule> rule = takeRule(key)) {
-        if (rule->stall && !wait(-1))
+        if (rule->stall && !m_loopback.wait(-1))
             return;
-        if (rule->delayMs > 0 && !wait(rule->delayMs))
+        if (rule->delayMs > 0 && !m_loopback.wait(rule->delayMs))
             return;
         answer.status = rule->status;
         if (rule->body)

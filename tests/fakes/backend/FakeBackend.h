@@ -1,17 +1,13 @@
 #pragma once
 
-#include <condition_variable>
+#include "LoopbackServer.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-}
 
 // One scripted answer for "METHOD /path" (the path below /api/v1, e.g. "GET /settings"); rules of
 // the same key queue up and each serves its number of requests in turn.
@@ -46,7 +42,7 @@ public:
 
     void start();
     void stop();
-    int port() const { return m_port; }
+    int port() const { return m_loopback.port(); }
     // "http://127.0.0.1:<port>" (no path, no trailing "/")
     std::string origin() const;
 
@@ -68,15 +64,10 @@ private:
     void install();
     void handle(const void* request, void* response);
     std::optional<FakeBackendRule> takeRule(const std::string& key);
-    bool wait(int delayMs);
 
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackServer m_loopback;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_stopping;
-    bool m_stopped = false;
     std::map<std::string, Answer> m_answers;
     std::map<std::string, Answer> m_files;
     std::map<std::string, std::vector<FakeBackendRule>> m_rules;

@@ -10,10 +10,7 @@ std::string FakeRequest::param(const std::string& name) const
     return found == params.end() ? std::string() : found->second;
 }
 
-FakeProvider::FakeProvider(FakeCatalogueOptions options)
-    : m_catalogue(options), m_server(std::make_unique<httplib::Server>())
-{
-}
+FakeProvider::FakeProvider(FakeCatalogueOptions options) : m_catalogue(options) {}
 
 FakeProvider::~FakeProvider()
 {
@@ -23,35 +20,17 @@ FakeProvider::~FakeProvider()
 void FakeProvider::start(int port, const std::string& host)
 {
     install();
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(host);
-    } else {
-        m_port = m_server->bind_to_port(host, port) ? port : -1;
-    }
-    if (m_port <= 0)
-        throw std::runtime_error("fake provider: cannot listen");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // A stop before the accept loop runs would be lost, and the loop would then never end.
-    while (!m_server->is_running())
-        std::this_thread::yield();
+    m_loopback.start(host, port);
 }
 
 void FakeProvider::stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopped = true;
-    }
-    m_stopping.notify_all();
-    if (m_thread.joinable()) {
-        m_server->stop();
-        m_thread.join();
-    }
+    m_loopback.stop();
 }
 
 std::string FakeProvider::baseUrl() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/";
+    return "http://127.0.0.1:" + std::to_string(m_loopback.port()) + "/";
 }
 
 void FakeProvider::setAccount(std::string user, std::string pass, std::string status, long long expiresAt)
@@ -107,16 +86,6 @@ std::optional<FakeRule> FakeProvider::takeRule(const std::string& key)
     return rule;
 }
 
-bool FakeProvider::wait(int delayMs)
-{
-    std::unique_lock lock(m_mutex);
-    if (delayMs < 0)
-        m_stopping.wait(lock, [this] { return m_stopped; });
-    else
-        m_stopping.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return m_stopped; });
-    return !m_stopped;
-}
-
 FakeProvider::Answer FakeProvider::playerApi(const FakeRequest& request) const
 {
     std::lock_guard lock(m_mutex);
@@ -149,8 +118,8 @@ FakeProvider::Answer FakeProvider::playerApi(const FakeRequest& request) const
 
 void FakeProvider::install()
 {
-    m_server->set_keep_alive_timeout(2);
-    m_server->Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    m_loopback.server().set_keep_alive_timeout(2);
+    m_loopback.server().Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
         FakeRequest request{req.path, {req.params.begin(), req.params.end()}, {}};
         const size_t question = req.target.find('?');
         if (question != std::string::npos)
@@ -175,9 +144,9 @@ void FakeProvider::install()
         }
         const std::optional<FakeRule> rule = takeRule(isApi ? request.param("action") : req.path);
         if (rule) {
-            if (rule->stall && !wait(-1))
+            if (rule->stall && !m_loopback.wait(-1))
                 return;
-            if (rule->delayMs > 0 && !wait(rule->delayMs))
+            if (rule->delayMs > 0 && !m_loopback.wait(rule->delayMs))
                 return;
             answer.status = rule->status;
             if (rule->body)

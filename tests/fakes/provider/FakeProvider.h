@@ -1,19 +1,15 @@
 #pragma once
 
+#include "LoopbackServer.h"
+
 #include "FakeCatalogue.h"
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-}
 
 // A scripted answer that replaces the normal one for an action ("get_vod_streams", "" for the
 // account request) or a path ("/playlist.m3u").
@@ -46,7 +42,7 @@ public:
     // Port 0 picks a free one.
     void start(int port = 0, const std::string& host = "127.0.0.1");
     void stop();
-    int port() const { return m_port; }
+    int port() const { return m_loopback.port(); }
     // "http://127.0.0.1:<port>/"
     std::string baseUrl() const;
 
@@ -69,17 +65,11 @@ private:
     void install();
     Answer playerApi(const FakeRequest& request) const;
     std::optional<FakeRule> takeRule(const std::string& key);
-    // Waits for the delay or until the server stops; false when it stopped.
-    bool wait(int delayMs);
 
     FakeCatalogue m_catalogue;
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackServer m_loopback;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_stopping;
-    bool m_stopped = false;
     std::string m_user = "user";
     std::string m_pass = "pass";
     std::string m_status = "Active";
