@@ -11,6 +11,7 @@
 #include "data/CurrentCredentialsService.h"
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/catalog/LiveCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
 #include "data/library/LibraryService.h"
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
@@ -43,6 +44,7 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     services.put(std::move(localStore));
     services.put(std::make_unique<ThemeController>(store));
     CatalogCacheStore& cache = services.put(std::move(catalogCache));
+    services.put(std::make_unique<VodCatalogService>(cache, provider, credentials));
     services.put(std::make_unique<LiveCatalogService>(cache, provider, credentials));
     services.put(std::make_unique<AppSettingsService>(backend, store));
     services.put(std::make_unique<HomePanelService>(backend, store));

@@ -6,7 +6,9 @@ list(APPEND BRELT_APP_SOURCES
     data/catalog/CatalogCacheFile.cpp data/catalog/CatalogCacheFile.h
     data/catalog/CatalogCacheOpening.cpp data/catalog/CatalogCacheOpening.h
     data/catalog/CatalogCacheStore.cpp data/catalog/CatalogCacheStore.h
+    data/catalog/CatalogRefresh.cpp data/catalog/CatalogRefresh.h
     data/catalog/LiveCatalogService.cpp data/catalog/LiveCatalogService.h
+    data/catalog/VodCatalogService.cpp data/catalog/VodCatalogService.h
 )
 list(APPEND BRELT_APP_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/data/catalog)
 list(APPEND BRELT_APP_LIBRARIES PkgConfig::DEFLATE)

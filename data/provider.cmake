@@ -1,5 +1,4 @@
 list(APPEND BRELT_APP_SOURCES
-    data/models/CatalogCacheBundle.h
     data/models/CatalogCacheContent.h
     data/models/CatalogCodec.cpp data/models/CatalogCodec.h
     data/models/CatalogKind.h

@@ -2,6 +2,7 @@
 // playlist of 100,000 entries. Reports MB/s, items/s, peak RSS, the resident size of the decoded
 // models and the page faults per run.
 #include "FakeCatalogue.h"
+#include "ProcessMemory.h"
 
 #include "data/models/CatalogCodec.h"
 #include "data/provider/M3uPlaylist.h"
@@ -12,38 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdio>
+using namespace ProcessMemory;
 
 namespace {
 constexpr int kItems = 100'000;
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 const QByteArray& movieList()
 {

@@ -2,6 +2,7 @@
 // favourites, and the latency of one durable write.
 #include "storage/LocalStore.h"
 
+#include "ProcessMemory.h"
 #include "platform/BoxDatabase.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 namespace {
 constexpr int kEntries = 20'000;
@@ -27,10 +27,8 @@ void wait(QCoro::Task<>&& task)
 
 void reportMemory(benchmark::State& state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
-    state.counters["minor_faults"] = double(usage.ru_minflt);
+    state.counters["peak_rss_mb"] = ProcessMemory::peakRssMb();
+    state.counters["minor_faults"] = double(ProcessMemory::minorFaults());
 }
 
 // Entries spread over a few profiles, as on a device shared by a family.

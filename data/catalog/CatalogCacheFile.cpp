@@ -1,16 +1,12 @@
 #include "CatalogCacheFile.h"
 
 #include "CatalogCacheError.h"
-#include "JsonObject.h"
-#include "JsonValue.h"
-#include "JsonWriter.h"
 
 #include <QFile>
 
 #include <libdeflate.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <simdjson.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +19,7 @@
 
 namespace CatalogCacheFile {
 namespace {
+constexpr qsizetype kJsonReadPadding = 64;
 
 constexpr int kGzipLevel = 6;
 // A gzip header and trailer take 18 bytes at least.
@@ -87,17 +84,6 @@ void flushToDisk(QFile& file)
         throw CatalogCacheError("catalogue cache file could not be synced");
 }
 
-bool isStrictUtf8(const QByteArray& bytes)
-{
-    return simdjson::validate_utf8(bytes.constData(), size_t(bytes.size()));
-}
-
-bool isSchema(const JsonValue& value)
-{
-    return (value.isInteger() && value.toInteger() == kSchema) ||
-           (value.type() == JsonType::number && value.toDouble() == double(kSchema));
-}
-
 } // namespace
 
 QByteArray encryptCatalogBytes(const QByteArray& bytes, const QByteArray& key)
@@ -145,7 +131,10 @@ QByteArray gunzipBytes(const QByteArray& bytes)
     qsizetype capacity = qsizetype(quint32(trailer[0]) | quint32(trailer[1]) << 8 | quint32(trailer[2]) << 16 |
                                    quint32(trailer[3]) << 24);
     for (;;) {
-        QByteArray output(capacity, Qt::Uninitialized);
+        QByteArray output;
+        // Room past the end for the JSON reader, which would otherwise copy the whole text.
+        output.reserve(capacity + kJsonReadPadding);
+        output.resize(capacity);
         size_t size = 0;
         const libdeflate_result result =
             libdeflate_gzip_decompress(decompressor.get(), bytes.constData(), size_t(bytes.size()), output.data(),
@@ -177,51 +166,9 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         throw CatalogCacheError("catalogue cache file could not be moved into place");
 }
 
-QByteArray encodeCatalogJson(const QList<JsonValue>& items, const QList<JsonValue>& categories, qint64 fetchedAt)
-{
-    // Cache objects run to a few hundred bytes; reserving up front spares repeated growth.
-    JsonWriter writer(items.size() * 256 + categories.size() * 64 + 64);
-    writer.beginObject();
-    writer.key("schema");
-    writer.value(kSchema);
-    writer.key("fetchedAt");
-    writer.value(fetchedAt);
-    writer.key("items");
-    writer.beginArray();
-    for (const JsonValue& item : items)
-        writer.value(item);
-    writer.endArray();
-    writer.key("categories");
-    writer.beginArray();
-    for (const JsonValue& category : categories)
-        writer.value(category);
-    writer.endArray();
-    writer.endObject();
-    return writer.take();
-}
-
 QByteArray sealCatalogJson(const QByteArray& json, const QByteArray& key)
 {
     return encryptCatalogBytes(gzipBytes(json), key);
-}
-
-std::optional<CatalogCacheBundle> parseCatalogBundle(const QByteArray& json)
-{
-    if (!isStrictUtf8(json))
-        return std::nullopt;
-    const JsonValue root = JsonValue::parse(json);
-    if (!root.isObject() || !isSchema(root["schema"]) || !root["items"].isArray())
-        return std::nullopt;
-    const JsonValue& fetchedAt = root["fetchedAt"];
-    if (!fetchedAt.isAbsent() && !fetchedAt.isInteger())
-        return std::nullopt;
-    CatalogCacheBundle bundle;
-    bundle.items = root["items"].array();
-    const JsonValue& categories = root["categories"];
-    if (categories.isArray())
-        bundle.categories = categories.array();
-    bundle.fetchedAt = fetchedAt.toInteger();
-    return bundle;
 }
 
 std::optional<CatalogCacheContent> decodeCatalogCacheFile(QString path, QByteArray key, ContentDecoder decoder)
@@ -233,10 +180,7 @@ std::optional<CatalogCacheContent> decodeCatalogCacheFile(QString path, QByteArr
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         const QByteArray json = gunzipBytes(decryptCatalogBytes(file.readAll(), key));
-        std::optional<CatalogCacheBundle> bundle = parseCatalogBundle(json);
-        if (!bundle)
-            return std::nullopt;
-        return decoder(*bundle);
+        return decoder(json);
     } catch (...) {
         // A damaged, foreign or outdated file is simply not a cache: the catalogue is fetched again.
         return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "CatalogCacheBundle.h"
 #include "CatalogCacheContent.h"
+#include "CatalogCodec.h"
+
+#include "platform/json/JsonWriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,11 +15,13 @@
 // can run them on plain data. Failures throw CatalogCacheError.
 namespace CatalogCacheFile {
 
-inline constexpr int kSchema = 1;
 inline constexpr int kKeyLength = 32;
 inline constexpr int kVectorLength = 16;
 
-using ContentDecoder = CatalogCacheContent (*)(const CatalogCacheBundle&);
+// Reads the models out of a decrypted, decompressed cache text; none when it is not one.
+using ContentDecoder = std::optional<CatalogCacheContent> (*)(const QByteArray& json);
+// Writes one list of models as JSON.
+template <typename Model> using ListEncoder = void (*)(JsonWriter&, const QList<Model>&);
 
 // A fresh random vector followed by AES-256-CBC with PKCS#7 padding of bytes under key.
 QByteArray encryptCatalogBytes(const QByteArray& bytes, const QByteArray& key);
@@ -32,7 +36,24 @@ QByteArray gunzipBytes(const QByteArray& bytes);
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The compact JSON text of a cache file: schema, fetchedAt, items, categories, in this order.
-QByteArray encodeCatalogJson(const QList<JsonValue>& items, const QList<JsonValue>& categories, qint64 fetchedAt);
+template <typename Item, typename Category>
+QByteArray encodeCatalogJson(const QList<Item>& items, const QList<Category>& categories, qint64 fetchedAt,
+                             ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
+{
+    // Cache objects run to a few hundred bytes; reserving up front spares repeated growth.
+    JsonWriter writer(items.size() * 256 + categories.size() * 64 + 64);
+    writer.beginObject();
+    writer.key("schema");
+    writer.value(kCatalogCacheSchema);
+    writer.key("fetchedAt");
+    writer.value(fetchedAt);
+    writer.key("items");
+    itemEncoder(writer, items);
+    writer.key("categories");
+    categoryEncoder(writer, categories);
+    writer.endObject();
+    return writer.take();
+}
 
 // A cache file's bytes from its JSON text: compressed, then encrypted.
 QByteArray sealCatalogJson(const QByteArray& json, const QByteArray& key);
@@ -40,17 +61,13 @@ QByteArray sealCatalogJson(const QByteArray& json, const QByteArray& key);
 // The whole of a cache write, for a worker: encode the lists, seal them and move the file into place.
 template <typename Item, typename Category>
 void writeCatalogCacheFile(QString path, QByteArray key, QList<Item> items, QList<Category> categories,
-                           qint64 fetchedAt, QList<JsonValue> (*itemEncoder)(const QList<Item>&),
-                           QList<JsonValue> (*categoryEncoder)(const QList<Category>&))
+                           qint64 fetchedAt, ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
 {
-    const QByteArray json = encodeCatalogJson(itemEncoder(items), categoryEncoder(categories), fetchedAt);
+    const QByteArray json = encodeCatalogJson(items, categories, fetchedAt, itemEncoder, categoryEncoder);
     writeFileAtomically(path, sealCatalogJson(json, key));
 }
 
 // The whole of a cache read, for a worker: none when the file is missing or any step fails.
 std::optional<CatalogCacheContent> decodeCatalogCacheFile(QString path, QByteArray key, ContentDecoder decoder);
-
-// The bundle of a decrypted, decompressed file; none when it is not a cache text of this schema.
-std::optional<CatalogCacheBundle> parseCatalogBundle(const QByteArray& json);
 
 } // namespace CatalogCacheFile

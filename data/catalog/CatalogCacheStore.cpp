@@ -87,6 +87,15 @@ QCoro::Task<> CatalogCacheStore::clearAll()
     co_await runSerialized<void>(std::move(clear));
 }
 
+QCoro::Task<bool> CatalogCacheStore::adoptAccount(const QString& fingerprint)
+{
+    if (m_fingerprint == fingerprint)
+        co_return false;
+    co_await clearAll();
+    co_await writeFingerprint(fingerprint);
+    co_return true;
+}
+
 QCoro::Task<> CatalogCacheStore::removeAll()
 {
     for (CatalogKind kind : kCatalogFilesInClearOrder)

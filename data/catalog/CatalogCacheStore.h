@@ -43,11 +43,14 @@ public:
     QCoro::Task<> writeFingerprint(const QString& fingerprint);
     // Forgets the fingerprint at once; completes when the four files are gone.
     QCoro::Task<> clearAll();
+    // Makes the cache the account's: when its files belong to another account they are cleared and
+    // the new fingerprint written. True when they were cleared.
+    QCoro::Task<bool> adoptAccount(const QString& fingerprint);
 
     template <typename Item, typename Category>
     QCoro::Task<> writeCatalogCache(CatalogKind kind, QList<Item> items, QList<Category> categories,
-                                    qint64 fetchedAt, QList<JsonValue> (*itemEncoder)(const QList<Item>&),
-                                    QList<JsonValue> (*categoryEncoder)(const QList<Category>&));
+                                    qint64 fetchedAt, CatalogCacheFile::ListEncoder<Item> itemEncoder,
+                                    CatalogCacheFile::ListEncoder<Category> categoryEncoder);
 
     QCoro::Task<std::optional<CatalogCacheContent>>
     readCatalogCache(CatalogKind kind, CatalogCacheFile::ContentDecoder decoder) const;
@@ -87,8 +90,8 @@ template <typename T> QCoro::Task<T> CatalogCacheStore::runSerialized(std::funct
 template <typename Item, typename Category>
 QCoro::Task<> CatalogCacheStore::writeCatalogCache(CatalogKind kind, QList<Item> items, QList<Category> categories,
                                                    qint64 fetchedAt,
-                                                   QList<JsonValue> (*itemEncoder)(const QList<Item>&),
-                                                   QList<JsonValue> (*categoryEncoder)(const QList<Category>&))
+                                                   CatalogCacheFile::ListEncoder<Item> itemEncoder,
+                                                   CatalogCacheFile::ListEncoder<Category> categoryEncoder)
 {
     const QString path = catalogCachePath(kind);
     const QByteArray key = m_key;

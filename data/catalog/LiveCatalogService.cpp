@@ -186,11 +186,8 @@ QCoro::Task<> LiveCatalogService::ensureAccountFingerprint()
     if (!fingerprint || fingerprint == m_lastFingerprint)
         co_return;
     m_lastFingerprint = fingerprint;
-    if (m_cache.fingerprint() == fingerprint)
-        co_return;
     const quint64 generation = m_generation;
-    co_await m_cache.clearAll();
-    co_await m_cache.writeFingerprint(*fingerprint);
-    if (generation == m_generation)
+    const bool cleared = co_await m_cache.adoptAccount(*fingerprint);
+    if (cleared && generation == m_generation)
         publish(LiveCatalogState::emptyState());
 }

@@ -4,33 +4,84 @@
 
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonObject.h"
+#include "platform/json/JsonValue.h"
+#include "platform/json/JsonWriter.h"
 
 namespace {
-template <typename Model> QList<JsonValue> encodeAll(const QList<Model>& models)
+template <typename Model> void writeAll(JsonWriter& writer, const QList<Model>& models)
 {
-    QList<JsonValue> encoded;
-    encoded.reserve(models.size());
+    writer.beginArray();
     for (const Model& model : models)
-        encoded.append(model.toCacheJson());
-    return encoded;
+        model.writeCacheJson(writer);
+    writer.endArray();
 }
 
-template <typename Model, typename Read> QList<Model> readObjects(const QList<JsonValue>& values, Read read)
+template <typename Model, typename Read> QList<Model> readObjects(std::string_view listJson, Read read)
 {
     QList<Model> models;
-    models.reserve(values.size());
-    for (const JsonValue& value : values) {
+    const JsonValue list = JsonValue::parse(QByteArrayView(listJson.data(), qsizetype(listJson.size())));
+    models.reserve(list.array().size());
+    for (const JsonValue& value : list.array()) {
         if (value.isObject())
             models.append(read(value.object()));
     }
     return models;
 }
 
+bool isSchema(const JsonScalar& value)
+{
+    switch (value.type) {
+    case JsonType::integer:
+        return value.integer == kCatalogCacheSchema;
+    case JsonType::unsignedInteger:
+        return value.unsignedInteger == quint64(kCatalogCacheSchema);
+    case JsonType::number:
+        return value.number == double(kCatalogCacheSchema);
+    default:
+        return false;
+    }
+}
+
+constexpr std::array<std::string_view, 3> kCacheRootKeys = {"schema", "fetchedAt", "categories"};
+
 // A rough count of list elements, from the body size, so the list grows once or twice, not twenty
 // times.
 qsizetype guessCount(const QByteArray& bytes, qsizetype bytesPerItem)
 {
     return bytes.size() / bytesPerItem + 16;
+}
+
+// Streams the items of a cache text into the list member of the content with readItem; the small
+// category list goes through a tree with readCategories.
+template <typename Model, size_t N, typename ReadCategories>
+std::optional<CatalogCacheContent>
+readCacheText(const QByteArray& json, const std::array<std::string_view, N>& keys,
+              QList<Model> CatalogCacheContent::*list, Model (*readItem)(const JsonFields&, ModelReadContext&),
+              qsizetype bytesPerItem, ReadCategories readCategories)
+{
+    if (!isValidJsonUtf8(json))
+        return std::nullopt;
+    CatalogCacheContent content;
+    (content.*list).reserve(guessCount(json, bytesPerItem));
+    ModelReadContext context;
+    bool valid = false;
+    const bool isObject = forEachJsonObjectInMemberList(
+        json, kCacheRootKeys, "items", keys,
+        [&](const JsonFields& fields) { (content.*list).append(readItem(fields, context)); },
+        [&](const JsonFields& root, bool itemsSeen) {
+            const JsonScalar& fetchedAt = root[1];
+            if (!itemsSeen || !isSchema(root[0]))
+                return;
+            if (fetchedAt.type != JsonType::absent && fetchedAt.type != JsonType::integer)
+                return;
+            content.fetchedAt = fetchedAt.integer;
+            if (root[2].type == JsonType::array)
+                readCategories(content, root[2].text);
+            valid = true;
+        });
+    if (!isObject || !valid)
+        return std::nullopt;
+    return content;
 }
 
 template <size_t N, typename Read>
@@ -51,42 +102,41 @@ auto streamModels(const QByteArray& bytes, const std::array<std::string_view, N>
 }
 } // namespace
 
-QList<JsonValue> encodeLiveChannels(const QList<LiveChannel>& channels)
+void encodeLiveChannels(JsonWriter& writer, const QList<LiveChannel>& channels)
 {
-    return encodeAll(channels);
+    writeAll(writer, channels);
 }
 
-QList<JsonValue> encodeLiveCategories(const QList<LiveCategory>& categories)
+void encodeLiveCategories(JsonWriter& writer, const QList<LiveCategory>& categories)
 {
-    return encodeAll(categories);
+    writeAll(writer, categories);
 }
 
-QList<JsonValue> encodeVodItems(const QList<VodItem>& items)
+void encodeVodItems(JsonWriter& writer, const QList<VodItem>& items)
 {
-    return encodeAll(items);
+    writeAll(writer, items);
 }
 
-QList<JsonValue> encodeVodCategories(const QList<VodCategory>& categories)
+void encodeVodCategories(JsonWriter& writer, const QList<VodCategory>& categories)
 {
-    return encodeAll(categories);
+    writeAll(writer, categories);
 }
 
-CatalogCacheContent decodeLiveCacheContent(const CatalogCacheBundle& bundle)
+std::optional<CatalogCacheContent> decodeLiveCacheContent(const QByteArray& json)
 {
-    CatalogCacheContent content;
-    content.channels = readObjects<LiveChannel>(bundle.items, &LiveChannel::fromCacheJson);
-    content.liveCategories = readObjects<LiveCategory>(bundle.categories, &LiveCategory::fromJson);
-    content.fetchedAt = bundle.fetchedAt;
-    return content;
+    return readCacheText(json, LiveChannel::kCacheKeys, &CatalogCacheContent::channels,
+                         &LiveChannel::fromCacheFields, 120,
+                         [](CatalogCacheContent& content, std::string_view list) {
+                             content.liveCategories = readObjects<LiveCategory>(list, &LiveCategory::fromJson);
+                         });
 }
 
-CatalogCacheContent decodeVodCacheContent(const CatalogCacheBundle& bundle)
+std::optional<CatalogCacheContent> decodeVodCacheContent(const QByteArray& json)
 {
-    CatalogCacheContent content;
-    content.items = readObjects<VodItem>(bundle.items, &VodItem::fromCacheJson);
-    content.vodCategories = readObjects<VodCategory>(bundle.categories, &VodCategory::fromCacheJson);
-    content.fetchedAt = bundle.fetchedAt;
-    return content;
+    return readCacheText(json, VodItem::kCacheKeys, &CatalogCacheContent::items, &VodItem::fromCacheFields, 200,
+                         [](CatalogCacheContent& content, std::string_view list) {
+                             content.vodCategories = readObjects<VodCategory>(list, &VodCategory::fromCacheJson);
+                         });
 }
 
 QList<LiveChannel> decodeLiveChannelList(const QByteArray& bytes)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CatalogCacheBundle.h"
 #include "CatalogCacheContent.h"
 #include "LiveCategory.h"
 #include "LiveChannel.h"
@@ -10,16 +9,27 @@
 #include <QByteArray>
 #include <QList>
 
-// List encoders of the cache writer (cache objects, order kept).
-QList<JsonValue> encodeLiveChannels(const QList<LiveChannel>& channels);
-QList<JsonValue> encodeLiveCategories(const QList<LiveCategory>& categories);
-QList<JsonValue> encodeVodItems(const QList<VodItem>& items);
-QList<JsonValue> encodeVodCategories(const QList<VodCategory>& categories);
+#include <optional>
 
-// List decoders of the cache reader: every element that is an object is read, in order; others are
-// skipped. Throw JsonTypeError when a cached text field holds another type.
-CatalogCacheContent decodeLiveCacheContent(const CatalogCacheBundle& bundle);
-CatalogCacheContent decodeVodCacheContent(const CatalogCacheBundle& bundle);
+class JsonWriter;
+
+// The version of the cache text; a file of another one is not read.
+inline constexpr int kCatalogCacheSchema = 1;
+
+// List writers of the cache writer: each writes one JSON list of cache objects, order kept, straight
+// from the models (no tree in between: the lists run to 100,000 objects).
+void encodeLiveChannels(JsonWriter& writer, const QList<LiveChannel>& channels);
+void encodeLiveCategories(JsonWriter& writer, const QList<LiveCategory>& categories);
+void encodeVodItems(JsonWriter& writer, const QList<VodItem>& items);
+void encodeVodCategories(JsonWriter& writer, const QList<VodCategory>& categories);
+
+// Readers of a decrypted, decompressed cache text, streamed into models: none when it is not a
+// cache text of this schema (not strict UTF-8, not an object, another schema, no item list, a
+// fetchedAt that is not a whole number). Every list element that is an object is read, in order;
+// others are skipped; categories that are not a list read as none. Throw JsonParseError on a syntax
+// error and JsonTypeError when a cached text field holds another type.
+std::optional<CatalogCacheContent> decodeLiveCacheContent(const QByteArray& json);
+std::optional<CatalogCacheContent> decodeVodCacheContent(const QByteArray& json);
 
 // Provider list bodies straight to models, without a tree in between (for the background worker):
 // an empty body gives an empty list; a body that is not a list gives an empty list; every element

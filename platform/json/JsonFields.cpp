@@ -141,17 +141,23 @@ JsonScalar readScalar(od::value& value)
     return scalar;
 }
 
+// A member's name with its escapes resolved (into scratch when it has any).
+std::string_view fieldKey(od::field& field, std::string& scratch)
+{
+    bool escaped = false;
+    std::string_view key = stringBody(field.key().raw(), escaped);
+    if (!escaped)
+        return key;
+    unescapeJsonString(key, scratch);
+    return scratch;
+}
+
 void collectObject(od::object object, JsonFields& fields, std::string& keyScratch)
 {
     fields.clear();
     for (auto member : object) {
         od::field field = check(std::move(member));
-        bool escaped = false;
-        std::string_view key = stringBody(field.key().raw(), escaped);
-        if (escaped) {
-            unescapeJsonString(key, keyScratch);
-            key = keyScratch;
-        }
+        const std::string_view key = fieldKey(field, keyScratch);
         od::value value = field.value();
         fields.offer(key, readScalar(value));
     }
@@ -185,11 +191,8 @@ private:
     std::unique_ptr<od::parser> m_own;
 };
 
-bool streamList(const QByteArray& bytes, std::span<const std::string_view> keys,
-                const std::function<void(const JsonFields&)>& visit)
+od::document iterate(od::parser& parser, const QByteArray& bytes)
 {
-    ParserLease lease;
-    od::parser& parser = lease.parser();
     od::document document;
     if (auto error =
             parser
@@ -197,41 +200,105 @@ bool streamList(const QByteArray& bytes, std::span<const std::string_view> keys,
                          size_t(bytes.size() + const_cast<QByteArray&>(bytes).data_ptr().freeSpaceAtEnd()))
                 .get(document))
         fail(error);
-    if (check(document.type()) != od::json_type::array) {
-        // Not a list: nothing to visit, but a syntax error must still fail.
-        JsonValue::parse(QByteArrayView(bytes));
-        return false;
-    }
+    return document;
+}
+
+void visitObjects(od::array list, std::span<const std::string_view> keys,
+                  const std::function<void(const JsonFields&)>& visit)
+{
     std::vector<JsonScalar> slots(keys.size());
     JsonFields fields(keys, slots);
     std::string keyScratch;
-    for (auto item : check(document.get_array())) {
+    for (auto item : list) {
         od::value element = check(std::move(item));
         if (check(element.type()) != od::json_type::object)
             continue;
         collectObject(check(element.get_object()), fields, keyScratch);
         visit(fields);
     }
-    // The list must be the whole document.
+}
+
+// The root value must be the whole document; on-demand parsing stops reading at its end.
+void requireEndsWith(const QByteArray& bytes, char last)
+{
     std::string_view rest(bytes.constData(), size_t(bytes.size()));
     while (!rest.empty() && std::string_view(" \t\r\n").find(rest.back()) != std::string_view::npos)
         rest.remove_suffix(1);
-    if (rest.empty() || rest.back() != ']')
+    if (rest.empty() || rest.back() != last)
         fail(simdjson::TRAILING_CONTENT);
+}
+
+bool streamList(const QByteArray& bytes, std::span<const std::string_view> keys,
+                const std::function<void(const JsonFields&)>& visit)
+{
+    ParserLease lease;
+    od::document document = iterate(lease.parser(), bytes);
+    if (check(document.type()) != od::json_type::array) {
+        // Not a list: nothing to visit, but a syntax error must still fail.
+        JsonValue::parse(QByteArrayView(bytes));
+        return false;
+    }
+    visitObjects(check(document.get_array()), keys, visit);
+    requireEndsWith(bytes, ']');
     return true;
 }
 
-bool isValidUtf8(const QByteArray& bytes)
+bool streamMemberList(const QByteArray& bytes, std::span<const std::string_view> rootKeys,
+                      std::string_view listKey, std::span<const std::string_view> keys,
+                      const std::function<void(const JsonFields&)>& visit,
+                      const std::function<void(const JsonFields&, bool)>& visitRoot)
+{
+    ParserLease lease;
+    od::document document = iterate(lease.parser(), bytes);
+    if (check(document.type()) != od::json_type::object) {
+        JsonValue::parse(QByteArrayView(bytes));
+        return false;
+    }
+    std::vector<JsonScalar> rootSlots(rootKeys.size());
+    JsonFields root(rootKeys, rootSlots);
+    bool listSeen = false;
+    std::string keyScratch;
+    for (auto member : check(document.get_object())) {
+        od::field field = check(std::move(member));
+        const std::string_view key = fieldKey(field, keyScratch);
+        od::value value = field.value();
+        if (key == listKey && check(value.type()) == od::json_type::array) {
+            listSeen = true;
+            visitObjects(check(value.get_array()), keys, visit);
+            continue;
+        }
+        // A later member of the same name replaces an earlier list, as in a tree.
+        if (key == listKey)
+            listSeen = false;
+        root.offer(key, readScalar(value));
+    }
+    requireEndsWith(bytes, '}');
+    visitRoot(root, listSeen);
+    return true;
+}
+
+} // namespace
+
+bool isValidJsonUtf8(const QByteArray& bytes)
 {
     return simdjson::validate_utf8(bytes.constData(), size_t(bytes.size()));
 }
-} // namespace
 
 bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
                              const std::function<void(const JsonFields&)>& visit)
 {
-    if (!isValidUtf8(bytes))
+    if (!isValidJsonUtf8(bytes))
         bytes = QString::fromUtf8(bytes).toUtf8();
     reserveJsonPadding(bytes);
     return streamList(bytes, keys, visit);
+}
+
+bool forEachJsonObjectInMemberList(const QByteArray& bytes, std::span<const std::string_view> rootKeys,
+                                   std::string_view listKey, std::span<const std::string_view> keys,
+                                   const std::function<void(const JsonFields&)>& visit,
+                                   const std::function<void(const JsonFields&, bool)>& visitRoot)
+{
+    QByteArray padded = bytes;
+    reserveJsonPadding(padded);
+    return streamMemberList(padded, rootKeys, listKey, keys, visit, visitRoot);
 }

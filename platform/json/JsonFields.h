@@ -39,5 +39,18 @@ private:
 bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
                              const std::function<void(const JsonFields&)>& visit);
 
+// Streams a JSON document whose root is an object, without building a tree. The members named in
+// rootKeys are collected (lists and objects as their raw text) and handed to visitRoot once the
+// whole document has been read, with whether a member listKey that is a list was seen; the objects
+// of that list are visited in order like forEachJsonObjectInList's and are not collected. Returns
+// false (and visits nothing) when the root is not an object. Throws JsonParseError on a syntax
+// error; the text must be valid UTF-8 (see isValidJsonUtf8).
+bool forEachJsonObjectInMemberList(const QByteArray& bytes, std::span<const std::string_view> rootKeys,
+                                   std::string_view listKey, std::span<const std::string_view> keys,
+                                   const std::function<void(const JsonFields&)>& visit,
+                                   const std::function<void(const JsonFields& root, bool listSeen)>& visitRoot);
+
+bool isValidJsonUtf8(const QByteArray& bytes);
+
 // Gives bytes the spare room the SIMD parser reads past the end, copying only when it lacks it.
 void reserveJsonPadding(QByteArray& bytes);

@@ -1,3 +1,6 @@
+list(APPEND BRELT_APP_SOURCES
+    ui/shell/ShellActions.cpp ui/shell/ShellActions.h
+)
 list(APPEND BRELT_APP_QML
     ui/shell/AppPage.qml
     ui/shell/AppText.qml

@@ -1,3 +1,4 @@
+#include "data/catalog/CatalogCacheFile.h"
 #include "data/models/CatalogCodec.h"
 #include "data/models/LiveCatalogState.h"
 #include "data/models/VodCatalogState.h"
@@ -221,22 +222,21 @@ TEST(ProviderLists, EmptyOrNonListBodiesGiveNothingAndBadJsonThrows)
 TEST(CacheContent, DecodesObjectsInOrderAndSkipsTheRest)
 {
     const QList<VodItem> items = decodeSeriesList(R"([{"series_id":1,"name":"S1"},{"series_id":2,"name":"S2"}])");
-    CatalogCacheBundle bundle;
-    bundle.items = encodeVodItems(items);
-    bundle.items.insert(1, JsonValue(3));
-    bundle.categories = encodeVodCategories({{"1", "A"}});
-    bundle.fetchedAt = 123;
-    const CatalogCacheContent content = decodeVodCacheContent(bundle);
-    EXPECT_EQ(content.items, items);
-    EXPECT_EQ(content.vodCategories, (QList<VodCategory>{{"1", "A"}}));
-    EXPECT_EQ(content.fetchedAt, 123);
+    QByteArray text = CatalogCacheFile::encodeCatalogJson(items, QList<VodCategory>{{"1", "A"}}, 123,
+                                                          &encodeVodItems, &encodeVodCategories);
+    text.replace("\"items\":[", "\"items\":[3,");
+    const std::optional<CatalogCacheContent> content = decodeVodCacheContent(text);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->items, items);
+    EXPECT_EQ(content->vodCategories, (QList<VodCategory>{{"1", "A"}}));
+    EXPECT_EQ(content->fetchedAt, 123);
 
-    CatalogCacheBundle live;
-    live.items = encodeLiveChannels(decodeLiveChannelList(R"([{"stream_id":4,"name":"L","tv_archive":1}])"));
-    live.categories = encodeLiveCategories({{"9", "N", 3}});
-    const CatalogCacheContent liveContent = decodeLiveCacheContent(live);
-    ASSERT_EQ(liveContent.channels.size(), 1);
-    EXPECT_TRUE(liveContent.channels[0].tvArchive);
-    EXPECT_EQ(liveContent.liveCategories, (QList<LiveCategory>{{"9", "N", std::nullopt}}));
+    const std::optional<CatalogCacheContent> live = decodeLiveCacheContent(CatalogCacheFile::encodeCatalogJson(
+        decodeLiveChannelList(R"([{"stream_id":4,"name":"L","tv_archive":1}])"),
+        QList<LiveCategory>{{"9", "N", 3}}, 0, &encodeLiveChannels, &encodeLiveCategories));
+    ASSERT_TRUE(live);
+    ASSERT_EQ(live->channels.size(), 1);
+    EXPECT_TRUE(live->channels[0].tvArchive);
+    EXPECT_EQ(live->liveCategories, (QList<LiveCategory>{{"9", "N", std::nullopt}}));
 }
 } // namespace

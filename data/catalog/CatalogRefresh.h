@@ -1,0 +1,12 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+// Force-reloads the movie, series and live catalogues together and waits for all three; true
+// only when every catalogue ended ready without an error (a failed one becomes its error state,
+// it does not throw). Catalogue services that are not registered are skipped.
+QCoro::Task<bool> forceRefreshEveryCatalog();
+
+// The one-button refresh of every catalogue: ignored while one runs; the shell's refreshing flag
+// is set for its whole run. The update time is stamped only when every catalogue refreshed.
+QCoro::Task<> refreshAllCatalogs();

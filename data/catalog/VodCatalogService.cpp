@@ -1,0 +1,251 @@
+#include "VodCatalogService.h"
+
+#include "CatalogCacheStore.h"
+#include "CatalogCodec.h"
+#include "LiveCatalogService.h"
+
+#include "data/CurrentCredentialsService.h"
+#include "data/preferences/PreferencesService.h"
+#include "data/provider/ProviderService.h"
+#include "platform/Clock.h"
+#include "platform/HttpError.h"
+#include "platform/ServiceRegistry.h"
+#include "platform/Spawn.h"
+
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+
+namespace {
+bool failsAtOnce(const HttpError& error)
+{
+    const int status = error.status();
+    return error.response() && status >= 400 && status <= 499 && status != 429;
+}
+
+std::chrono::milliseconds backoff(std::chrono::milliseconds base, int attempt, qint64 jitter)
+{
+    return base * (1 << (attempt - 1)) + std::chrono::milliseconds(jitter);
+}
+} // namespace
+
+VodCatalogService::VodCatalogService(CatalogCacheStore& cache, ProviderService& provider,
+                                     CurrentCredentialsService& credentials, QObject* parent)
+    : LifecycleObject(parent), m_cache(cache), m_provider(provider), m_credentials(credentials),
+      m_random([](qint64 bound) { return QRandomGenerator::global()->bounded(bound); })
+{
+    connect(&m_credentials, &CurrentCredentialsService::credentialsChanged, this,
+            &VodCatalogService::invalidateRunningLoads);
+}
+
+const VodCatalogState& VodCatalogService::state(CatalogKind kind) const
+{
+    return kind == CatalogKind::movies ? m_movies : m_series;
+}
+
+void VodCatalogService::publish(CatalogKind kind, VodCatalogState state)
+{
+    if (kind == CatalogKind::movies) {
+        m_movies = std::move(state);
+        Q_EMIT moviesStateChanged();
+    } else {
+        m_series = std::move(state);
+        Q_EMIT seriesStateChanged();
+    }
+}
+
+std::optional<QString> VodCatalogService::currentFingerprint() const
+{
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    return credentials ? std::optional(LiveCatalogService::accountFingerprint(*credentials)) : std::nullopt;
+}
+
+bool VodCatalogService::isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const
+{
+    return generation == m_generation && fingerprint == currentFingerprint();
+}
+
+void VodCatalogService::invalidateRunningLoads()
+{
+    // The next account's loads must not wait for, or be dropped because of, the old account's.
+    ++m_generation;
+    if (m_loadingKinds.isEmpty())
+        return;
+    m_loadingKinds.clear();
+    Q_EMIT loadingKindsChanged();
+}
+
+void VodCatalogService::finishLoad(CatalogKind kind, quint64 generation)
+{
+    if (generation == m_generation && m_loadingKinds.remove(kind))
+        Q_EMIT loadingKindsChanged();
+}
+
+void VodCatalogService::ensureLoaded()
+{
+    spawn(load(CatalogKind::movies), QStringLiteral("movie catalogue"));
+    spawn(load(CatalogKind::series), QStringLiteral("series catalogue"));
+}
+
+QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
+{
+    if (m_loadingKinds.contains(kind))
+        co_return;
+    m_loadingKinds.insert(kind);
+    Q_EMIT loadingKindsChanged();
+    const quint64 generation = m_generation;
+    try {
+        co_await ensureAccountFingerprint();
+        if (state(kind).items.isEmpty() && state(kind).status != CatalogStatus::loading) {
+            std::optional<VodCatalogState> cached = co_await loadFromCache(kind);
+            if (cached && generation == m_generation)
+                publish(kind, std::move(*cached));
+        }
+        const bool hasData = !state(kind).items.isEmpty();
+        const bool stale = hasData && Clock::current().nowMs() - state(kind).fetchedAt > kFreshnessLimitMs;
+        if (generation == m_generation && (!hasData || force || stale)) {
+            publish(kind,
+                    state(kind).copyWith(hasData ? CatalogStatus::refreshing : CatalogStatus::loading, true));
+            co_await refreshFromNetwork(kind);
+        }
+    } catch (...) {
+        finishLoad(kind, generation);
+        throw;
+    }
+    finishLoad(kind, generation);
+}
+
+QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
+{
+    const quint64 generation = m_generation;
+    const std::optional<QString> fingerprint = currentFingerprint();
+    try {
+        const std::shared_ptr<const ProviderClient> client = m_provider.client();
+        // The list and its categories are in flight together.
+        QCoro::Task<QList<VodItem>> items = fetchVodList(kind);
+        QCoro::Task<JsonArray> categoryRequest =
+            kind == CatalogKind::movies ? client->getVodCategories() : client->getSeriesCategories();
+        QList<VodItem> itemList = co_await items;
+        const JsonArray categoryList = co_await categoryRequest;
+        if (!isCurrent(generation, fingerprint))
+            co_return; // another account's lists: never shown, never cached
+        QList<VodCategory> categories;
+        for (const JsonValue& element : categoryList) {
+            if (!element.isObject())
+                continue;
+            VodCategory category = VodCategory::fromProviderJson(element.object());
+            if (!category.name.isEmpty())
+                categories.append(std::move(category));
+        }
+        const qint64 fetchedAt = Clock::current().nowMs();
+        publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
+        co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
+        if (PreferencesService* preferences = ServiceRegistry::instance().find<PreferencesService>())
+            co_await preferences->markCatalogUpdated();
+        co_return;
+    } catch (...) {
+    }
+    if (!isCurrent(generation, fingerprint))
+        co_return;
+    const VodCatalogState& current = state(kind);
+    publish(kind, current.copyWith(current.items.isEmpty() ? CatalogStatus::error : CatalogStatus::ready, false,
+                                   QString::fromLatin1(kLoadError)));
+}
+
+std::chrono::milliseconds VodCatalogService::httpRetryDelay(const HttpError& error, int attempt) const
+{
+    if (error.response()) {
+        bool ok = false;
+        const qint64 seconds = error.response()->header("retry-after").trimmed().toLongLong(&ok);
+        if (ok && seconds > 0)
+            return std::min<std::chrono::milliseconds>(std::chrono::seconds(seconds), kMaxRetryAfter);
+    }
+    const qint64 base = (kHttpBaseDelay * (1 << (attempt - 1))).count();
+    return backoff(kHttpBaseDelay, attempt, m_random(base));
+}
+
+std::chrono::milliseconds VodCatalogService::otherRetryDelay(int attempt) const
+{
+    const qint64 base = (kOtherBaseDelay * (1 << (attempt - 1))).count();
+    return backoff(kOtherBaseDelay, attempt, m_random(base));
+}
+
+QList<VodItem> VodCatalogService::decodeVodList(QByteArray bytes, CatalogKind kind)
+{
+    return kind == CatalogKind::movies ? decodeMovieList(bytes) : decodeSeriesList(bytes);
+}
+
+QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
+{
+    const std::shared_ptr<const ProviderClient> client = m_provider.client();
+    std::exception_ptr lastFailure;
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        std::chrono::milliseconds wait{0};
+        try {
+            // Built before the await: g++ 12 destroys a task made inside the await expression twice.
+            QCoro::Task<QByteArray> downloading =
+                kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries();
+            QByteArray bytes = co_await downloading;
+            QFuture<QList<VodItem>> decoding =
+                QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
+            co_return co_await decoding;
+        } catch (const HttpError& error) {
+            if (failsAtOnce(error))
+                throw;
+            lastFailure = std::current_exception();
+            wait = httpRetryDelay(error, attempt);
+        } catch (...) {
+            lastFailure = std::current_exception();
+            wait = otherRetryDelay(attempt);
+        }
+        if (attempt < kMaxAttempts)
+            co_await delay(wait);
+    }
+    if (lastFailure)
+        std::rethrow_exception(lastFailure);
+    throw std::runtime_error("catalog fetch failed");
+}
+
+QCoro::Task<std::optional<VodCatalogState>> VodCatalogService::loadFromCache(CatalogKind kind)
+{
+    std::optional<CatalogCacheContent> content = co_await m_cache.readCatalogCache(kind, &decodeVodCacheContent);
+    if (!content)
+        co_return std::nullopt;
+    co_return VodCatalogState{CatalogStatus::ready, std::move(content->items), std::move(content->vodCategories),
+                              content->fetchedAt, std::nullopt};
+}
+
+QCoro::Task<> VodCatalogService::saveToCache(CatalogKind kind, QList<VodItem> items, QList<VodCategory> categories,
+                                             qint64 fetchedAt)
+{
+    co_await m_cache.writeCatalogCache(kind, std::move(items), std::move(categories), fetchedAt, &encodeVodItems,
+                                       &encodeVodCategories);
+}
+
+QCoro::Task<> VodCatalogService::ensureAccountFingerprint()
+{
+    const std::optional<QString> fingerprint = currentFingerprint();
+    if (!fingerprint || fingerprint == m_lastFingerprint)
+        co_return;
+    m_lastFingerprint = fingerprint;
+    const quint64 generation = m_generation;
+    const bool cleared = co_await m_cache.adoptAccount(*fingerprint);
+    if (!cleared || generation != m_generation)
+        co_return;
+    publish(CatalogKind::movies, VodCatalogState::emptyState());
+    publish(CatalogKind::series, VodCatalogState::emptyState());
+}
+
+QCoro::Task<> VodCatalogService::clear()
+{
+    invalidateRunningLoads();
+    co_await m_cache.clearAll();
+    m_lastFingerprint.reset();
+    publish(CatalogKind::movies, VodCatalogState::emptyState());
+    publish(CatalogKind::series, VodCatalogState::emptyState());
+    if (LiveCatalogService* live = ServiceRegistry::instance().find<LiveCatalogService>())
+        live->reset();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// The application-wide navigation actions and the refreshing flag that the home header, the
+// header buttons and the sidebar share. One per process; QML sees it as ShellActions.
+class ShellActions : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+public:
+    static ShellActions& instance();
+
+    bool isRefreshing() const { return m_refreshing; }
+    void setRefreshing(bool refreshing);
+
+    // Refreshes every catalogue in the background; a press while one runs is ignored.
+    Q_INVOKABLE void refreshAll();
+    // Pushes the playlists page unless it is on top already.
+    Q_INVOKABLE void openPlaylists();
+    // Clears every page and opens the home page.
+    Q_INVOKABLE void goHome();
+    // One page back, or the home page alone when there is nothing to go back to.
+    Q_INVOKABLE void backOrHome();
+    // Asks the platform to close the application.
+    Q_INVOKABLE void closeApplication();
+
+    // How the close request is carried out; by default the application quits. Tests record it.
+    using CloseHandler = std::function<void()>;
+    void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
+
+Q_SIGNALS:
+    void isRefreshingChanged();
+
+private:
+    bool m_refreshing = false;
+    CloseHandler m_closeHandler;
+};
