@@ -1,5 +1,9 @@
 #include "AppRoutes.h"
 
+#include "player/MpvPlayerController.h"
+
+#include "ui/shell/SplashController.h"
+
 namespace AppRoutes {
 namespace {
 
@@ -21,14 +25,26 @@ RouteEntry guarded(const QString& name, const char* file)
     return RouteEntry{name, page(file), RouteEntry::BackGuard::guarded, {}, {}};
 }
 
+// The splash's controller is built as soon as its route is entered: it starts deciding the start
+// route while the page shows.
+RouteEntry splash()
+{
+    RouteEntry entry = unguarded(Names::kSplash, "ui/shell/SplashScreen.qml");
+    entry.binding = [](RouteScope& scope) { scope.put(std::make_unique<SplashController>()); };
+    entry.controllerLookup = [](ServiceRegistry& registry) -> QObject* {
+        return registry.find<SplashController>();
+    };
+    return entry;
+}
+
 QList<RouteEntry> buildPages()
 {
     using namespace Names;
     RouteEntry home = guarded(kHome, kPlaceholder);
     home.backGuard = RouteEntry::BackGuard::root;
     return {
-        unguarded(kSplash, "ui/shell/SplashScreen.qml"),
-        unguarded(kForcedUpdate, kPlaceholder),
+        splash(),
+        unguarded(kForcedUpdate, "ui/shell/ForcedUpdateScreen.qml"),
         unguarded(kLogin, kPlaceholder),
         unguarded(kDeviceType, kPlaceholder),
         home,
@@ -38,7 +54,7 @@ QList<RouteEntry> buildPages()
         guarded(kSeriesDetail, kPlaceholder),
         guarded(kFavouriteFolders, kPlaceholder),
         guarded(kLiveTv, kPlaceholder),
-        guarded(kPlayer, kPlaceholder),
+        withLazyController<MpvPlayerController>(guarded(kPlayer, "player/PlayerPage.qml")),
         guarded(kTrailer, kPlaceholder),
         guarded(kAnnouncements, kPlaceholder),
         guarded(kSettings, kPlaceholder),

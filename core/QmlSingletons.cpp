@@ -8,6 +8,7 @@
 #include "platform/Translator.h"
 #include "player/DiagnosticsLog.h"
 #include "ui/shell/AppTheme.h"
+#include "ui/shell/ShellActions.h"
 
 #include <QQmlEngine>
 
@@ -44,6 +45,7 @@ void registerAll()
     registerSingleton<Translator>("I18n", [] { return &Translator::instance(); });
     registerSingleton<AppTheme>("Theme", [] { return &AppTheme::instance(); });
     registerSingleton<DiagnosticsLog>("Diagnostics", [] { return &DiagnosticsLog::instance(); });
+    registerSingleton<ShellActions>("ShellActions", [] { return &ShellActions::instance(); });
 }
 
 } // namespace QmlSingletons

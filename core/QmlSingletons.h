@@ -1,7 +1,7 @@
 #pragma once
 
 // Makes the application's process-wide objects reachable from QML under "Brelt.Core":
-// Navigator, AppNavigation, Overlays, I18n, Theme and Diagnostics. Registered once per process;
+// Navigator, AppNavigation, Overlays, I18n, Theme, Diagnostics and ShellActions. Registered once per process;
 // each QML engine asks for the object that is current when it first imports the module.
 namespace QmlSingletons {
 void registerAll();

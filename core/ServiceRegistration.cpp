@@ -16,18 +16,26 @@
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
+#include "data/session/AccountValidator.h"
 #include "data/session/ProfileStore.h"
+#include "data/session/SessionService.h"
 #include "data/session/SessionStore.h"
 #include "data/storage/LocalStore.h"
 #include "data/theme/ThemeController.h"
 #include "platform/SecureStorage.h"
 #include "platform/ServiceRegistry.h"
+#include "platform/Spawn.h"
+#include "player/EngineFallbackRegistry.h"
+#include "ui/shell/ClockStatusService.h"
 
 void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_ptr<LocalStore> localStore,
                       std::unique_ptr<CatalogCacheStore> catalogCache)
 {
     ServiceRegistry& services = ServiceRegistry::instance();
     LocalStore& store = *localStore;
+    EngineFallbackRegistry::instance().attachStorage(
+        [&store] { return store.getMpvStreams(); },
+        [&store](const QStringList& keys) { spawn(store.setMpvStreams(keys), QStringLiteral("mpv_streams")); });
     // The one secure storage every service with secret keys shares.
     SecureStorage& secure = services.put(std::move(secureStorage));
 
@@ -37,6 +45,7 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     CurrentCredentialsService& credentials = services.put(std::make_unique<CurrentCredentialsService>());
     // From here on error capture follows the stored diagnostics switch.
     services.put(std::make_unique<PreferencesService>(store));
+    services.put(std::make_unique<ClockStatusService>());
     ProviderService& provider = services.put(std::make_unique<ProviderService>(credentials));
     services.put(std::make_unique<SessionStore>(secure));
     ProfileStore& profiles = services.put(std::make_unique<ProfileStore>(secure));
@@ -49,6 +58,10 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     services.put(std::make_unique<AppSettingsService>(backend, store));
     services.put(std::make_unique<HomePanelService>(backend, store));
     services.put(std::make_unique<LibraryService>(store));
+    AccountValidator& validator = services.put(std::make_unique<AccountValidator>());
+    services.put(std::make_unique<SessionService>(
+        services.get<RemoteConfigClient>(), services.get<DeviceIdentityService>(), validator, backend, credentials,
+        services.get<SessionStore>(), profiles, services.get<LibraryService>()));
     AnnouncementsClient& announcements = services.put(std::make_unique<AnnouncementsClient>(backend));
     services.put(std::make_unique<TrailerLookupService>(backend));
     services.put(std::make_unique<AnnouncementsService>(announcements, store));

@@ -5,7 +5,6 @@
 #include "LiveCatalogService.h"
 
 #include "data/CurrentCredentialsService.h"
-#include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "platform/Clock.h"
 #include "platform/HttpError.h"
@@ -142,9 +141,9 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
+        // The update time is stamped by the refresh of every catalogue, and only when all of them
+        // came in: one kind's success must not hold off a refresh that the others still need.
         co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
-        if (PreferencesService* preferences = ServiceRegistry::instance().find<PreferencesService>())
-            co_await preferences->markCatalogUpdated();
         co_return;
     } catch (...) {
     }

@@ -3,9 +3,11 @@
 #include "brelt_engine.h"
 
 #include "ConnectivityPlugin.h"
+#include "MpvLibsPlugin.h"
 #include "ScreenInfoPlugin.h"
 #include "SecureStoragePlugin.h"
 #include "UrlLauncherPlugin.h"
+#include "VideoOutputPlugin.h"
 #include "WindowManagerPlugin.h"
 
 #include <QGuiApplication>
@@ -47,6 +49,8 @@ void registerNativePlugins(BreltEngineRef engine)
     static constexpr Plugin kPlugins[] = {
         {"connectivity", brelt_connectivity_plugin_register},
         {"secure_storage", brelt_secure_storage_plugin_register},
+        {"mpv_libs", brelt_mpv_libs_plugin_register},
+        {"video_output", brelt_video_output_plugin_register},
         {"screen_info", brelt_screen_info_plugin_register},
         {"url_launcher", brelt_url_launcher_plugin_register},
         {"window_manager", brelt_window_manager_plugin_register},

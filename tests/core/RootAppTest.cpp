@@ -41,8 +41,9 @@ protected:
 TEST_F(RootAppTest, StartsOnTheSplashAndFollowsTheNavigator)
 {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/"; }));
-    Navigator::instance()->push(AppRoutes::Names::kHome);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/home"; }));
+    // The home page keeps the back key for its exit notice; any other page goes back.
+    Navigator::instance()->push(AppRoutes::Names::kSettings);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/settings"; }));
 
     QTest::keyClick(&qml.window, Qt::Key_Escape);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/"; }));

@@ -15,6 +15,9 @@ Item {
             required property url component
             required property var properties
 
+            // Arrow traversal stays inside the open dialog or sheet.
+            property bool focusBoundary: true
+
             anchors.fill: parent
             focus: true
             Component.onCompleted: forceActiveFocus()
@@ -22,6 +25,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 color: "#99000000"
+                opacity: 0
+                NumberAnimation on opacity { from: 0; to: 1; duration: 150 }
                 MouseArea {
                     anchors.fill: parent
                     onClicked: Overlays.dismissByBarrier(overlay.overlayId)
@@ -35,23 +40,58 @@ Item {
                 anchors.bottom: overlay.kind === Overlays.sheet ? parent.bottom : undefined
                 anchors.horizontalCenter: parent.horizontalCenter
                 Component.onCompleted: setSource(overlay.component, overlay.properties)
+                // Dialogs fade and grow in, sheets rise from the bottom edge.
+                opacity: 0
+                NumberAnimation on opacity { from: 0; to: 1; duration: 150 }
+                transform: Translate {
+                    NumberAnimation on y {
+                        from: overlay.kind === Overlays.sheet ? 48 : 8
+                        to: 0
+                        duration: 200
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
+                }
             }
         }
     }
 
+    // The notice slides in from the bottom edge over 200 ms each time a new one shows.
     NoticeBar {
+        id: notice
+        objectName: "noticeBar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
         title: Overlays.notice.title ?? ""
         message: Overlays.notice.message ?? ""
         visible: message.length > 0 || title.length > 0
+        transform: Translate { id: noticeSlide }
+        NumberAnimation {
+            id: noticeSlideIn
+            target: noticeSlide
+            property: "y"
+            from: 64
+            to: 0
+            duration: 200
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+        Connections {
+            target: Overlays
+            function onNoticeChanged() {
+                if (notice.visible)
+                    noticeSlideIn.restart()
+            }
+        }
     }
 
     NoticeBar {
+        objectName: "toastBar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 96
+        // Above a notice that shows at the same time, else in its place at the bottom.
+        anchors.bottomMargin: notice.visible ? 32 + notice.height + 12 : 32
         message: Overlays.toast.message ?? ""
         visible: message.length > 0
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Brelt
 import Brelt.Core
 
 // The application view: the route stack, the diagnostics overlay over every page, and what floats.
@@ -36,8 +37,11 @@ FocusScope {
         anchors.fill: parent
     }
 
+    // Arrows nobody took move focus by the default directional traversal.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)
             event.accepted = AppNavigation.back()
+        else
+            event.accepted = FocusKit.traverseByKey(root, event.key)
     }
 }

@@ -1,8 +1,17 @@
 import QtQuick
+import Brelt
 import Brelt.Core
 
-// The start page: the brand mark alone on the dark page while the start route is decided.
+// The start page: the brand mark alone on the dark page while the start route is decided. It
+// stays at least two seconds and leaves once the target is known.
 AppPage {
+    id: page
+
+    SplashScreenState {
+        controller: page.controller
+        Component.onCompleted: initState()
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground

@@ -115,7 +115,7 @@ protected:
     QList<CatalogStatus> m_movieStatuses;
 };
 
-TEST_F(VodCatalogServiceTest, FirstLoadDownloadsPublishesCachesAndStampsTheUpdate)
+TEST_F(VodCatalogServiceTest, FirstLoadDownloadsPublishesAndCachesWithoutStampingTheUpdate)
 {
     TestSupport::run(m_vod->load(CatalogKind::movies));
 
@@ -130,7 +130,8 @@ TEST_F(VodCatalogServiceTest, FirstLoadDownloadsPublishesCachesAndStampsTheUpdat
     EXPECT_FALSE(state.error);
     ASSERT_TRUE(cachedMovies());
     EXPECT_EQ(cachedMovies()->items, state.items);
-    EXPECT_EQ(lastUpdate(), m_clock.nowMs());
+    // Only a refresh of every catalogue stamps the update time.
+    EXPECT_EQ(lastUpdate(), 0);
     EXPECT_EQ(m_vod->seriesState().status, CatalogStatus::empty);
     EXPECT_FALSE(m_vod->isLoading(CatalogKind::movies));
 }
@@ -305,16 +306,15 @@ TEST_F(VodCatalogServiceTest, RefreshAllRunsOnceAndStampsOnlyWhenEveryCatalogueR
     EXPECT_EQ(requests("get_live_streams"), 1u);
     EXPECT_EQ(lastUpdate(), m_clock.nowMs());
 
-    // A refresh that failed somewhere leaves the stamp where it was.
+    // A refresh that failed somewhere leaves the stamp where it was, though movies and series came in.
     const qint64 stamped = lastUpdate();
     m_clock.advance(1h);
     m_provider.script("get_live_streams", FakeRule{.status = 500});
     TestSupport::run(refreshAllCatalogs());
     EXPECT_EQ(m_live->state().error, QStringLiteral("live.load_error"));
+    EXPECT_EQ(m_vod->moviesState().fetchedAt, m_clock.nowMs());
     EXPECT_FALSE(ShellActions::instance().isRefreshing());
-    // The movie and series downloads stamp on their own; the whole refresh adds nothing after.
-    EXPECT_EQ(lastUpdate(), m_clock.nowMs());
-    EXPECT_NE(lastUpdate(), stamped);
+    EXPECT_EQ(lastUpdate(), stamped);
 }
 
 TEST_F(VodCatalogServiceTest, RefreshThatFailedEverywhereIsNotAnUpdate)

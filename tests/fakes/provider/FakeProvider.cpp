@@ -20,12 +20,14 @@ FakeProvider::~FakeProvider()
 void FakeProvider::start(int port, const std::string& host)
 {
     install();
+    m_streams.start(0, host);
     m_loopback.start(host, port);
 }
 
 void FakeProvider::stop()
 {
     m_loopback.stop();
+    m_streams.stop();
 }
 
 std::string FakeProvider::baseUrl() const
@@ -40,6 +42,7 @@ void FakeProvider::setAccount(std::string user, std::string pass, std::string st
     m_pass = std::move(pass);
     m_status = std::move(status);
     m_expiresAt = expiresAt;
+    m_streams.setCredentials(m_user, m_pass);
 }
 
 void FakeProvider::script(const std::string& actionOrPath, FakeRule rule)
@@ -84,6 +87,13 @@ std::optional<FakeRule> FakeProvider::takeRule(const std::string& key)
     if (found->second.times > 0 && --found->second.times == 0)
         m_rules.erase(found);
     return rule;
+}
+
+std::string FakeProvider::streamAddress(const std::string& host, const std::string& target) const
+{
+    // The name the client reached this server by, so the redirect works from another machine too.
+    const std::string name = host.empty() ? "127.0.0.1" : host.substr(0, host.rfind(':'));
+    return "http://" + name + ":" + std::to_string(m_streams.port()) + target;
 }
 
 FakeProvider::Answer FakeProvider::playerApi(const FakeRequest& request) const
@@ -131,6 +141,7 @@ void FakeProvider::install()
         const bool isApi =
             req.path.size() >= 15 && req.path.compare(req.path.size() - 15, 15, "/player_api.php") == 0;
         Answer answer;
+        std::string location;
         if (isApi) {
             answer = playerApi(request);
         } else if (req.path == "/playlist.m3u" || req.path == "/get.php") {
@@ -139,8 +150,15 @@ void FakeProvider::install()
         } else {
             std::lock_guard lock(m_mutex);
             auto file = m_files.find(req.path);
-            answer = file == m_files.end() ? Answer{404, "not found", "text/plain"}
-                                           : Answer{200, file->second.first, file->second.second};
+            if (file != m_files.end()) {
+                answer = {200, file->second.first, file->second.second};
+            } else if (req.path.starts_with("/live/") || req.path.starts_with("/movie/") ||
+                       req.path.starts_with("/series/")) {
+                answer = {302, "", "text/plain"};
+                location = streamAddress(req.get_header_value("Host"), req.target);
+            } else {
+                answer = {404, "not found", "text/plain"};
+            }
         }
         const std::optional<FakeRule> rule = takeRule(isApi ? request.param("action") : req.path);
         if (rule) {
@@ -157,6 +175,8 @@ void FakeProvider::install()
                 res.set_header("Retry-After", rule->retryAfter);
         }
         res.status = answer.status;
+        if (answer.status == 302 && !location.empty())
+            res.set_header("Location", location);
         res.set_content(answer.body, answer.contentType.c_str());
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeStreamServer.h"
 #include "LoopbackServer.h"
 
 #include "FakeCatalogue.h"
@@ -33,7 +34,9 @@ struct FakeRequest {
 };
 
 // A provider on 127.0.0.1 speaking player_api.php for a generated catalogue, serving an M3U
-// playlist (/playlist.m3u and /get.php) and any files added, with scripted failures.
+// playlist (/playlist.m3u and /get.php) and any files added, with scripted failures. Its stream
+// addresses (live/, movie/, series/) redirect to a stream server of its own that plays the test
+// clips, as providers hand streams to a streaming host.
 class FakeProvider {
 public:
     explicit FakeProvider(FakeCatalogueOptions options = {});
@@ -55,6 +58,8 @@ public:
     std::vector<FakeRequest> requests() const;
     std::optional<FakeRequest> lastRequest() const;
     const FakeCatalogue& catalogue() const { return m_catalogue; }
+    // Where the streams are served from, to script their faults and count their requests.
+    FakeStreamServer& streams() { return m_streams; }
 
 private:
     struct Answer {
@@ -66,7 +71,10 @@ private:
     Answer playerApi(const FakeRequest& request) const;
     std::optional<FakeRule> takeRule(const std::string& key);
 
+    std::string streamAddress(const std::string& host, const std::string& target) const;
+
     FakeCatalogue m_catalogue;
+    FakeStreamServer m_streams;
     LoopbackServer m_loopback;
 
     mutable std::mutex m_mutex;

@@ -51,8 +51,10 @@ int main(int argc, char** argv)
     provider.start(intArg(argc, argv, "--port", 8765), textArg(argc, argv, "--host", "127.0.0.1"));
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("Fake provider at %s (user %s, password %s)\nM3U playlist: %splaylist.m3u\nCtrl+C stops it.\n",
-                provider.baseUrl().c_str(), user.c_str(), pass.c_str(), provider.baseUrl().c_str());
+    std::printf("Fake provider at %s (user %s, password %s)\nM3U playlist: %splaylist.m3u\n"
+                "Streams play the test clips, for example %slive/%s/%s/1000.m3u8\nCtrl+C stops it.\n",
+                provider.baseUrl().c_str(), user.c_str(), pass.c_str(), provider.baseUrl().c_str(),
+                provider.baseUrl().c_str(), user.c_str(), pass.c_str());
     std::fflush(stdout);
     while (!g_stop)
         pause();

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "AspectMode.h"
+#include "OneShotTimer.h"
+#include "PlayRequest.h"
+#include "ResumeTracker.h"
+#include "media/MediaPlayer.h"
+
+#include "platform/Controller.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class LibraryService;
+class PreferencesService;
+class PropertyProbe;
+class VideoOutput;
+
+// The controller of the player route: takes the route's PlayRequest, creates a player with the
+// engine options (or adopts the live preview's running player), opens the stream, turns the
+// engine's events into observable state, recovers from errors and stalls, resumes, saves progress
+// and steps through a season's episodes.
+class MpvPlayerController : public Controller {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY isFullscreenChanged)
+    Q_PROPERTY(int index READ index NOTIFY indexChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool slowBuffering READ slowBuffering NOTIFY slowBufferingChanged)
+    Q_PROPERTY(bool upNext READ upNext NOTIFY upNextChanged)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(BreltPlayer::AspectMode aspect READ aspect NOTIFY aspectChanged)
+    Q_PROPERTY(double aspectScale READ aspectScale NOTIFY aspectChanged)
+    Q_PROPERTY(double rate READ rate NOTIFY rateChanged)
+    Q_PROPERTY(QVariantList audioTracks READ audioTrackList NOTIFY tracksChanged)
+    Q_PROPERTY(QString currentAudioId READ currentAudioId NOTIFY currentTracksChanged)
+    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackList NOTIFY tracksChanged)
+    Q_PROPERTY(QString currentSubtitleId READ currentSubtitleId NOTIFY currentTracksChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool volumeOsdVisible READ volumeOsdVisible NOTIFY volumeOsdVisibleChanged)
+    Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged)
+    Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged)
+    Q_PROPERTY(VideoOutput* videoOutput READ videoOutput NOTIFY videoOutputChanged)
+    Q_MOC_INCLUDE("media/VideoOutput.h")
+public:
+    static constexpr std::chrono::milliseconds kSlowBufferingAfter{3000};
+    static constexpr std::chrono::milliseconds kStallAtStart{25000};
+    static constexpr std::chrono::milliseconds kStallLater{40000};
+    static constexpr std::chrono::milliseconds kErrorDelay{2000};
+    static constexpr std::chrono::milliseconds kVolumeOsd{900};
+
+    // Without a library the registered one is used; without an argument, the top route's.
+    explicit MpvPlayerController(LibraryService* library = nullptr,
+                                 std::optional<QVariant> argument = std::nullopt, QObject* parent = nullptr);
+    ~MpvPlayerController() override;
+
+    const QString& title() const { return m_title; }
+    bool isFullscreen() const { return m_isFullscreen; }
+    int index() const { return m_index; }
+    bool buffering() const { return m_buffering; }
+    bool playing() const { return m_playing; }
+    bool slowBuffering() const { return m_slowBuffering; }
+    bool upNext() const { return m_upNext; }
+    MediaTime position() const { return m_position; }
+    MediaTime duration() const { return m_duration; }
+    qint64 positionMs() const { return m_position.count(); }
+    qint64 durationMs() const { return m_duration.count(); }
+    const std::optional<QString>& error() const { return m_error; }
+    bool hasError() const { return m_error.has_value(); }
+    QString errorText() const { return m_error.value_or(QString()); }
+    AspectMode aspect() const { return m_aspect; }
+    double aspectScale() const;
+    double rate() const { return m_rate; }
+    const QList<MediaTrack>& audioTracks() const { return m_audioTracks; }
+    const QList<MediaTrack>& subtitleTracks() const { return m_subtitleTracks; }
+    QVariantList audioTrackList() const;
+    QVariantList subtitleTrackList() const;
+    const QString& currentAudioId() const { return m_currentAudioId; }
+    const QString& currentSubtitleId() const { return m_currentSubtitleId; }
+    double volume() const { return m_volume; }
+    bool volumeOsdVisible() const { return m_volumeOsdVisible; }
+    int videoWidth() const { return m_videoWidth; }
+    int videoHeight() const { return m_videoHeight; }
+    VideoOutput* videoOutput() const;
+
+    bool isAdopted() const { return m_adopted; }
+    bool isLive() const { return m_isLive; }
+    const std::optional<PlayItem>& item() const { return m_item; }
+    const std::vector<PlayRequest>& playlist() const { return m_playlist; }
+    // The address being opened: the request's, or its ".ts" form after a failed manifest.
+    const QString& currentUrl() const { return m_currentUrl; }
+    MediaPlayer* player() const { return m_player.get(); }
+
+    Q_INVOKABLE void togglePlayPause();
+    void seekTo(MediaTime target);
+    Q_INVOKABLE void seekToMs(qint64 targetMs) { seekTo(MediaTime(targetMs)); }
+    Q_INVOKABLE void seekBy(qint64 deltaMs);
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void changeVolume(double delta);
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void setRate(double rate);
+    Q_INVOKABLE void cycleAspect();
+    Q_INVOKABLE void selectAudio(const QString& trackId);
+    Q_INVOKABLE void selectSubtitle(const QString& trackId);
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void toggleFullscreen();
+    Q_INVOKABLE void leaveFullscreen();
+    Q_INVOKABLE void playEpisode(int index);
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void saveProgress();
+    std::vector<PlayRequest> upcomingEntries() const;
+
+    std::optional<MediaTime> resumeTarget();
+    QString describeDecoding() const;
+
+Q_SIGNALS:
+    void titleChanged();
+    void isFullscreenChanged();
+    void indexChanged();
+    void bufferingChanged();
+    void playingChanged();
+    void slowBufferingChanged();
+    void upNextChanged();
+    void positionChanged();
+    void durationChanged();
+    void errorChanged();
+    void aspectChanged();
+    void rateChanged();
+    void tracksChanged();
+    void currentTracksChanged();
+    void volumeChanged();
+    void volumeOsdVisibleChanged();
+    void videoSizeChanged();
+    void videoOutputChanged();
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void createPlayer(const std::optional<PlayRequest>& request);
+    void subscribe();
+    void adoptRunningPlayer(const std::optional<PlayRequest>& request);
+    void startRequest(const PlayRequest& request);
+    void openRequest(const PlayRequest& request);
+    void openUrl(const QString& url);
+    QCoro::Task<> openMedia(QString url);
+    void showNoSource();
+    void handlePlaybackError(const std::optional<QString>& message = std::nullopt);
+    void showPlaybackError(const std::optional<QString>& message, const QString& address);
+
+    void onPlayingChanged(bool playing);
+    void onPosition(MediaTime position);
+    void onBufferingChanged(bool buffering);
+    void onCompleted();
+    void updateTracks(const MediaTracks& tracks);
+    void onTrackSelected(const QString& audioId, const QString& subtitleId);
+    void onVideoWidth(int width);
+    void onVideoHeight(int height);
+    void onLogLine(const MediaLogLine& line);
+    void onDiagnosticsToggled();
+
+    void followResume();
+    void maybeSaveProgress();
+    void updateUpNext();
+    void saveProgressAt(MediaTime position);
+
+    void updateDiagnostics();
+    void probeHwdec();
+    QCoro::Task<> runHwdecProbe();
+    void setKeepAwake(bool on);
+    QCoro::Task<> toggleFullscreenTask();
+    QCoro::Task<> leaveFullscreenTask();
+    void engine(QCoro::Task<> task);
+
+    template <typename T> void assign(T& field, T value, void (MpvPlayerController::*changed)());
+    void setBuffering(bool value) { assign(m_buffering, value, &MpvPlayerController::bufferingChanged); }
+    void setError(std::optional<QString> value)
+    {
+        assign(m_error, std::move(value), &MpvPlayerController::errorChanged);
+    }
+
+    LibraryService* m_library;
+    PreferencesService* m_preferences = nullptr;
+    std::optional<QVariant> m_argument;
+
+    std::shared_ptr<MediaPlayer> m_player;
+    bool m_adopted = false;
+    bool m_isLive = false;
+    std::optional<PlayItem> m_item;
+    std::vector<PlayRequest> m_playlist;
+    std::optional<PlayRequest> m_current;
+    QString m_requestUrl;
+    QString m_currentUrl;
+    bool m_tsRetried = false;
+    // Software (true), hardware (false), or none for an adopted player.
+    std::optional<bool> m_askedSoftware;
+    ResumeTracker m_resume;
+    qint64 m_lastSavedPositionMs = 0;
+    bool m_keepAwakeOn = false;
+    double m_rememberedVolume = 1.0;
+    std::shared_ptr<PropertyProbe> m_hwdecProbe;
+    OneShotTimer m_slowBufferingTimer;
+    OneShotTimer m_stallTimer;
+    OneShotTimer m_errorDelayTimer;
+    OneShotTimer m_volumeTimer;
+    QList<QMetaObject::Connection> m_subscriptions;
+    QMetaObject::Connection m_diagnosticsConnection;
+
+    QString m_title;
+    bool m_isFullscreen = false;
+    int m_index = -1;
+    bool m_buffering = true;
+    bool m_playing = false;
+    bool m_slowBuffering = false;
+    bool m_upNext = false;
+    MediaTime m_position{0};
+    MediaTime m_duration{0};
+    std::optional<QString> m_error;
+    AspectMode m_aspect = AspectMode::fit;
+    double m_rate = 1.0;
+    QList<MediaTrack> m_audioTracks;
+    QList<MediaTrack> m_subtitleTracks;
+    QString m_currentAudioId;
+    QString m_currentSubtitleId;
+    double m_volume = 1.0;
+    bool m_volumeOsdVisible = false;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+};

@@ -1,0 +1,34 @@
+#include "PlayerHandoff.h"
+
+#include "media/MediaPlayer.h"
+#include "media/VideoOutput.h"
+
+PlayerHandoff& PlayerHandoff::instance()
+{
+    static PlayerHandoff slot;
+    return slot;
+}
+
+void PlayerHandoff::fill(std::shared_ptr<MediaPlayer> player, VideoOutput* videoOutput)
+{
+    m_player = std::move(player);
+    m_videoOutput = videoOutput;
+    m_consumed = false;
+}
+
+std::optional<PlayerHandoff::Pair> PlayerHandoff::take()
+{
+    Pair pair{std::move(m_player), m_videoOutput};
+    m_player.reset();
+    m_videoOutput.clear();
+    if (!pair.player || !pair.videoOutput)
+        return std::nullopt;
+    return pair;
+}
+
+void PlayerHandoff::clear()
+{
+    m_player.reset();
+    m_videoOutput.clear();
+    m_consumed = false;
+}

@@ -1,0 +1,25 @@
+#include "MediaPlayerFactory.h"
+
+#include "MpvMediaPlayer.h"
+
+namespace MediaPlayerFactory {
+namespace {
+Builder& builder()
+{
+    static Builder current;
+    return current;
+}
+} // namespace
+
+std::shared_ptr<MediaPlayer> create(const MediaPlayerSettings& settings)
+{
+    if (builder())
+        return builder()(settings);
+    return std::make_shared<MpvMediaPlayer>(settings);
+}
+
+void setBuilder(Builder next)
+{
+    builder() = std::move(next);
+}
+} // namespace MediaPlayerFactory

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a player is created with; fixed for the player's life.
+struct MediaPlayerSettings {
+    // Where the picture goes: the render API of a VideoOutput, or nowhere (headless tests, tools).
+    enum class Video { render, none };
+
+    // The level at which the engine's log messages are requested.
+    QString logLevel = QStringLiteral("error");
+    qint64 demuxerBufferBytes = 32 * 1024 * 1024;
+    QStringList protocolWhitelist;
+    Video video = Video::render;
+    bool audio = true;
+    // Stream extraction by yt-dlp; only the trailer player turns it on.
+    bool ytdl = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <QtQml/qqmlregistration.h>
+
+class VideoOutput;
+
+// Draws a player's VideoOutput, filling the item; black when there is none or no frame yet.
+// How the picture is fitted into the page is the page's business (it sizes this item).
+class VideoItem : public QQuickFramebufferObject {
+    Q_OBJECT
+    Q_PROPERTY(VideoOutput* output READ output WRITE setOutput NOTIFY outputChanged)
+    QML_ELEMENT
+    Q_MOC_INCLUDE("VideoOutput.h")
+public:
+    explicit VideoItem(QQuickItem* parent = nullptr);
+
+    VideoOutput* output() const { return m_output; }
+    void setOutput(VideoOutput* output);
+
+    Renderer* createRenderer() const override;
+
+Q_SIGNALS:
+    void outputChanged();
+
+private:
+    void onWindowChanged(QQuickWindow* window);
+
+    QPointer<VideoOutput> m_output;
+    QMetaObject::Connection m_frameConnection;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/QmlSingletons.h"
+#include "platform/Translator.h"
+#include "support/TestSupport.h"
+#include "ui/shell/AppTheme.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+// A window of an exact size showing one piece of QML under a root that routes unhandled arrows to
+// the default traversal and mirrors the layout for Arabic, as the application's root view does.
+class QmlScene {
+public:
+    explicit QmlScene(const QByteArray& body, QSize size = {1280, 720}, const QString& language = "en")
+    {
+        QmlSingletons::registerAll();
+        Translator::instance().setStorageFolder(m_folder.path());
+        Translator::instance().setLanguage(language);
+        AppTheme::instance().setWindowHeight(size.height());
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        window.resize(size);
+        window.show();
+        window.requestActivate();
+        TestSupport::waitUntil([this] { return window.isExposed() && window.isActive(); });
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Brelt\nimport Brelt.Core\n"
+            "FocusScope {\n"
+            "    anchors.fill: parent\n"
+            "    focus: true\n"
+            "    LayoutMirroring.enabled: I18n.rightToLeft\n"
+            "    LayoutMirroring.childrenInherit: true\n"
+            "    Keys.onPressed: event => event.accepted = FocusKit.traverseByKey(this, event.key)\n" +
+                body + "\n}\n",
+            QUrl(QStringLiteral("qrc:/tests/Scene.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root)
+            throw std::runtime_error(component.errorString().toStdString());
+        root->setParentItem(window.contentItem());
+        root->forceActiveFocus();
+    }
+    ~QmlScene()
+    {
+        root.reset();
+        Translator::instance().setLanguage(QStringLiteral("en"));
+    }
+
+    template <typename T = QQuickItem> T* find(const char* objectName) const
+    {
+        T* found = root->findChild<T*>(QString::fromLatin1(objectName));
+        // Repeater delegates are children in the item tree only.
+        if (!found)
+            found = qobject_cast<T*>(findInTree(root.get(), QString::fromLatin1(objectName)));
+        if (!found)
+            throw std::runtime_error(std::string("no item named ") + objectName);
+        return found;
+    }
+    static QQuickItem* findInTree(QQuickItem* item, const QString& name)
+    {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = findInTree(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* focused() const { return window.activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window, Qt::Key(key), modifiers);
+    }
+    // A key-down that reports itself as held (key-repeat).
+    void pressRepeated(int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    void click(QQuickItem* item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // Lets bindings, animations and posted steps run until the condition holds.
+    static bool until(const std::function<bool()>& condition) { return TestSupport::waitUntil(condition, 3000); }
+
+private:
+    QTemporaryDir m_folder;
+
+public:
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};

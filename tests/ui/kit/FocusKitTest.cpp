@@ -1,0 +1,287 @@
+#include "../QmlScene.h"
+
+#include "ui/kit/FocusTraversal.h"
+#include "ui/kit/VerticalFocusSearch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Two tiles, one with an action, inside a handler that counts what reaches it.
+const QByteArray kTiles = R"(
+    property int taps: 0
+    property int outerKeys: 0
+    property int focusReports: 0
+    property bool lastFocusReport: false
+    Item {
+        objectName: "outer"
+        anchors.fill: parent
+        Keys.onPressed: event => { outerKeys += 1; event.accepted = true }
+        FocusTile {
+            objectName: "withTap"
+            x: 10; y: 10; width: 100; height: 60
+            onTap: taps += 1
+            onFocusChange: hasFocus => { focusReports += 1; lastFocusReport = hasFocus }
+        }
+        FocusTile { objectName: "withoutTap"; x: 200; y: 10; width: 100; height: 60 }
+        FocusTile { objectName: "skipped"; x: 400; y: 10; width: 100; height: 60; skipFocus: true; onTap: taps += 1 }
+    }
+)";
+
+int intProperty(const QmlScene& scene, const char* name)
+{
+    return scene.root->property(name).toInt();
+}
+} // namespace
+
+TEST(FocusTile, SelectKeysRunTheActionOnceAndOnlyWithOne)
+{
+    const struct {
+        const char* tile;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int taps;
+        int outerKeys;
+    } cases[] = {
+        {"withTap", Qt::Key_Return, Qt::NoModifier, 1, 0},   {"withTap", Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+        {"withTap", Qt::Key_Select, Qt::NoModifier, 1, 0},   {"withTap", Qt::Key_Space, Qt::NoModifier, 1, 0},
+        {"withTap", Qt::Key_A, Qt::NoModifier, 0, 1},        {"withoutTap", Qt::Key_Return, Qt::NoModifier, 0, 1},
+        {"withoutTap", Qt::Key_Space, Qt::NoModifier, 0, 1},
+    };
+    for (const auto& c : cases) {
+        QmlScene scene(kTiles);
+        scene.find(c.tile)->forceActiveFocus();
+        scene.press(c.key, c.modifiers);
+        EXPECT_EQ(intProperty(scene, "taps"), c.taps) << c.tile << " " << c.key;
+        EXPECT_EQ(intProperty(scene, "outerKeys"), c.outerKeys) << c.tile << " " << c.key;
+    }
+}
+
+TEST(FocusTile, HeldEnterRunsTheActionOnce)
+{
+    QmlScene scene(kTiles);
+    scene.find("withTap")->forceActiveFocus();
+    QTest::keyPress(&scene.window, Qt::Key_Return);
+    scene.pressRepeated(Qt::Key_Return);
+    scene.pressRepeated(Qt::Key_Return);
+    QTest::keyRelease(&scene.window, Qt::Key_Return);
+    EXPECT_EQ(intProperty(scene, "taps"), 1);
+}
+
+TEST(FocusTile, ClickFocusesFirstThenTaps)
+{
+    QmlScene scene(kTiles);
+    auto* withTap = scene.find("withTap");
+    auto* withoutTap = scene.find("withoutTap");
+    scene.root->setProperty("taps", 0);
+    scene.click(withTap);
+    EXPECT_TRUE(withTap->hasActiveFocus());
+    EXPECT_TRUE(withTap->property("focused").toBool());
+    EXPECT_EQ(intProperty(scene, "taps"), 1);
+    EXPECT_EQ(intProperty(scene, "focusReports"), 1);
+    EXPECT_TRUE(scene.root->property("lastFocusReport").toBool());
+
+    // Without an action a click still takes focus; focus leaving is reported once.
+    scene.click(withoutTap);
+    EXPECT_TRUE(withoutTap->hasActiveFocus());
+    EXPECT_EQ(intProperty(scene, "focusReports"), 2);
+    EXPECT_FALSE(scene.root->property("lastFocusReport").toBool());
+    EXPECT_EQ(intProperty(scene, "taps"), 1);
+
+    // A skipped tile runs its action and leaves focus where it was.
+    scene.click(scene.find("skipped"));
+    EXPECT_EQ(intProperty(scene, "taps"), 2);
+    EXPECT_TRUE(withoutTap->hasActiveFocus());
+}
+
+TEST(FocusTile, FocusedLookScalesAndShowsTheBorder)
+{
+    QmlScene scene(R"(
+        FocusTile { objectName: "a"; x: 10; y: 10; width: 100; height: 60; focusScale: 1.1; unfocusedOpacity: 0.65 }
+        FocusTile { objectName: "b"; x: 200; y: 10; width: 100; height: 60; autofocus: true }
+    )");
+    auto* a = scene.find("a");
+    EXPECT_TRUE(scene.find("b")->hasActiveFocus()) << "autofocus";
+    EXPECT_DOUBLE_EQ(a->scale(), 1.0);
+    a->forceActiveFocus();
+    EXPECT_TRUE(QmlScene::until([a] { return qFuzzyCompare(a->scale(), 1.1); }));
+    const auto* content = a->childItems().at(1);
+    EXPECT_TRUE(QmlScene::until([content] { return qFuzzyCompare(content->opacity(), 1.0); }));
+    scene.find("b")->forceActiveFocus();
+    EXPECT_TRUE(QmlScene::until([content] { return qFuzzyCompare(content->opacity(), 0.65); }));
+}
+
+namespace {
+// A and B side by side, C one wide row below them: going up from C, the geometry alone picks A.
+const QByteArray kPath = R"(
+    Row {
+        objectName: "row"
+        x: 0; y: 0
+        spacing: 200
+        FocusTile { objectName: "A"; width: 100; height: 50 }
+        FocusTile { objectName: "B"; width: 100; height: 50 }
+    }
+    FocusTile { objectName: "C"; x: 0; y: 100; width: 400; height: 50 }
+    FocusTile { objectName: "D"; x: 0; y: 300; width: 100; height: 50 }
+)";
+} // namespace
+
+TEST(DirectionalTraversal, OppositeArrowReturnsAlongThePath)
+{
+    QmlScene scene(kPath);
+    scene.find("B")->forceActiveFocus();
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "C");
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "D");
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focusedName(), "C");
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focusedName(), "B") << "the remembered path, not the geometric tie";
+
+    // A programmatic move forgets the path: the geometry decides again.
+    scene.press(Qt::Key_Down);
+    FocusTraversal::instance().moveFocusTo(scene.find("C"));
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focusedName(), "A");
+}
+
+TEST(DirectionalTraversal, ArrowsFollowTheMirroredLayout)
+{
+    for (const char* language : {"en", "ar"}) {
+        QmlScene scene(kPath, {1280, 720}, language);
+        scene.find("A")->forceActiveFocus();
+        const bool mirrored = QString::fromLatin1(language) == "ar";
+        // B follows A in reading order: to its right, or to its left when mirrored.
+        scene.press(mirrored ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(scene.focusedName(), "B") << language;
+        scene.press(mirrored ? Qt::Key_Right : Qt::Key_Left);
+        EXPECT_EQ(scene.focusedName(), "A") << language;
+        // Nothing further that way: focus stays.
+        scene.press(mirrored ? Qt::Key_Right : Qt::Key_Left);
+        EXPECT_EQ(scene.focusedName(), "A") << language;
+    }
+}
+
+TEST(VerticalFocusSearch, NearestCentreBelowOrAbove)
+{
+    const QPointF focused(100, 100);
+    EXPECT_FALSE(VerticalFocusSearch::nearestCentre(focused, {{100, 101}}, true)) << "dy must exceed 1";
+    EXPECT_EQ(VerticalFocusSearch::nearestCentre(focused, {{300, 260}, {100, 400}}, true), 1);
+    EXPECT_EQ(VerticalFocusSearch::nearestCentre(focused, {{100, 400}, {100, 400}}, true), 0)
+        << "first kept on ties";
+    EXPECT_EQ(VerticalFocusSearch::nearestCentre(focused, {{100, 400}, {120, 20}}, false), 1);
+    EXPECT_FALSE(VerticalFocusSearch::nearestCentre(focused, {{100, 99}}, false));
+}
+
+TEST(VerticalFocusSearch, LastRowKeepsDownFirstRowPassesUp)
+{
+    QmlScene scene(R"(
+        property int outerKeys: 0
+        FocusTile { objectName: "above"; x: 0; y: 0; width: 100; height: 40 }
+        Item {
+            x: 0; y: 100; width: 600; height: 400
+            Keys.onPressed: event => { outerKeys += 1 }
+            VerticalFocusSearch {
+                anchors.fill: parent
+                Grid {
+                    columns: 3
+                    spacing: 20
+                    Repeater {
+                        model: 6
+                        FocusTile { objectName: "cell" + index; width: 120; height: 80 }
+                    }
+                }
+            }
+        }
+    )");
+    scene.find("cell1")->forceActiveFocus();
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "cell4");
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "cell4");
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 0) << "Down on the last row is taken";
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focusedName(), "cell1");
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "Up on the first row passes on";
+    EXPECT_EQ(scene.focusedName(), "above") << "and the default traversal takes it";
+}
+
+TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
+{
+    QmlScene scene(R"(
+        property int outerKeys: 0
+        Item {
+            width: 400; height: 300
+            Keys.onPressed: event => { outerKeys += 1 }
+            KeyScrollView {
+                objectName: "view"
+                anchors.fill: parent
+                contentHeight: 2000
+                FocusTile { objectName: "inside"; x: 0; y: 0; width: 100; height: 40 }
+            }
+        }
+    )");
+    auto* view = scene.find("view");
+    scene.find("inside")->forceActiveFocus();
+    view->setProperty("contentY", 100);
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 0; }));
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 0);
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "at the top Up passes on";
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 240; }));
+    view->setProperty("contentY", 1650);
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 1700; })) << "clamped";
+}
+
+TEST(ArrowKeyTraversal, WalksTheFormAndKeepsUpAndDown)
+{
+    QmlScene scene(R"(
+        property int outerKeys: 0
+        Item {
+            anchors.fill: parent
+            Keys.onPressed: event => { outerKeys += 1 }
+            ArrowKeyTraversal {
+                width: 400; height: 300
+                Column {
+                    FocusTile { objectName: "first"; width: 100; height: 40 }
+                    FocusTile { objectName: "second"; width: 100; height: 40 }
+                }
+            }
+        }
+    )");
+    scene.find("first")->forceActiveFocus();
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "second");
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focusedName(), "first");
+    scene.press(Qt::Key_Left);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "only Up and Down are the form's";
+}
+
+TEST(EnsureVisibleCentered, CentresTheItemInItsList)
+{
+    QmlScene scene(R"(
+        ListView {
+            objectName: "list"
+            width: 300; height: 400
+            model: 50
+            keyNavigationEnabled: false
+            delegate: FocusTile {
+                objectName: "row" + index
+                width: 300; height: 100
+                onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+            }
+        }
+    )");
+    auto* list = scene.find("list");
+    scene.find("row3")->forceActiveFocus();
+    // Row 3 spans 300..400; its centre 350 sits mid-view at offset 150.
+    EXPECT_TRUE(QmlScene::until([list] { return qFuzzyCompare(list->property("contentY").toReal(), 150); }));
+    scene.find("row0")->forceActiveFocus();
+    EXPECT_TRUE(QmlScene::until([list] { return list->property("contentY").toReal() == 0; }))
+        << "clamped at the top";
+}

@@ -1,0 +1,131 @@
+#include "../QmlScene.h"
+
+#include <gtest/gtest.h>
+
+TEST(PosterCard, BadgesFollowTheParameters)
+{
+    QmlScene scene(R"(
+        property int toggles: 0
+        Row {
+            spacing: 20
+            PosterCard { objectName: "progress"; width: 160; title: "Alpha"; progress: 0.4; ratingText: "7.5" }
+            PosterCard { objectName: "rated"; width: 160; title: "Beta"; ratingText: "7.5"; isNew: true }
+            PosterCard { objectName: "favourite"; width: 160; title: "Gamma"; isFavourite: true; onFavouriteToggle: toggles += 1 }
+        }
+    )");
+    auto visibleIn = [&scene](const char* card, const char* part) {
+        return scene.find(card)->findChild<QQuickItem*>(QString::fromLatin1(part))->isVisible();
+    };
+    EXPECT_TRUE(visibleIn("progress", "progressStrip"));
+    EXPECT_FALSE(visibleIn("progress", "ratingChip")) << "progress hides the rating";
+    EXPECT_FALSE(visibleIn("progress", "newBadge"));
+    EXPECT_TRUE(visibleIn("rated", "ratingChip"));
+    EXPECT_TRUE(visibleIn("rated", "newBadge"));
+    EXPECT_FALSE(visibleIn("rated", "favouriteHeart"));
+    EXPECT_TRUE(visibleIn("favourite", "favouriteHeart"));
+
+    // Without a toggle the heart is only a mark.
+    auto* heart = scene.find("favourite")->findChild<QQuickItem*>("favouriteHeart");
+    scene.click(heart);
+    EXPECT_EQ(scene.root->property("toggles").toInt(), 0);
+}
+
+TEST(PosterCard, ToggleableHeartClicksWithoutFocusAndArrowsSkipIt)
+{
+    QmlScene scene(R"(
+        property int toggles: 0
+        Row {
+            spacing: 20
+            PosterCard {
+                objectName: "card"; width: 160; title: "Alpha"
+                favouriteToggleable: true
+                onFavouriteToggle: toggles += 1
+            }
+            PosterCard { objectName: "next"; width: 160; title: "Beta" }
+        }
+    )");
+    auto* card = scene.find("card");
+    scene.click(card->findChild<QQuickItem*>("favouriteHeart"));
+    EXPECT_EQ(scene.root->property("toggles").toInt(), 1);
+    EXPECT_NE(scene.focused(), card) << "the heart never takes focus";
+    card->forceActiveFocus();
+    scene.press(Qt::Key_Right);
+    EXPECT_EQ(scene.focusedName(), "next");
+}
+
+TEST(ProgressStrip, FillIsClamped)
+{
+    QmlScene scene(R"(
+        ProgressStrip { objectName: "full"; width: 200; value: 1.7 }
+        ProgressStrip { objectName: "empty"; y: 20; width: 200; value: -0.2 }
+    )");
+    EXPECT_DOUBLE_EQ(scene.find("full")->findChild<QQuickItem*>("progressFill")->width(), 200);
+    EXPECT_DOUBLE_EQ(scene.find("empty")->findChild<QQuickItem*>("progressFill")->width(), 0);
+}
+
+TEST(FallbackNetworkImage, FailingFallbackEndsInTheInitials)
+{
+    QmlScene scene(R"(
+        FallbackNetworkImage {
+            objectName: "picture"
+            width: 120; height: 180
+            imageUrl: ""
+            fallbackUrl: "file:///nonexistent/brelt-missing.png"
+            name: "zeta"
+        }
+    )");
+    auto* picture = scene.find("picture");
+    EXPECT_TRUE(QmlScene::until([picture] { return picture->property("showsInitials").toBool(); }));
+    auto* initials = picture->findChild<QQuickItem*>("initials");
+    EXPECT_EQ(initials->property("text").toString(), "Z");
+    EXPECT_TRUE(initials->isVisible());
+}
+
+TEST(MarqueeText, FittingTextStaysStill)
+{
+    QmlScene scene(R"(
+        MarqueeText { objectName: "short"; width: 300; height: 20; text: "Hi"; animate: true }
+        MarqueeText { objectName: "long"; y: 30; width: 40; height: 20; text: "A title far too long to fit"; animate: true }
+    )");
+    auto* longText = scene.find("long");
+    EXPECT_TRUE(QmlScene::until([longText] { return longText->property("running").toBool(); }));
+    EXPECT_FALSE(scene.find("short")->property("running").toBool());
+    longText->setProperty("animate", false);
+    EXPECT_FALSE(longText->property("running").toBool());
+}
+
+TEST(SortButton, LiveMenuListsFiveAndTheCurrentChoiceChangesNothing)
+{
+    QmlScene scene(R"(
+        property var chosen: []
+        SortButton {
+            objectName: "sort"
+            x: 20; y: 20
+            current: 3
+            options: SortModes.live
+            onSelected: mode => chosen = chosen.concat([mode])
+        }
+    )");
+    auto* button = scene.find("sort");
+    button->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([button] { return button->property("menuOpen").toBool(); }));
+    QObject* menu = button->findChild<QObject*>("sortMenu");
+    auto* content = menu->property("contentItem").value<QQuickItem*>();
+    int entries = 0;
+    for (QQuickItem* child : content->childItems())
+        entries += child->objectName().startsWith("sortEntry") ? 1 : 0;
+    EXPECT_EQ(entries, 5);
+    EXPECT_EQ(scene.focusedName(), "sortEntry3") << "the current mode has focus";
+
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([button] { return !button->property("menuOpen").toBool(); }));
+    EXPECT_TRUE(scene.root->property("chosen").toList().isEmpty());
+
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([button] { return button->property("menuOpen").toBool(); }));
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "sortEntry4");
+    scene.press(Qt::Key_Return);
+    EXPECT_EQ(scene.root->property("chosen").toList(), QVariantList{4});
+}

@@ -1,0 +1,57 @@
+#include "ui/kit/ViewRules.h"
+#include "ui/kit/SortMode.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+TEST(ViewRules, MarqueeTravelTimeIsClamped)
+{
+    const struct {
+        qreal overflow;
+        int ms;
+    } cases[] = {{14, 800}, {420, 8000}, {100, 3571},
+                 {0, 0},    {-5, 0},     {std::numeric_limits<qreal>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewRules::marqueeTravelMs(c.overflow), c.ms) << c.overflow;
+}
+
+TEST(ViewRules, InitialsAreTheFirstPerceivedCharacterInUpperCase)
+{
+    const struct {
+        QString name;
+        QString initials;
+    } cases[] = {
+        {QStringLiteral("élan"), QStringLiteral("É")},
+        // "e" with a combining acute accent is one character to the reader.
+        {QStringLiteral("e\u0301clair"), QStringLiteral("E\u0301")},
+        {QStringLiteral("\U0001F1EF\U0001F1F4 news"), QStringLiteral("\U0001F1EF\U0001F1F4")},
+        {QStringLiteral("قناة"), QStringLiteral("ق")},
+        {QString(), QStringLiteral("?")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewRules::initialsOf(c.name), c.initials) << c.name.toStdString();
+}
+
+TEST(ViewRules, ProgressClampAndImageChain)
+{
+    EXPECT_DOUBLE_EQ(ViewRules::clampProgress(1.7), 1);
+    EXPECT_DOUBLE_EQ(ViewRules::clampProgress(-0.2), 0);
+    EXPECT_DOUBLE_EQ(ViewRules::clampProgress(0.4), 0.4);
+    EXPECT_EQ(ViewRules::imageChain("", "b"), QStringList{"b"});
+    EXPECT_EQ(ViewRules::imageChain("a", "b"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(ViewRules::imageChain("", "").isEmpty());
+}
+
+TEST(SortMode, SixModesInOrderAndFiveForLive)
+{
+    const QList<SortMode> all = allSortModes();
+    ASSERT_EQ(all.size(), 6);
+    const char* keys[] = {"sort.default", "sort.latest", "sort.oldest",
+                          "sort.az",      "sort.za",     "sort.highest_rating"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(int(all[i]), i);
+        EXPECT_EQ(sortModeLabelKey(all[i]), QString::fromLatin1(keys[i]));
+    }
+    EXPECT_EQ(liveSortModes(), all.mid(0, 5));
+}

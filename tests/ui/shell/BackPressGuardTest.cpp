@@ -1,0 +1,138 @@
+#include "../QmlScene.h"
+
+#include "core/AppRoutes.h"
+#include "platform/Clock.h"
+#include "platform/Navigator.h"
+#include "platform/OverlayHost.h"
+#include "platform/ServiceRegistry.h"
+#include "ui/shell/BackPressGuard.h"
+#include "ui/shell/ShellActions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+QList<RouteEntry> routes()
+{
+    QList<RouteEntry> table;
+    for (const QString& name : {AppRoutes::Names::kHome, AppRoutes::Names::kLiveTv, AppRoutes::Names::kSettings,
+                                AppRoutes::Names::kPlaylists})
+        table.append(RouteEntry{name, QUrl(), RouteEntry::BackGuard::guarded, {}, {}});
+    return table;
+}
+
+// A navigator of plain routes, the manual clock and a recorded close request.
+class BackPressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Navigator::setInstance(&m_navigator);
+        Clock::setCurrent(&m_clock);
+        ShellActions::instance().setCloseHandler([this] { ++m_closes; });
+    }
+    void TearDown() override
+    {
+        Navigator::setInstance(nullptr);
+        Clock::setCurrent(nullptr);
+        ShellActions::instance().setCloseHandler({});
+        OverlayHost::instance().dismissNotice();
+    }
+
+    ServiceRegistry m_registry;
+    Navigator m_navigator{m_registry, routes()};
+    ManualClock m_clock;
+    int m_closes = 0;
+};
+} // namespace
+
+TEST_F(BackPressTest, RootPageClosesOnASecondPressWithinTwoSeconds)
+{
+    const struct {
+        std::vector<std::chrono::milliseconds> pressesAt;
+        int notices;
+        int closes;
+    } cases[] = {
+        {{0ms, 1900ms}, 1, 1}, {{0ms, 2000ms}, 1, 1},         {{0ms, 2100ms}, 2, 0},
+        {{0ms, 1500ms}, 1, 1}, {{0ms, 2500ms, 3200ms}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        BackPressGuard guard;
+        guard.setProperty("isRoot", true);
+        m_closes = 0;
+        int notices = 0;
+        auto counter = QObject::connect(&OverlayHost::instance(), &OverlayHost::noticeChanged, [&notices] {
+            if (OverlayHost::instance().hasNotice())
+                ++notices;
+        });
+        const qint64 start = m_clock.nowMs();
+        for (auto at : c.pressesAt) {
+            m_clock.set(start + at.count());
+            guard.onBack();
+        }
+        QObject::disconnect(counter);
+        EXPECT_EQ(notices, c.notices) << c.pressesAt.back().count();
+        EXPECT_EQ(m_closes, c.closes) << c.pressesAt.back().count();
+    }
+    EXPECT_EQ(OverlayHost::instance().notice().value("message").toString(), "Press back again to exit");
+}
+
+TEST_F(BackPressTest, OtherPagesGoBackOrHome)
+{
+    BackPressGuard guard;
+    m_navigator.push(AppRoutes::Names::kLiveTv);
+    m_navigator.push(AppRoutes::Names::kSettings);
+    guard.onBack();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kLiveTv});
+    guard.onBack();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome})
+        << "alone: the home page replaces it";
+    guard.onBack();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome}) << "already home: nothing";
+
+    OverlayHost::instance().showNotice("Title", "Message");
+    m_navigator.push(AppRoutes::Names::kSettings);
+    guard.onBack();
+    EXPECT_FALSE(OverlayHost::instance().hasNotice()) << "a showing notice goes first";
+    EXPECT_EQ(m_navigator.depth(), 2);
+    m_navigator.back();
+
+    guard.setProperty("removed", true);
+    m_navigator.push(AppRoutes::Names::kSettings);
+    guard.onBack();
+    EXPECT_EQ(m_navigator.depth(), 2) << "a removed page ignores the request";
+    EXPECT_EQ(m_closes, 0);
+}
+
+TEST_F(BackPressTest, PagesTakeEscapeThemselvesAndIgnoreHeldKeys)
+{
+    QmlScene scene(R"(
+        AppPage { objectName: "home"; anchors.fill: parent; focus: true; backGuard: 2 }
+    )");
+    scene.find("home")->forceActiveFocus();
+    scene.press(Qt::Key_Escape);
+    EXPECT_TRUE(OverlayHost::instance().hasNotice());
+    scene.pressRepeated(Qt::Key_Escape);
+    EXPECT_EQ(m_closes, 0) << "a held key is not a second press";
+    m_clock.advance(500ms);
+    scene.press(Qt::Key_Back);
+    EXPECT_EQ(m_closes, 1);
+}
+
+TEST_F(BackPressTest, ShellActionsNavigate)
+{
+    m_navigator.push(AppRoutes::Names::kLiveTv);
+    ShellActions& actions = ShellActions::instance();
+    actions.openPlaylists();
+    actions.openPlaylists();
+    EXPECT_EQ(m_navigator.routeNames(), (QStringList{AppRoutes::Names::kLiveTv, AppRoutes::Names::kPlaylists}));
+    actions.backOrHome();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kLiveTv});
+    actions.backOrHome();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome});
+    m_navigator.push(AppRoutes::Names::kSettings);
+    actions.goHome();
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome});
+}

@@ -1,0 +1,164 @@
+#include "../QmlScene.h"
+
+#include "core/AppRoutes.h"
+#include "data/models/VodCatalogState.h"
+#include "platform/Navigator.h"
+#include "platform/ServiceRegistry.h"
+#include "ui/shell/HubHeaderRules.h"
+#include "ui/shell/NavSidebarModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QList<RouteEntry> routes()
+{
+    using namespace AppRoutes::Names;
+    QList<RouteEntry> table;
+    for (const QString& name : {kHome, kLiveTv, kMovies, kSeries, kAnnouncements, kSettings})
+        table.append(RouteEntry{name, QUrl(), RouteEntry::BackGuard::guarded, {}, {}});
+    return table;
+}
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Navigator::setInstance(&m_navigator); }
+    void TearDown() override { Navigator::setInstance(nullptr); }
+
+    ServiceRegistry m_registry;
+    Navigator m_navigator{m_registry, routes()};
+};
+} // namespace
+
+TEST(NavSidebarModel, CatalogueEntriesHideOnlyWhenFinishedWithoutItems)
+{
+    VodCatalogState withItems;
+    withItems.items.append(VodItem{});
+    const struct {
+        CatalogStatus status;
+        bool hasItems;
+        bool visible;
+    } cases[] = {
+        {CatalogStatus::ready, false, false},     {CatalogStatus::empty, false, false},
+        {CatalogStatus::error, false, false},     {CatalogStatus::ready, true, true},
+        {CatalogStatus::refreshing, false, true}, {CatalogStatus::loading, false, true},
+    };
+    for (const auto& c : cases) {
+        VodCatalogState state = c.hasItems ? withItems : VodCatalogState{};
+        state.status = c.status;
+        EXPECT_EQ(NavSidebarModel::hasItemsOrIsLoading(state), c.visible) << int(c.status) << c.hasItems;
+    }
+    // Without the catalogue service, and for the page shown, every entry is there.
+    EXPECT_TRUE(
+        NavSidebarModel::isDestinationVisible(KavrenNavDestination::movies, KavrenNavDestination::home, nullptr));
+    NavSidebarModel model;
+    EXPECT_EQ(model.entries().size(), 6);
+}
+
+TEST_F(NavigationTest, SidebarReplacesOrPushesAndIgnoresTheCurrentDestination)
+{
+    using namespace AppRoutes::Names;
+    NavSidebarModel model;
+    m_navigator.push(kLiveTv);
+    model.setCurrent(int(KavrenNavDestination::liveTv));
+    model.openDestination(int(KavrenNavDestination::liveTv));
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{kLiveTv});
+    model.openDestination(int(KavrenNavDestination::settings));
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{kSettings}) << "settings replaces the live page";
+    model.setCurrent(int(KavrenNavDestination::settings));
+    model.openDestination(int(KavrenNavDestination::liveTv));
+    EXPECT_EQ(m_navigator.routeNames(), (QStringList{kSettings, kLiveTv})) << "live TV is pushed";
+}
+
+TEST_F(NavigationTest, HubTabsAndBreakpoints)
+{
+    using namespace AppRoutes::Names;
+    m_navigator.push(kLiveTv);
+    m_navigator.push(kMovies);
+    HubHeaderRules::switchTab(int(HubTab::movies), int(HubTab::movies));
+    EXPECT_EQ(m_navigator.routeNames(), (QStringList{kLiveTv, kMovies}));
+    HubHeaderRules::switchTab(int(HubTab::movies), int(HubTab::series));
+    EXPECT_EQ(m_navigator.routeNames(), (QStringList{kLiveTv, kSeries}));
+    HubHeaderRules::switchTab(int(HubTab::series), int(HubTab::home));
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{kHome});
+
+    const struct {
+        qreal width;
+        bool narrow;
+        bool account;
+        bool clock;
+    } cases[] = {{639, true, false, false}, {640, false, false, false}, {819, false, false, false},
+                 {820, false, true, false}, {1079, false, true, false}, {1080, false, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HubHeaderRules::isNarrow(c.width), c.narrow) << c.width;
+        EXPECT_EQ(HubHeaderRules::showsAccountChips(c.width), c.account) << c.width;
+        EXPECT_EQ(HubHeaderRules::showsClockChip(c.width), c.clock) << c.width;
+    }
+    EXPECT_EQ(HubHeaderRules::userNameText(""), "—");
+    EXPECT_TRUE(HubHeaderRules::isUnlimited("unlimited"));
+    EXPECT_FALSE(HubHeaderRules::isUnlimited("Unlimited"));
+}
+
+TEST(ShellScaffold, PaddingDimmingAndEscapeIntoTheContent)
+{
+    for (const char* language : {"en", "ar"}) {
+        QmlScene scene(R"(
+            ShellScaffold {
+                objectName: "scaffold"
+                anchors.fill: parent
+                destination: 5
+                FocusTile { objectName: "bodyTile"; width: 200; height: 80 }
+            }
+        )",
+                       {1280, 720}, language);
+        auto* scaffold = scene.find("scaffold");
+        auto* sidebar = scene.find("navSidebar");
+        auto* content = scene.find("shellContent");
+        const bool mirrored = QString::fromLatin1(language) == "ar";
+        const qreal gap =
+            mirrored ? sidebar->x() - (content->x() + content->width()) : content->x() - sidebar->width();
+        EXPECT_DOUBLE_EQ(gap, 32) << language;
+        EXPECT_DOUBLE_EQ(sidebar->width(), 264);
+
+        auto* entry = scene.find("navItem");
+        entry->forceActiveFocus();
+        EXPECT_TRUE(QmlScene::until([content] { return qFuzzyCompare(content->opacity(), 0.45); })) << language;
+        scene.press(Qt::Key_Escape);
+        EXPECT_EQ(scene.focusedName(), "bodyTile") << language;
+        EXPECT_TRUE(QmlScene::until([content] { return qFuzzyCompare(content->opacity(), 1.0); }));
+        scaffold->setProperty("showSidebar", false);
+        EXPECT_DOUBLE_EQ(mirrored ? scaffold->width() - content->x() - content->width() : content->x(), 32);
+    }
+}
+
+TEST(HubHeader, ChipsFollowTheWidth)
+{
+    const struct {
+        int width;
+        bool sectionLabel;
+        bool account;
+        bool clock;
+        qreal lockupHeight;
+    } cases[] = {{639, false, false, false, 20},
+                 {640, true, false, false, 24},
+                 {820, true, true, false, 24},
+                 {1080, true, true, true, 24}};
+    for (const auto& c : cases) {
+        QmlScene scene(R"(
+            QtObject { id: status; property string username: ""; property string expiryText: "unlimited"
+                       property string timeText: "01:07:09 pm"; property string dateText: "05-03-2026" }
+            HubHeader { objectName: "header"; width: )" +
+                       QByteArray::number(c.width) + R"(; currentTab: 2; status: status }
+        )");
+        EXPECT_EQ(scene.find("sectionLabel")->isVisible(), c.sectionLabel) << c.width;
+        EXPECT_EQ(scene.find("userChip")->isVisible(), c.account) << c.width;
+        EXPECT_EQ(scene.find("clockChip")->isVisible(), c.clock) << c.width;
+        EXPECT_DOUBLE_EQ(scene.find("hubLockup")->height(), c.lockupHeight) << c.width;
+        EXPECT_TRUE(scene.find("hubTab3")->isVisible());
+        if (c.account) {
+            EXPECT_EQ(scene.find("userChip")->findChild<QQuickItem*>("chipValue")->property("text").toString(),
+                      "—");
+            EXPECT_EQ(scene.find("expiryChip")->findChild<QQuickItem*>("chipValue")->property("text").toString(),
+                      "Unlimited");
+        }
+    }
+}

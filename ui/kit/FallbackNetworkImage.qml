@@ -1,0 +1,38 @@
+import QtQuick
+import Brelt
+
+// A picture that falls back: the image address, then the fallback, then the name's initials.
+// A shimmering block shows while an address loads.
+Item {
+    id: picture
+    property string imageUrl
+    property string fallbackUrl
+    property string name
+    readonly property var chain: ViewRules.imageChain(imageUrl, fallbackUrl)
+    property int stage: 0
+    readonly property bool showsInitials: stage >= chain.length
+
+    onChainChanged: stage = 0
+
+    Image {
+        id: image
+        objectName: "networkImage"
+        anchors.fill: parent
+        visible: status === Image.Ready
+        source: picture.showsInitials ? "" : picture.chain[picture.stage]
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        cache: true
+        onStatusChanged: if (status === Image.Error) picture.stage += 1
+    }
+    SkeletonShimmer {
+        anchors.fill: parent
+        visible: image.status === Image.Loading
+        SkeletonBlock { radius: 8 }
+    }
+    InitialsTile {
+        anchors.fill: parent
+        visible: picture.showsInitials
+        name: picture.name
+    }
+}

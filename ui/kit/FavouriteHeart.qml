@@ -1,0 +1,38 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The heart badge. Clickable only when `toggleable`; it never takes focus, so the arrows pass it by.
+Item {
+    id: heart
+    property bool favourite: false
+    property bool toggleable: false
+    signal toggle()
+
+    implicitWidth: 32
+    implicitHeight: 32
+
+    FocusTile {
+        anchors.fill: parent
+        visible: heart.toggleable
+        skipFocus: true
+        focusScale: 1.04
+        radius: 20
+        glow: true
+        clipContent: true
+        borderWidth: 0
+        onTap: heart.toggle()
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Theme.badgeScrim55
+        AppIcon {
+            objectName: "heartIcon"
+            anchors.centerIn: parent
+            size: 16
+            name: heart.favourite ? "heart_filled" : "heart"
+            color: heart.favourite ? Theme.danger : "white"
+        }
+    }
+}

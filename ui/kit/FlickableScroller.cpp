@@ -1,0 +1,76 @@
+#include "FlickableScroller.h"
+
+#include <QPropertyAnimation>
+
+#include <algorithm>
+
+namespace {
+constexpr char kAnimationName[] = "kitScrollAnimation";
+}
+
+bool FlickableScroller::isFlickable(const QObject* object)
+{
+    return object && object->inherits("QQuickFlickable");
+}
+
+QQuickItem* FlickableScroller::enclosing(const QQuickItem* item)
+{
+    for (QQuickItem* it = item ? item->parentItem() : nullptr; it; it = it->parentItem()) {
+        if (isFlickable(it))
+            return it;
+    }
+    return nullptr;
+}
+
+QEasingCurve FlickableScroller::easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+qreal FlickableScroller::read(const char* property) const
+{
+    return m_flickable->property(property).toReal();
+}
+
+bool FlickableScroller::isVertical() const
+{
+    const bool overflowsAcross = read("contentWidth") > m_flickable->width();
+    const bool overflowsDown = read("contentHeight") > m_flickable->height();
+    return !(overflowsAcross && !overflowsDown);
+}
+
+qreal FlickableScroller::offset(bool vertical) const
+{
+    return read(vertical ? "contentY" : "contentX");
+}
+
+FlickableScroller::Range FlickableScroller::range(bool vertical) const
+{
+    const qreal origin = read(vertical ? "originY" : "originX");
+    const qreal content = read(vertical ? "contentHeight" : "contentWidth");
+    const qreal view = vertical ? m_flickable->height() : m_flickable->width();
+    return Range{origin, origin + std::max<qreal>(0, content - view)};
+}
+
+void FlickableScroller::animateTo(bool vertical, qreal offset, int durationMs) const
+{
+    const Range limits = range(vertical);
+    const qreal target = std::clamp(offset, limits.minimum, limits.maximum);
+    auto* animation =
+        m_flickable->findChild<QPropertyAnimation*>(QLatin1String(kAnimationName), Qt::FindDirectChildrenOnly);
+    if (animation) {
+        animation->stop();
+    } else {
+        animation = new QPropertyAnimation(m_flickable);
+        animation->setObjectName(QLatin1String(kAnimationName));
+        animation->setTargetObject(m_flickable);
+    }
+    animation->setPropertyName(vertical ? "contentY" : "contentX");
+    animation->setStartValue(this->offset(vertical));
+    animation->setEndValue(target);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(easeOut());
+    animation->start();
+}

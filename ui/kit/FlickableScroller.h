@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QQuickItem>
+
+// Reads and animates the scroll offset of a Flickable (ListView, GridView, ScrollView's flickable)
+// through its properties, so the kit needs none of the toolkit's private classes.
+class FlickableScroller {
+public:
+    struct Range {
+        qreal minimum = 0;
+        qreal maximum = 0;
+    };
+
+    explicit FlickableScroller(QQuickItem* flickable) : m_flickable(flickable) {}
+
+    static bool isFlickable(const QObject* object);
+    // The nearest Flickable the item scrolls in, or null.
+    static QQuickItem* enclosing(const QQuickItem* item);
+    // The ease-out curve of the kit's animations: cubic (0, 0, 0.58, 1).
+    static QEasingCurve easeOut();
+
+    bool isValid() const { return m_flickable != nullptr; }
+    // Scrolls along y unless the content overflows only across.
+    bool isVertical() const;
+    qreal offset(bool vertical) const;
+    Range range(bool vertical) const;
+    // Animates the offset to the value clamped to the range; a new call replaces a running one.
+    void animateTo(bool vertical, qreal offset, int durationMs) const;
+
+private:
+    qreal read(const char* property) const;
+
+    QQuickItem* m_flickable;
+};

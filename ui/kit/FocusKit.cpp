@@ -1,0 +1,59 @@
+#include "FocusKit.h"
+
+#include "FlickableScroller.h"
+#include "FocusTraversal.h"
+#include "KeySets.h"
+
+#include <QQuickWindow>
+
+bool FocusKit::traverseByKey(QQuickItem* anyItemInWindow, int key) const
+{
+    if (!anyItemInWindow || !anyItemInWindow->window())
+        return false;
+    return move(anyItemInWindow->window()->activeFocusItem(), key);
+}
+
+bool FocusKit::move(QQuickItem* from, int arrowKey) const
+{
+    const auto direction = directionOfKey(arrowKey);
+    return direction && FocusTraversal::instance().move(from, *direction);
+}
+
+bool FocusKit::moveEndward(QQuickItem* from, bool mirrored) const
+{
+    return FocusTraversal::instance().move(from, endwardDirection(mirrored));
+}
+
+void FocusKit::moveFocusTo(QQuickItem* node) const
+{
+    FocusTraversal::instance().moveFocusTo(node);
+}
+
+void FocusKit::clearFocusHistory(QQuickItem* node) const
+{
+    FocusTraversal::instance().clearHistory(node);
+}
+
+void FocusKit::ensureVisibleCentered(QQuickItem* item) const
+{
+    QQuickItem* flickable = FlickableScroller::enclosing(item);
+    if (!flickable)
+        return;
+    const FlickableScroller scroller(flickable);
+    const bool vertical = scroller.isVertical();
+    QQuickItem* content = flickable->property("contentItem").value<QQuickItem*>();
+    const QPointF centre =
+        (content ? content : flickable)->mapFromItem(item, QPointF(item->width() / 2, item->height() / 2));
+    const qreal target = vertical ? centre.y() - flickable->height() / 2 : centre.x() - flickable->width() / 2;
+    scroller.animateTo(vertical, target, kEnsureVisibleMs);
+}
+
+bool FocusKit::isSelectKey(int key) const
+{
+    return KeySets::isSelectKey(key);
+}
+
+bool FocusKit::isBackKey(int key) const
+{
+    return KeySets::isBackKey(key);
+}

@@ -1,0 +1,94 @@
+#include "FocusTile.h"
+
+#include "KeySets.h"
+
+#include <QMetaMethod>
+
+FocusTile::FocusTile(QQuickItem* parent) : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
+}
+
+void FocusTile::setAutofocus(bool autofocus)
+{
+    if (m_autofocus == autofocus)
+        return;
+    m_autofocus = autofocus;
+    Q_EMIT autofocusChanged();
+}
+
+void FocusTile::setSkipFocus(bool skip)
+{
+    if (m_skipFocus == skip)
+        return;
+    m_skipFocus = skip;
+    setActiveFocusOnTab(!skip);
+    if (skip && hasActiveFocus())
+        setFocus(false);
+    Q_EMIT skipFocusChanged();
+}
+
+bool FocusTile::hasTapAction() const
+{
+    // QML's "onTap:" handlers count as connections too.
+    static const QMetaMethod tapSignal = QMetaMethod::fromSignal(&FocusTile::tap);
+    return isSignalConnected(tapSignal);
+}
+
+void FocusTile::activateByPointer()
+{
+    if (!m_skipFocus && !hasActiveFocus())
+        forceActiveFocus(Qt::MouseFocusReason);
+    if (hasTapAction())
+        Q_EMIT tap();
+}
+
+void FocusTile::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (window())
+        takeAutofocus();
+}
+
+void FocusTile::takeAutofocus()
+{
+    if (!m_autofocus || m_autofocusTaken || m_skipFocus)
+        return;
+    m_autofocusTaken = true;
+    forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void FocusTile::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window && isComponentComplete())
+        takeAutofocus();
+    if (change != ItemActiveFocusHasChanged || value.boolValue == m_focused)
+        return;
+    m_focused = value.boolValue;
+    Q_EMIT focusedChanged();
+    Q_EMIT focusChange(m_focused);
+}
+
+void FocusTile::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && hasTapAction() && KeySets::isSelectKey(event->key())) {
+        event->accept();
+        Q_EMIT tap();
+        return;
+    }
+    event->ignore();
+}
+
+void FocusTile::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void FocusTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (contains(event->position()))
+        activateByPointer();
+}

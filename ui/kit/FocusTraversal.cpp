@@ -1,0 +1,262 @@
+#include "FocusTraversal.h"
+
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace {
+// A long path is not walked back further than this.
+constexpr std::size_t kMaxRememberedMoves = 64;
+
+bool isVertical(FocusDirection direction)
+{
+    return direction == FocusDirection::up || direction == FocusDirection::down;
+}
+
+// Along: signed distance of the candidate's centre in the direction. Across: the other axis.
+bool liesInDirection(const QRectF& from, const QRectF& rect, FocusDirection direction)
+{
+    switch (direction) {
+    case FocusDirection::down:
+        return rect.top() > from.top() + 1 && rect.center().y() > from.center().y() + 1;
+    case FocusDirection::up:
+        return rect.bottom() < from.bottom() - 1 && rect.center().y() < from.center().y() - 1;
+    case FocusDirection::right:
+        return rect.left() > from.left() + 1 && rect.center().x() > from.center().x() + 1;
+    case FocusDirection::left:
+        return rect.right() < from.right() - 1 && rect.center().x() < from.center().x() - 1;
+    }
+    return false;
+}
+
+qreal gapAlong(const QRectF& from, const QRectF& rect, FocusDirection direction)
+{
+    switch (direction) {
+    case FocusDirection::down:
+        return std::max<qreal>(0, rect.top() - from.bottom());
+    case FocusDirection::up:
+        return std::max<qreal>(0, from.top() - rect.bottom());
+    case FocusDirection::right:
+        return std::max<qreal>(0, rect.left() - from.right());
+    case FocusDirection::left:
+        return std::max<qreal>(0, from.left() - rect.right());
+    }
+    return 0;
+}
+
+// Positive when the two boxes overlap across the direction, else minus the gap between them.
+qreal overlapAcross(const QRectF& from, const QRectF& rect, FocusDirection direction)
+{
+    if (isVertical(direction))
+        return std::min(from.right(), rect.right()) - std::max(from.left(), rect.left());
+    return std::min(from.bottom(), rect.bottom()) - std::max(from.top(), rect.top());
+}
+
+qreal centreOffsetAcross(const QRectF& from, const QRectF& rect, FocusDirection direction)
+{
+    return isVertical(direction) ? std::abs(rect.center().x() - from.center().x())
+                                 : std::abs(rect.center().y() - from.center().y());
+}
+
+// Smaller is nearer: controls in the origin's band come first, then the smallest gap.
+std::tuple<int, qreal, qreal> distanceKey(const QRectF& from, const QRectF& rect, FocusDirection direction)
+{
+    const qreal gap = gapAlong(from, rect, direction);
+    const qreal overlap = overlapAcross(from, rect, direction);
+    const qreal offset = centreOffsetAcross(from, rect, direction);
+    if (overlap > 0)
+        return {0, gap, offset};
+    return {1, gap + 2 * -overlap, offset};
+}
+} // namespace
+
+FocusTraversal& FocusTraversal::instance()
+{
+    static FocusTraversal traversal;
+    return traversal;
+}
+
+bool FocusTraversal::isTraversable(const QQuickItem* item)
+{
+    return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled() && item->width() > 0 &&
+           item->height() > 0;
+}
+
+QRectF FocusTraversal::sceneRect(const QQuickItem* item)
+{
+    const QRectF box(item->x(), item->y(), item->width(), item->height());
+    return item->parentItem() ? item->parentItem()->mapRectToScene(box) : box;
+}
+
+QQuickItem* FocusTraversal::scopeOf(QQuickItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (item->isFocusScope())
+        return item;
+    QQuickItem* scope = item->parentItem();
+    while (scope && !scope->isFocusScope())
+        scope = scope->parentItem();
+    return scope;
+}
+
+QQuickItem* FocusTraversal::boundaryOf(QQuickItem* item)
+{
+    QQuickItem* boundary = item;
+    for (QQuickItem* it = item; it; it = it->parentItem()) {
+        boundary = it;
+        if (it != item && it->property("focusBoundary").toBool())
+            break;
+    }
+    return boundary;
+}
+
+QList<FocusTraversal::Candidate> FocusTraversal::candidatesIn(QQuickItem* root, const QQuickItem* except)
+{
+    QList<Candidate> found;
+    if (!root || !root->isVisible())
+        return found;
+    std::vector<QQuickItem*> pending{root};
+    while (!pending.empty()) {
+        QQuickItem* item = pending.back();
+        pending.pop_back();
+        if (item != root && item != except && isTraversable(item))
+            found.append({item, sceneRect(item)});
+        const QList<QQuickItem*> children = item->childItems();
+        // Reversed onto the stack so children come out in their own order.
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if ((*it)->isVisible())
+                pending.push_back(*it);
+        }
+    }
+    return found;
+}
+
+QQuickItem* FocusTraversal::nearestInDirection(const QRectF& from, const QList<Candidate>& candidates,
+                                               FocusDirection direction)
+{
+    QQuickItem* best = nullptr;
+    std::tuple<int, qreal, qreal> bestKey{std::numeric_limits<int>::max(), 0, 0};
+    for (const Candidate& candidate : candidates) {
+        if (!liesInDirection(from, candidate.rect, direction))
+            continue;
+        const auto key = distanceKey(from, candidate.rect, direction);
+        if (key < bestKey) {
+            bestKey = key;
+            best = candidate.item;
+        }
+    }
+    return best;
+}
+
+QList<QQuickItem*> FocusTraversal::scopesFrom(QQuickItem* item) const
+{
+    QList<QQuickItem*> scopes;
+    QQuickItem* boundary = boundaryOf(item);
+    for (QQuickItem* it = item->parentItem(); it; it = it->parentItem()) {
+        if (it->isFocusScope() || it == boundary)
+            scopes.append(it);
+        if (it == boundary)
+            break;
+    }
+    return scopes;
+}
+
+std::vector<FocusTraversal::Move>& FocusTraversal::historyOf(QQuickItem* scope)
+{
+    std::erase_if(m_histories, [](const ScopeHistory& history) { return history.scope.isNull(); });
+    for (ScopeHistory& history : m_histories) {
+        if (history.scope == scope)
+            return history.moves;
+    }
+    m_histories.push_back(ScopeHistory{scope, {}});
+    return m_histories.back().moves;
+}
+
+bool FocusTraversal::walkBack(QQuickItem* from, FocusDirection direction)
+{
+    for (QQuickItem* scope : scopesFrom(from)) {
+        std::vector<Move>& moves = historyOf(scope);
+        if (moves.empty())
+            continue;
+        const Move last = moves.back();
+        // Focus went elsewhere since (a click, a programmatic move): the path no longer holds.
+        if (last.to != from) {
+            moves.clear();
+            continue;
+        }
+        if (last.direction != oppositeOf(direction))
+            continue;
+        moves.pop_back();
+        if (isTraversable(last.from)) {
+            last.from->forceActiveFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        moves.clear();
+    }
+    return false;
+}
+
+void FocusTraversal::record(QQuickItem* scope, FocusDirection direction, QQuickItem* from, QQuickItem* to)
+{
+    std::vector<Move>& moves = historyOf(scope);
+    // A turn that does not go back starts a new path.
+    if (!moves.empty() && moves.back().direction != direction)
+        moves.clear();
+    if (moves.size() >= kMaxRememberedMoves)
+        moves.erase(moves.begin());
+    moves.push_back(Move{direction, from, to});
+}
+
+bool FocusTraversal::move(QQuickItem* from, FocusDirection direction)
+{
+    if (!from)
+        return false;
+    if (walkBack(from, direction))
+        return true;
+    const QRectF origin = sceneRect(from);
+    for (QQuickItem* scope : scopesFrom(from)) {
+        QQuickItem* target = nearestInDirection(origin, candidatesIn(scope, from), direction);
+        if (!target)
+            continue;
+        record(scope, direction, from, target);
+        target->forceActiveFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool FocusTraversal::moveInFocusOrder(QQuickItem* from, bool forward)
+{
+    if (!from)
+        return false;
+    QQuickItem* next = from->nextItemInFocusChain(forward);
+    if (!next || next == from)
+        return false;
+    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FocusTraversal::clearHistory(QQuickItem* node)
+{
+    if (!node)
+        return;
+    QQuickItem* scope = scopeOf(node);
+    if (scope == node)
+        historyOf(scope).clear();
+    for (QQuickItem* enclosing : scopesFrom(node))
+        historyOf(enclosing).clear();
+}
+
+void FocusTraversal::moveFocusTo(QQuickItem* node)
+{
+    if (!node)
+        return;
+    if (QQuickWindow* window = node->window())
+        clearHistory(window->activeFocusItem());
+    clearHistory(node);
+    node->forceActiveFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FocusDirection.h"
+
+#include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+#include <vector>
+
+// The default directional traversal: moves focus to the nearest control in a direction and keeps,
+// per focus scope, the path of recent moves so the opposite arrow walks back along it. The search
+// starts in the focused control's nearest scope and widens scope by scope up to a focus boundary
+// (an item whose property "focusBoundary" is true, such as an open dialog) or the window.
+class FocusTraversal {
+public:
+    struct Candidate {
+        QQuickItem* item;
+        QRectF rect;
+    };
+
+    static FocusTraversal& instance();
+
+    // False when nothing lies in that direction (focus stays).
+    bool move(QQuickItem* from, FocusDirection direction);
+    // Next or previous control in focus order; false when there is none to go to.
+    static bool moveInFocusOrder(QQuickItem* from, bool forward);
+    // Forgets the memory of the scopes that govern the node (nothing for null).
+    void clearHistory(QQuickItem* node);
+    // Forgets both memories, then focuses the node.
+    void moveFocusTo(QQuickItem* node);
+
+    // Can take focus and is not skipped: a tab stop that is shown, enabled and has an area.
+    static bool isTraversable(const QQuickItem* item);
+    // The item's own box in scene coordinates, without its own scale (a focused tile grows).
+    static QRectF sceneRect(const QQuickItem* item);
+    // The item when it is a focus scope, else its nearest enclosing one.
+    static QQuickItem* scopeOf(QQuickItem* item);
+    static QQuickItem* boundaryOf(QQuickItem* item);
+    // Traversable descendants in tree order.
+    static QList<Candidate> candidatesIn(QQuickItem* root, const QQuickItem* except);
+    // The nearest candidate lying in the direction, preferring those that overlap the origin across
+    // the direction; null when none.
+    static QQuickItem* nearestInDirection(const QRectF& from, const QList<Candidate>& candidates,
+                                          FocusDirection direction);
+
+private:
+    struct Move {
+        FocusDirection direction;
+        QPointer<QQuickItem> from;
+        QPointer<QQuickItem> to;
+    };
+    struct ScopeHistory {
+        QPointer<QQuickItem> scope;
+        std::vector<Move> moves;
+    };
+
+    FocusTraversal() = default;
+    std::vector<Move>& historyOf(QQuickItem* scope);
+    QList<QQuickItem*> scopesFrom(QQuickItem* item) const;
+    bool walkBack(QQuickItem* from, FocusDirection direction);
+    void record(QQuickItem* scope, FocusDirection direction, QQuickItem* from, QQuickItem* to);
+
+    std::vector<ScopeHistory> m_histories;
+};

@@ -1,0 +1,59 @@
+#include "VerticalFocusSearch.h"
+
+#include "FocusTraversal.h"
+
+#include <QQuickWindow>
+
+#include <cmath>
+
+std::optional<qsizetype> VerticalFocusSearch::nearestCentre(const QPointF& from, const QList<QPointF>& centres,
+                                                            bool down)
+{
+    std::optional<qsizetype> best;
+    qreal bestDistance = 0;
+    for (qsizetype i = 0; i < centres.size(); ++i) {
+        const qreal dy = centres[i].y() - from.y();
+        if (down ? dy <= 1 : dy >= -1)
+            continue;
+        const qreal distance = std::abs(dy) + 2 * std::abs(centres[i].x() - from.x());
+        if (!best || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+    const bool down = event->key() == Qt::Key_Down;
+    if ((!down && event->key() != Qt::Key_Up) || !window())
+        return;
+    QQuickItem* focused = window()->activeFocusItem();
+    if (!focused)
+        return;
+    const QList<FocusTraversal::Candidate> candidates = FocusTraversal::candidatesIn(this, nullptr);
+    QList<QPointF> centres;
+    QList<QQuickItem*> others;
+    bool focusedInside = false;
+    for (const FocusTraversal::Candidate& candidate : candidates) {
+        if (candidate.item == focused) {
+            focusedInside = true;
+            continue;
+        }
+        others.append(candidate.item);
+        centres.append(candidate.rect.center());
+    }
+    if (!focusedInside)
+        return;
+    const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
+    if (neighbour) {
+        FocusTraversal::instance().moveFocusTo(others[*neighbour]);
+        event->accept();
+        return;
+    }
+    FocusTraversal::instance().clearHistory(focused);
+    if (down)
+        event->accept();
+}

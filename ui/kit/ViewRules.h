@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The small rules of the shared views, kept out of QML so they can be tested (singleton ViewRules
+// of "import Brelt").
+class ViewRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static constexpr int kMarqueePixelsPerSecond = 28;
+    static constexpr int kMarqueePauseMs = 700;
+    static constexpr int kMarqueeMinTravelMs = 800;
+    static constexpr int kMarqueeMaxTravelMs = 8000;
+
+    using QObject::QObject;
+
+    // One way across the overflow at 28 px/s, rounded, clamped to 800..8000 ms; 0 without overflow.
+    Q_INVOKABLE static int marqueeTravelMs(qreal overflow);
+    Q_INVOKABLE static int marqueePauseMs() { return kMarqueePauseMs; }
+    // The first user-perceived character in upper case, "?" for an empty name.
+    Q_INVOKABLE static QString initialsOf(const QString& name);
+    Q_INVOKABLE static qreal clampProgress(qreal value);
+    // The addresses a picture tries in turn: the image, then the fallback, each only when not empty.
+    Q_INVOKABLE static QStringList imageChain(const QString& imageUrl, const QString& fallbackUrl);
+};

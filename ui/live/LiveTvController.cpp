@@ -1,0 +1,455 @@
+#include "LiveTvController.h"
+
+#include "LivePseudoCategories.h"
+
+#include "data/CurrentCredentialsService.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "data/library/LibraryService.h"
+#include "data/models/LenientReaders.h"
+#include "data/parental/ParentalService.h"
+#include "data/preferences/PreferencesService.h"
+#include "data/provider/ProviderService.h"
+#include "data/storage/LocalStore.h"
+#include "platform/Clock.h"
+#include "platform/ServiceRegistry.h"
+#include "platform/Spawn.h"
+#include "platform/json/JsonObject.h"
+
+using namespace LivePseudoCategories;
+
+namespace {
+template <typename T> T* findService()
+{
+    return ServiceRegistry::instance().find<T>();
+}
+
+bool isLiveSessionM3u()
+{
+    const CurrentCredentialsService* credentials = findService<CurrentCredentialsService>();
+    const StreamCredentialsPtr current = credentials ? credentials->credentials() : nullptr;
+    return current && current->sourceType == SourceType::m3u;
+}
+
+QList<qint64> idsOf(const QList<LiveChannel>& channels)
+{
+    QList<qint64> ids;
+    ids.reserve(channels.size());
+    for (const LiveChannel& channel : channels)
+        ids.append(channel.id);
+    return ids;
+}
+} // namespace
+
+LiveTvController::LiveTvController(QObject* parent) : Controller(parent) {}
+
+void LiveTvController::onReady()
+{
+    if (!hasSelectedCategory())
+        spawn(startLoading(), QStringLiteral("live tv"));
+}
+
+void LiveTvController::onClose()
+{
+    ++m_epgTimerSerial;
+    cancelEpg();
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
+        disconnect(connection);
+    m_subscriptions.clear();
+    ++m_watchedTimerSerial;
+}
+
+void LiveTvController::subscribeOnce()
+{
+    if (m_subscribed)
+        return;
+    m_subscribed = true;
+    if (LiveCatalogService* catalogue = findService<LiveCatalogService>()) {
+        m_subscriptions.append(connect(catalogue, &LiveCatalogService::stateChanged, this,
+                                       [this, catalogue] { applyCatalogState(catalogue->state()); }));
+    }
+    if (LibraryService* library = findService<LibraryService>())
+        m_subscriptions.append(
+            connect(library, &LibraryService::recentChannelsChanged, this, &LiveTvController::refreshRecents));
+    m_subscriptions.append(
+        connect(this, &LiveTvController::previewPlayingChanged, this, &LiveTvController::applyWatchedRule));
+}
+
+QCoro::Task<> LiveTvController::startLoading()
+{
+    subscribeOnce();
+    LiveCatalogService* catalogue = findService<LiveCatalogService>();
+    if (!catalogue) {
+        // Nobody signed in yet: the screen shows the catalogue's error instead of failing.
+        m_loading = false;
+        m_errorKey = QString::fromLatin1(LiveCatalogService::kLoadError);
+        Q_EMIT loadingChanged();
+        Q_EMIT errorKeyChanged();
+        co_return;
+    }
+    applyCatalogState(catalogue->state());
+    co_await catalogue->load();
+}
+
+void LiveTvController::applyCatalogState(const LiveCatalogState& state)
+{
+    const bool firstLoad = state.isFirstLoad();
+    if (firstLoad != m_loading) {
+        m_loading = firstLoad;
+        Q_EMIT loadingChanged();
+    }
+    const std::optional<QString> errorKey = state.hasChannels() ? std::nullopt : state.error;
+    if (errorKey != m_errorKey) {
+        m_errorKey = errorKey;
+        Q_EMIT errorKeyChanged();
+    }
+    if (!state.hasChannels())
+        return;
+    m_index = LiveChannelIndex(state.channels);
+    const LocalStore* store = findService<LocalStore>();
+    const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
+    QList<LiveCategory> categories = LivePseudoCategories::all();
+    for (const LiveCategory& category : state.categories) {
+        if (!hidden.contains(QStringLiteral("live:") + category.id))
+            categories.append(category);
+    }
+    m_categoryModel.setCategories(std::move(categories), m_index.categoryCounts());
+    if (!m_selectedCategory)
+        spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
+    else
+        showCategory(*m_selectedCategory);
+}
+
+QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUser)
+{
+    if (!isPseudo(category.id)) {
+        const LifeGuard alive = lifeGuard();
+        const bool allowed = co_await requestCategoryAccess(QStringLiteral("live:") + category.id);
+        if (!alive || !allowed)
+            co_return;
+    }
+    if (byUser) {
+        m_focusChannelsPending = true;
+        ++m_focusChannelsSerial;
+        Q_EMIT focusChannelsRequested();
+    }
+    m_selectedCategory = category;
+    Q_EMIT selectedCategoryChanged();
+    const bool previewRunning = m_previewedChannel.has_value();
+    if (!previewRunning) {
+        setSelectedChannel(std::nullopt);
+        setEpg({});
+        ++m_epgTimerSerial;
+        cancelEpg();
+    }
+    showCategory(category);
+    if (!previewRunning) {
+        const QList<LiveChannel> visible = visibleChannels();
+        setSelectedChannel(visible.isEmpty() ? std::nullopt : std::optional(visible.first()));
+    }
+}
+
+void LiveTvController::showCategory(const LiveCategory& category)
+{
+    if (category.id == kRecentId)
+        setChannels(recentChannels());
+    else if (category.id == kFavouritesId)
+        setChannels(favouriteChannels());
+    else if (category.id.isEmpty())
+        setChannels(m_index.channels());
+    else
+        setChannels(m_index.channelsOfCategory(category.id));
+}
+
+void LiveTvController::setChannels(QList<LiveChannel> channels)
+{
+    m_channels = std::move(channels);
+    rebuildShownChannels();
+}
+
+void LiveTvController::rebuildShownChannels()
+{
+    m_channelModel.setChannels(m_searchText.trimmed().isEmpty() ? visibleChannels()
+                                                                : searchChannels(m_searchText));
+}
+
+QList<LiveChannel> LiveTvController::visibleChannels() const
+{
+    if (m_selectedCategory && m_selectedCategory->id == kRecentId)
+        return m_channels;
+    return sortChannels(m_channels);
+}
+
+QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
+{
+    if (query.trimmed().isEmpty())
+        return visibleChannels();
+    return m_index.search(query, m_sortMode);
+}
+
+QList<LiveChannel> LiveTvController::sortChannels(const QList<LiveChannel>& channels) const
+{
+    return LiveChannelIndex::sorted(channels, m_sortMode);
+}
+
+void LiveTvController::setSortMode(SortMode mode)
+{
+    if (mode == m_sortMode)
+        return;
+    m_sortMode = mode;
+    Q_EMIT sortModeChanged();
+    rebuildShownChannels();
+}
+
+void LiveTvController::setSearchText(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    rebuildShownChannels();
+}
+
+LiveChannel LiveTvController::catalogueChannelOr(qint64 id, const QString& name,
+                                                 const std::optional<QString>& icon) const
+{
+    for (const LiveChannel& channel : m_index.channels()) {
+        if (channel.id == id)
+            return channel;
+    }
+    LiveChannel channel;
+    channel.id = id;
+    channel.name = name;
+    channel.icon = icon;
+    return channel;
+}
+
+QList<LiveChannel> LiveTvController::recentChannels() const
+{
+    const LibraryService* library = findService<LibraryService>();
+    QList<LiveChannel> result;
+    if (!library)
+        return result;
+    for (const QVariant& record : library->recentChannels()) {
+        const QVariantMap map = record.toMap();
+        const QVariant icon = map.value(QStringLiteral("icon"));
+        result.append(catalogueChannelOr(map.value(QStringLiteral("id")).toLongLong(),
+                                         map.value(QStringLiteral("name")).toString(),
+                                         icon.isNull() ? std::nullopt : std::optional(icon.toString())));
+    }
+    return result;
+}
+
+QList<LiveChannel> LiveTvController::favouriteChannels() const
+{
+    const LibraryService* library = findService<LibraryService>();
+    QList<LiveChannel> result;
+    if (!library)
+        return result;
+    for (const FavouriteEntry& entry : library->favouritesOfKind(MediaKind::live))
+        result.append(catalogueChannelOr(entry.id, entry.title, entry.posterUrl));
+    return result;
+}
+
+void LiveTvController::refreshRecents()
+{
+    if (!m_selectedCategory || m_selectedCategory->id != kRecentId)
+        return;
+    QList<LiveChannel> fresh = recentChannels();
+    const PreferencesService* preferences = findService<PreferencesService>();
+    const bool mobile = preferences && preferences->deviceType() == DeviceTypePref::mobile;
+    if (fresh.size() == m_channels.size()) {
+        const QList<qint64> freshIds = idsOf(fresh);
+        const QList<qint64> shownIds = idsOf(m_channels);
+        // On a television a channel watched again keeps its row until the list is shown anew, so
+        // the focused row does not jump away under the remote.
+        const bool same = mobile ? freshIds == shownIds
+                                 : std::all_of(freshIds.begin(), freshIds.end(),
+                                               [&](qint64 id) { return shownIds.contains(id); });
+        if (same)
+            return;
+    }
+    setChannels(std::move(fresh));
+}
+
+void LiveTvController::previewChannel(const LiveChannel& channel)
+{
+    if (m_previewedChannel && m_previewedChannel->id == channel.id)
+        return;
+    setSelectedChannel(channel);
+    setPreviewedChannel(channel);
+    startEpgTimer(channel);
+}
+
+void LiveTvController::startEpgTimer(const LiveChannel& channel)
+{
+    spawn(loadShortEpgAfterDelay(channel, ++m_epgTimerSerial), QStringLiteral("live epg"));
+}
+
+QCoro::Task<> LiveTvController::loadShortEpgAfterDelay(LiveChannel channel, quint64 serial)
+{
+    const LifeGuard alive = lifeGuard();
+    co_await delay(kEpgDelay);
+    if (!alive || serial != m_epgTimerSerial)
+        co_return;
+    co_await loadShortEpg(std::move(channel));
+}
+
+void LiveTvController::cancelEpg()
+{
+    if (m_epgCancel)
+        m_epgCancel->cancel();
+}
+
+QCoro::Task<> LiveTvController::loadShortEpg(LiveChannel channel)
+{
+    if (isLiveSessionM3u())
+        co_return;
+    cancelEpg();
+    const HttpCancelToken token;
+    m_epgCancel = token;
+    setEpgLoading(true);
+    setEpg({});
+    const LifeGuard alive = lifeGuard();
+    try {
+        ProviderService* provider = findService<ProviderService>();
+        if (!provider)
+            throw std::runtime_error("no provider service");
+        const std::shared_ptr<const ProviderClient> client = provider->client();
+        QCoro::Task<JsonArray> request = client->getShortEpg(channel.id, token);
+        const JsonArray listings = co_await request;
+        if (alive && !token.isCancelled()) {
+            QStringList titles;
+            for (const JsonValue& listing : listings) {
+                if (listing.isObject())
+                    titles.append(decodeEpgText(toStrLenient(listing.object().value("title"))));
+            }
+            setEpg(std::move(titles));
+        }
+    } catch (...) {
+        // No programme information is shown as none; the pane needs no error.
+    }
+    if (alive && m_epgCancel && m_epgCancel->state() == token.state())
+        setEpgLoading(false);
+}
+
+QCoro::Task<> LiveTvController::toggleFavourite(LiveChannel channel)
+{
+    LibraryService* library = findService<LibraryService>();
+    if (!library)
+        co_return;
+    FavouriteEntry entry;
+    entry.kind = MediaKind::live;
+    entry.id = channel.id;
+    entry.title = channel.name;
+    entry.posterUrl = channel.icon;
+    const LifeGuard alive = lifeGuard();
+    co_await library->toggleFavourite(entry);
+    if (!alive || !m_selectedCategory || m_selectedCategory->id != kFavouritesId)
+        co_return;
+    setChannels(favouriteChannels());
+    const bool selectedListed =
+        m_selectedChannel && std::any_of(m_channels.begin(), m_channels.end(), [this](const LiveChannel& listed) {
+            return listed.id == m_selectedChannel->id;
+        });
+    if (selectedListed)
+        co_return;
+    if (m_channels.isEmpty()) {
+        setSelectedChannel(std::nullopt);
+        co_return;
+    }
+    setSelectedChannel(m_channels.first());
+    co_await loadShortEpg(m_channels.first());
+}
+
+QCoro::Task<> LiveTvController::markWatched(LiveChannel channel)
+{
+    if (LibraryService* library = findService<LibraryService>())
+        co_await library->addRecentChannel(channel.id, channel.name, channel.icon);
+}
+
+void LiveTvController::setPreviewPlaying(bool playing)
+{
+    if (playing == m_previewPlaying)
+        return;
+    m_previewPlaying = playing;
+    Q_EMIT previewPlayingChanged();
+}
+
+void LiveTvController::applyWatchedRule()
+{
+    const quint64 serial = ++m_watchedTimerSerial;
+    if (m_previewPlaying && m_previewedChannel)
+        spawn(markWatchedAfterDelay(*m_previewedChannel, serial), QStringLiteral("live watched"));
+}
+
+QCoro::Task<> LiveTvController::markWatchedAfterDelay(LiveChannel channel, quint64 serial)
+{
+    const LifeGuard alive = lifeGuard();
+    co_await delay(kWatchedAfter);
+    if (!alive || serial != m_watchedTimerSerial || !m_previewPlaying || !m_previewedChannel ||
+        m_previewedChannel->id != channel.id)
+        co_return;
+    co_await markWatched(std::move(channel));
+}
+
+bool LiveTvController::takeFocusChannelsRequest()
+{
+    const bool pending = m_focusChannelsPending;
+    m_focusChannelsPending = false;
+    return pending;
+}
+
+void LiveTvController::setSelectedChannel(std::optional<LiveChannel> channel)
+{
+    m_selectedChannel = std::move(channel);
+    Q_EMIT selectedChannelChanged();
+}
+
+void LiveTvController::setPreviewedChannel(std::optional<LiveChannel> channel)
+{
+    m_previewedChannel = std::move(channel);
+    Q_EMIT previewedChannelChanged();
+}
+
+void LiveTvController::setEpg(QStringList titles)
+{
+    if (titles == m_epg)
+        return;
+    m_epg = std::move(titles);
+    Q_EMIT epgChanged();
+}
+
+void LiveTvController::setEpgLoading(bool loading)
+{
+    if (loading == m_epgLoading)
+        return;
+    m_epgLoading = loading;
+    Q_EMIT epgLoadingChanged();
+}
+
+void LiveTvController::selectCategoryAt(int row)
+{
+    if (row >= 0 && row < m_categoryModel.count())
+        spawn(selectCategory(m_categoryModel.categories()[row], true), QStringLiteral("live tv category"));
+}
+
+void LiveTvController::previewChannelAt(int row)
+{
+    if (row >= 0 && row < m_channelModel.count())
+        previewChannel(m_channelModel.channels()[row]);
+}
+
+void LiveTvController::toggleFavouriteOfSelected()
+{
+    if (m_selectedChannel)
+        spawn(toggleFavourite(*m_selectedChannel), QStringLiteral("live favourite"));
+}
+
+QVariantMap LiveTvController::selectedChannelMap() const
+{
+    if (!m_selectedChannel)
+        return {};
+    return {{QStringLiteral("channelId"), m_selectedChannel->id},
+            {QStringLiteral("name"), m_selectedChannel->name},
+            {QStringLiteral("icon"), m_selectedChannel->icon.value_or(QString())}};
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "LiveCategoryListModel.h"
+#include "LiveChannelIndex.h"
+#include "LiveChannelListModel.h"
+
+#include "data/models/LiveCatalogState.h"
+#include "platform/Controller.h"
+#include "platform/HttpCancelToken.h"
+#include "ui/kit/SortMode.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// The live TV screen's controller: turns the live catalogue into the category list with its counts,
+// the sorted or searched channel list of the selected category, the selected channel and its
+// programme now and next; keeps favourites and recently watched channels in step with the library
+// and puts the parental gate before every provider category.
+class LiveTvController : public Controller {
+    Q_OBJECT
+    Q_PROPERTY(LiveCategoryListModel* categories READ categoryModel CONSTANT)
+    Q_PROPERTY(LiveChannelListModel* channels READ channelModel CONSTANT)
+    Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY selectedCategoryChanged)
+    Q_PROPERTY(bool hasSelectedCategory READ hasSelectedCategory NOTIFY selectedCategoryChanged)
+    Q_PROPERTY(QVariantMap selectedChannel READ selectedChannelMap NOTIFY selectedChannelChanged)
+    Q_PROPERTY(QStringList epg READ epgTitles NOTIFY epgChanged)
+    Q_PROPERTY(bool epgLoading READ epgLoading NOTIFY epgLoadingChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString errorKey READ errorKeyText NOTIFY errorKeyChanged)
+    Q_PROPERTY(int sortMode READ sortModeValue WRITE setSortModeValue NOTIFY sortModeChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int focusChannelsSerial READ focusChannelsSerial NOTIFY focusChannelsRequested)
+    Q_PROPERTY(double categoriesScrollOffset MEMBER m_categoriesScrollOffset)
+    Q_PROPERTY(double channelsScrollOffset MEMBER m_channelsScrollOffset)
+public:
+    static constexpr std::chrono::milliseconds kEpgDelay{350};
+    static constexpr std::chrono::seconds kWatchedAfter{8};
+
+    explicit LiveTvController(QObject* parent = nullptr);
+
+    LiveCategoryListModel* categoryModel() { return &m_categoryModel; }
+    LiveChannelListModel* channelModel() { return &m_channelModel; }
+
+    const QList<LiveChannel>& allChannels() const { return m_index.channels(); }
+    const QHash<QString, int>& categoryCounts() const { return m_index.categoryCounts(); }
+    const QList<LiveChannel>& channels() const { return m_channels; }
+    const std::optional<LiveCategory>& selectedCategory() const { return m_selectedCategory; }
+    const std::optional<LiveChannel>& selectedChannel() const { return m_selectedChannel; }
+    const std::optional<LiveChannel>& previewedChannel() const { return m_previewedChannel; }
+    const QStringList& epgTitles() const { return m_epg; }
+    bool epgLoading() const { return m_epgLoading; }
+    bool loading() const { return m_loading; }
+    const std::optional<QString>& errorKey() const { return m_errorKey; }
+    SortMode sortMode() const { return m_sortMode; }
+    const QString& searchText() const { return m_searchText; }
+    int focusChannelsSerial() const { return m_focusChannelsSerial; }
+    // The channels pane asks once per request whether to focus its first row.
+    Q_INVOKABLE bool takeFocusChannelsRequest();
+    bool hasSelectedCategory() const { return m_selectedCategory.has_value(); }
+    QString selectedCategoryId() const { return m_selectedCategory ? m_selectedCategory->id : QString(); }
+
+    QCoro::Task<> startLoading();
+    void applyCatalogState(const LiveCatalogState& state);
+    QCoro::Task<> selectCategory(LiveCategory category, bool byUser = false);
+    void showCategory(const LiveCategory& category);
+    QList<LiveChannel> visibleChannels() const;
+    QList<LiveChannel> searchChannels(const QString& query) const;
+    QList<LiveChannel> sortChannels(const QList<LiveChannel>& channels) const;
+    void setSortMode(SortMode mode);
+    QList<LiveChannel> recentChannels() const;
+    QList<LiveChannel> favouriteChannels() const;
+    void refreshRecents();
+    void previewChannel(const LiveChannel& channel);
+    QCoro::Task<> loadShortEpg(LiveChannel channel);
+    QCoro::Task<> toggleFavourite(LiveChannel channel);
+    QCoro::Task<> markWatched(LiveChannel channel);
+
+    // Whether the preview reports playing; drives the watched rule.
+    bool previewPlaying() const { return m_previewPlaying; }
+    void setPreviewPlaying(bool playing);
+
+    // The QML side: rows of the two models.
+    Q_INVOKABLE void selectCategoryAt(int row);
+    Q_INVOKABLE void previewChannelAt(int row);
+    Q_INVOKABLE void toggleFavouriteOfSelected();
+
+    void setSearchText(const QString& text);
+    int sortModeValue() const { return int(m_sortMode); }
+    void setSortModeValue(int mode) { setSortMode(SortMode(mode)); }
+    QVariantMap selectedChannelMap() const;
+    QString errorKeyText() const { return m_errorKey.value_or(QString()); }
+
+Q_SIGNALS:
+    void selectedCategoryChanged();
+    void selectedChannelChanged();
+    void previewedChannelChanged();
+    void epgChanged();
+    void epgLoadingChanged();
+    void loadingChanged();
+    void errorKeyChanged();
+    void sortModeChanged();
+    void searchTextChanged();
+    void focusChannelsRequested();
+    void previewPlayingChanged();
+
+protected:
+    void onReady() override;
+    void onClose() override;
+
+private:
+    void setChannels(QList<LiveChannel> channels);
+    void rebuildShownChannels();
+    void setSelectedChannel(std::optional<LiveChannel> channel);
+    void setPreviewedChannel(std::optional<LiveChannel> channel);
+    void setEpg(QStringList titles);
+    void setEpgLoading(bool loading);
+    void cancelEpg();
+    void startEpgTimer(const LiveChannel& channel);
+    QCoro::Task<> loadShortEpgAfterDelay(LiveChannel channel, quint64 serial);
+    void applyWatchedRule();
+    QCoro::Task<> markWatchedAfterDelay(LiveChannel channel, quint64 serial);
+    void subscribeOnce();
+    LiveChannel catalogueChannelOr(qint64 id, const QString& name, const std::optional<QString>& icon) const;
+
+    LiveChannelIndex m_index;
+    LiveCategoryListModel m_categoryModel;
+    LiveChannelListModel m_channelModel;
+    QList<LiveChannel> m_channels;
+    std::optional<LiveCategory> m_selectedCategory;
+    std::optional<LiveChannel> m_selectedChannel;
+    std::optional<LiveChannel> m_previewedChannel;
+    QStringList m_epg;
+    bool m_epgLoading = false;
+    bool m_loading = true;
+    std::optional<QString> m_errorKey;
+    SortMode m_sortMode = SortMode::defaultOrder;
+    QString m_searchText;
+    bool m_focusChannelsPending = false;
+    int m_focusChannelsSerial = 0;
+    double m_categoriesScrollOffset = -1.0;
+    double m_channelsScrollOffset = -1.0;
+    bool m_previewPlaying = false;
+    // Waits run on the application clock; starting one anew or cancelling it moves its serial on,
+    // and a wait that ends under an older serial does nothing.
+    quint64 m_epgTimerSerial = 0;
+    std::optional<HttpCancelToken> m_epgCancel;
+    quint64 m_watchedTimerSerial = 0;
+    QList<QMetaObject::Connection> m_subscriptions;
+    bool m_subscribed = false;
+};

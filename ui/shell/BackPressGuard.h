@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The root of every routed page (AppPage): takes the back request (Escape, the remote's Back) so the
+// page never leaves by itself. Off the root page back pops a page, or opens the home page alone;
+// on the root page a first press shows a notice and a second one within 2 s closes the application.
+class BackPressGuard : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool guarded MEMBER m_guarded NOTIFY guardedChanged)
+    Q_PROPERTY(bool isRoot MEMBER m_isRoot NOTIFY isRootChanged)
+    // True once the page is on its way out; later requests are ignored.
+    Q_PROPERTY(bool removed MEMBER m_removed NOTIFY removedChanged)
+public:
+    static constexpr qint64 kExitWindowMs = 2000;
+    static constexpr int kNoticeMs = 2000;
+
+    explicit BackPressGuard(QQuickItem* parent = nullptr);
+
+    Q_INVOKABLE void onBack();
+
+Q_SIGNALS:
+    void guardedChanged();
+    void isRootChanged();
+    void removedChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void goHomeInstead();
+    void confirmExit();
+
+    bool m_guarded = true;
+    bool m_isRoot = false;
+    bool m_removed = false;
+    std::optional<qint64> m_lastBackAt;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The four tabs of the movie and series hubs' header, in order.
+enum class HubTab { home, liveTv, movies, series };
+
+// The hub header's rules (singleton HubHeaderRules of "import Brelt"): its width breakpoints, the
+// texts of its account chips and where its tabs lead. Widths are the header's own, not the window's.
+class HubHeaderRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static constexpr qreal kNarrowBelow = 640;
+    static constexpr qreal kAccountChipsFrom = 820;
+    static constexpr qreal kClockChipFrom = 1080;
+
+    using QObject::QObject;
+
+    Q_INVOKABLE static bool isNarrow(qreal width) { return width < kNarrowBelow; }
+    Q_INVOKABLE static bool showsAccountChips(qreal width) { return width >= kAccountChipsFrom; }
+    Q_INVOKABLE static bool showsClockChip(qreal width) { return width >= kClockChipFrom; }
+    Q_INVOKABLE static QString tabLabelKey(int tab);
+    // "—" for an empty user name.
+    Q_INVOKABLE static QString userNameText(const QString& userName);
+    // Exactly "unlimited" reads as the translated vod.unlimited; any other text stays as it is.
+    Q_INVOKABLE static bool isUnlimited(const QString& expiry) { return expiry == QLatin1String("unlimited"); }
+    // Nothing for the hub's own tab; home clears the stack, the others replace the hub page, each
+    // unless its route is on top already.
+    Q_INVOKABLE static void switchTab(int currentTab, int tab);
+    // The settings button: pushes the settings page unless it is on top already.
+    Q_INVOKABLE static void openSettings();
+};

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Brelt
+import Brelt.Core
+
+// The labelled text field of the sign-in form; Up and Down move to the previous and next control.
+ArrowKeyTraversal {
+    id: wrapper
+    property alias text: field.text
+    property string label
+    property string hint
+    property bool hiddenText: false
+    property int inputMethodHints: Qt.ImhNone
+    property int enterKeyType: Qt.EnterKeyDefault
+    property bool autofocus: false
+    readonly property alias field: field
+    signal submitted()
+
+    implicitWidth: 320
+    implicitHeight: field.implicitHeight
+
+    TextField {
+        id: field
+        objectName: "loginField"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        focus: wrapper.autofocus
+        topPadding: 24
+        bottomPadding: 10
+        leftPadding: 14
+        rightPadding: 14
+        color: "white"
+        font.family: Theme.fontFamily
+        font.pixelSize: Math.round(14 * Theme.textScale)
+        placeholderText: activeFocus || text.length > 0 ? wrapper.hint : ""
+        placeholderTextColor: Theme.dimText
+        echoMode: wrapper.hiddenText ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        inputMethodHints: wrapper.inputMethodHints
+        EnterKey.type: wrapper.enterKeyType
+        cursorDelegate: Rectangle { width: 2; color: Theme.accent; visible: field.cursorVisible }
+        onAccepted: wrapper.submitted()
+        Component.onCompleted: if (wrapper.autofocus) forceActiveFocus()
+
+        background: Rectangle {
+            radius: 10
+            color: Theme.cardSurface
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? Theme.primary : Theme.hairline
+        }
+
+        // The floating label: inside the field while it is empty and unfocused, small above the text otherwise.
+        AppText {
+            readonly property bool floated: field.activeFocus || field.text.length > 0
+            x: field.leftPadding
+            y: floated ? 6 : (field.height - height) / 2
+            text: wrapper.label
+            size: floated ? 11 : 14
+            color: Theme.mutedText
+            Behavior on y { NumberAnimation { duration: 150 } }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The header's playlist, refresh and home buttons. The refresh spinner follows the shell-wide
+// refreshing flag whatever the refresh action is.
+Row {
+    id: actions
+    signal refresh()
+    spacing: 8
+
+    TopBarButton {
+        objectName: "playlistButton"
+        icon: "playlist"
+        tooltip: I18n.tr("nav.change_playlist")
+        onTap: ShellActions.openPlaylists()
+    }
+    TopBarButton {
+        objectName: "refreshButton"
+        icon: "refresh"
+        tooltip: I18n.tr("nav.refresh")
+        busy: ShellActions.isRefreshing
+        onTap: actions.refresh()
+    }
+    TopBarButton {
+        objectName: "homeButton"
+        icon: "home"
+        tooltip: I18n.tr("nav.home")
+        onTap: ShellActions.goHome()
+    }
+}
