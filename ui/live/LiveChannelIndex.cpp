@@ -4,46 +4,6 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-struct SortKey {
-    qint64 number = 0;
-    QString lowerName;
-};
-
-SortKey keyFor(const LiveChannel& channel, SortMode mode)
-{
-    SortKey key;
-    switch (mode) {
-    case SortMode::latest:
-    case SortMode::oldest:
-        key.number = channel.added;
-        break;
-    case SortMode::az:
-    case SortMode::za:
-        key.lowerName = channel.name.toLower();
-        break;
-    default:
-        key.number = channel.num.value_or(0);
-        break;
-    }
-    return key;
-}
-
-bool comesBefore(const SortKey& a, const SortKey& b, SortMode mode)
-{
-    switch (mode) {
-    case SortMode::latest:
-        return a.number > b.number;
-    case SortMode::az:
-        return a.lowerName < b.lowerName;
-    case SortMode::za:
-        return b.lowerName < a.lowerName;
-    default:
-        return a.number < b.number;
-    }
-}
-} // namespace
-
 LiveChannelIndex::LiveChannelIndex(QList<LiveChannel> channels) : m_channels(std::move(channels))
 {
     m_lowerNames.reserve(m_channels.size());
@@ -51,6 +11,31 @@ LiveChannelIndex::LiveChannelIndex(QList<LiveChannel> channels) : m_channels(std
         m_lowerNames.append(channel.name.toLower());
         if (channel.categoryId && !channel.categoryId->isEmpty())
             ++m_counts[*channel.categoryId];
+    }
+    std::vector<qsizetype> byName(size_t(m_channels.size()));
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [this](qsizetype a, qsizetype b) { return m_lowerNames[a] < m_lowerNames[b]; });
+    m_nameRanks.reserve(m_channels.size());
+    for (size_t rank = 0; rank < byName.size(); ++rank)
+        m_nameRanks.insert(m_channels[byName[rank]].id, qint64(rank));
+}
+
+qint64 LiveChannelIndex::sortKey(const LiveChannel& channel, SortMode mode) const
+{
+    switch (mode) {
+    case SortMode::latest:
+        return -channel.added;
+    case SortMode::oldest:
+        return channel.added;
+    case SortMode::az:
+    case SortMode::za: {
+        // A channel from outside the catalogue (a recent or favourite record) ranks after it.
+        const qint64 rank = m_nameRanks.value(channel.id, m_channels.size());
+        return mode == SortMode::az ? rank : -rank;
+    }
+    default:
+        return channel.num.value_or(0);
     }
 }
 
@@ -76,20 +61,18 @@ QList<LiveChannel> LiveChannelIndex::search(const QString& query, SortMode mode)
     return sorted(result, mode);
 }
 
-QList<LiveChannel> LiveChannelIndex::sorted(const QList<LiveChannel>& channels, SortMode mode)
+QList<LiveChannel> LiveChannelIndex::sorted(const QList<LiveChannel>& channels, SortMode mode) const
 {
     // The keys are worked out once, not in every comparison.
-    std::vector<SortKey> keys;
+    std::vector<std::pair<qint64, qsizetype>> keys;
     keys.reserve(size_t(channels.size()));
-    for (const LiveChannel& channel : channels)
-        keys.push_back(keyFor(channel, mode));
-    std::vector<qsizetype> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys, mode](qsizetype a, qsizetype b) { return comesBefore(keys[a], keys[b], mode); });
+    for (qsizetype i = 0; i < channels.size(); ++i)
+        keys.emplace_back(sortKey(channels[i], mode), i);
+    // Ties keep the given order: the pair's second half is the position.
+    std::sort(keys.begin(), keys.end());
     QList<LiveChannel> result;
     result.reserve(channels.size());
-    for (qsizetype index : order)
-        result.append(channels[index]);
+    for (const auto& key : keys)
+        result.append(channels[key.second]);
     return result;
 }

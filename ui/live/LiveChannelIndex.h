@@ -26,10 +26,15 @@ public:
 
     // A new list in the mode's order; the channel number (none counting as 0) keeps provider
     // order among equals; names compare by character codes after lower-casing, without collation.
-    static QList<LiveChannel> sorted(const QList<LiveChannel>& channels, SortMode mode);
+    QList<LiveChannel> sorted(const QList<LiveChannel>& channels, SortMode mode) const;
 
 private:
+    qint64 sortKey(const LiveChannel& channel, SortMode mode) const;
+
     QList<LiveChannel> m_channels;
     QList<QString> m_lowerNames;
     QHash<QString, int> m_counts;
+    // Each channel's place in the whole catalogue ordered by name, so that ordering any list by
+    // name compares numbers instead of lower-casing and comparing texts again.
+    QHash<qint64, qint64> m_nameRanks;
 };

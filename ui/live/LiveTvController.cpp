@@ -188,7 +188,7 @@ QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
 
 QList<LiveChannel> LiveTvController::sortChannels(const QList<LiveChannel>& channels) const
 {
-    return LiveChannelIndex::sorted(channels, m_sortMode);
+    return m_index.sorted(channels, m_sortMode);
 }
 
 void LiveTvController::setSortMode(SortMode mode)
