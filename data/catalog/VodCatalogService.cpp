@@ -25,9 +25,12 @@ bool failsAtOnce(const HttpError& error)
     return error.response() && status >= 400 && status <= 499 && status != 429;
 }
 
-std::chrono::milliseconds backoff(std::chrono::milliseconds base, int attempt, qint64 jitter)
+// The base doubles with each attempt; the jitter is a whole number of milliseconds below it.
+std::chrono::milliseconds backoff(std::chrono::milliseconds firstBase, int attempt,
+                                  const VodCatalogService::RandomSource& random)
 {
-    return base * (1 << (attempt - 1)) + std::chrono::milliseconds(jitter);
+    const std::chrono::milliseconds base = firstBase * (1 << (attempt - 1));
+    return base + std::chrono::milliseconds(random(base.count()));
 }
 } // namespace
 
@@ -162,14 +165,12 @@ std::chrono::milliseconds VodCatalogService::httpRetryDelay(const HttpError& err
         if (ok && seconds > 0)
             return std::min<std::chrono::milliseconds>(std::chrono::seconds(seconds), kMaxRetryAfter);
     }
-    const qint64 base = (kHttpBaseDelay * (1 << (attempt - 1))).count();
-    return backoff(kHttpBaseDelay, attempt, m_random(base));
+    return backoff(kHttpBaseDelay, attempt, m_random);
 }
 
 std::chrono::milliseconds VodCatalogService::otherRetryDelay(int attempt) const
 {
-    const qint64 base = (kOtherBaseDelay * (1 << (attempt - 1))).count();
-    return backoff(kOtherBaseDelay, attempt, m_random(base));
+    return backoff(kOtherBaseDelay, attempt, m_random);
 }
 
 QList<VodItem> VodCatalogService::decodeVodList(QByteArray bytes, CatalogKind kind)

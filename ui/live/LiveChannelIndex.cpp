@@ -7,7 +7,13 @@
 LiveChannelIndex::LiveChannelIndex(QList<LiveChannel> channels) : m_channels(std::move(channels))
 {
     m_lowerNames.reserve(m_channels.size());
-    for (const LiveChannel& channel : std::as_const(m_channels)) {
+    m_positions.reserve(m_channels.size());
+    for (qsizetype position = 0; position < m_channels.size(); ++position) {
+        // at(): the list is shared with the published catalogue and must not be copied.
+        const LiveChannel& channel = m_channels.at(position);
+        // The first of channels that share an id stands for them, as a search from the top would.
+        if (!m_positions.contains(channel.id))
+            m_positions.insert(channel.id, position);
         m_lowerNames.append(channel.name.toLower());
         if (channel.categoryId && !channel.categoryId->isEmpty())
             ++m_counts[*channel.categoryId];
@@ -18,7 +24,7 @@ LiveChannelIndex::LiveChannelIndex(QList<LiveChannel> channels) : m_channels(std
                      [this](qsizetype a, qsizetype b) { return m_lowerNames[a] < m_lowerNames[b]; });
     m_nameRanks.reserve(m_channels.size());
     for (size_t rank = 0; rank < byName.size(); ++rank)
-        m_nameRanks.insert(m_channels[byName[rank]].id, qint64(rank));
+        m_nameRanks.insert(m_channels.at(byName[rank]).id, qint64(rank));
 }
 
 qint64 LiveChannelIndex::sortKey(const LiveChannel& channel, SortMode mode) const
@@ -37,6 +43,12 @@ qint64 LiveChannelIndex::sortKey(const LiveChannel& channel, SortMode mode) cons
     default:
         return channel.num.value_or(0);
     }
+}
+
+const LiveChannel* LiveChannelIndex::find(qint64 id) const
+{
+    const auto found = m_positions.constFind(id);
+    return found == m_positions.cend() ? nullptr : &m_channels[*found];
 }
 
 QList<LiveChannel> LiveChannelIndex::channelsOfCategory(const QString& categoryId) const

@@ -19,6 +19,8 @@ public:
     // Channels per category id; channels without one are not counted.
     const QHash<QString, int>& categoryCounts() const { return m_counts; }
 
+    // The catalogue's channel with this id; null when there is none.
+    const LiveChannel* find(qint64 id) const;
     // The channels of a category id, in provider order.
     QList<LiveChannel> channelsOfCategory(const QString& categoryId) const;
     // Every channel whose lower-cased name holds the trimmed, lower-cased query, sorted.
@@ -34,7 +36,8 @@ private:
     QList<LiveChannel> m_channels;
     QList<QString> m_lowerNames;
     QHash<QString, int> m_counts;
-    // Each channel's place in the whole catalogue ordered by name, so that ordering any list by
-    // name compares numbers instead of lower-casing and comparing texts again.
+    // By channel id: its position in the catalogue, and its place in the whole catalogue ordered
+    // by name, so that ordering any list by name compares numbers instead of texts.
+    QHash<qint64, qsizetype> m_positions;
     QHash<qint64, qint64> m_nameRanks;
 };

@@ -212,10 +212,8 @@ void LiveTvController::setSearchText(const QString& text)
 LiveChannel LiveTvController::catalogueChannelOr(qint64 id, const QString& name,
                                                  const std::optional<QString>& icon) const
 {
-    for (const LiveChannel& channel : m_index.channels()) {
-        if (channel.id == id)
-            return channel;
-    }
+    if (const LiveChannel* known = m_index.find(id))
+        return *known;
     LiveChannel channel;
     channel.id = id;
     channel.name = name;

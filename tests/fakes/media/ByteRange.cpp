@@ -21,12 +21,12 @@ ByteRange ByteRange::parse(std::string_view header, std::size_t size)
     constexpr std::string_view kUnit = "bytes=";
     if (!header.starts_with(kUnit) || header.find(',') != std::string_view::npos)
         return whole;
-    const std::string_view spec = header.substr(kUnit.size());
-    const std::size_t dash = spec.find('-');
+    const std::string_view range = header.substr(kUnit.size());
+    const std::size_t dash = range.find('-');
     if (dash == std::string_view::npos)
         return whole;
-    const std::optional<std::size_t> first = number(spec.substr(0, dash));
-    const std::string_view lastText = spec.substr(dash + 1);
+    const std::optional<std::size_t> first = number(range.substr(0, dash));
+    const std::string_view lastText = range.substr(dash + 1);
     if (!first) {
         // "-n": the last n bytes.
         const std::optional<std::size_t> suffix = number(lastText);
@@ -35,7 +35,7 @@ ByteRange ByteRange::parse(std::string_view header, std::size_t size)
         if (*suffix == 0 || size == 0)
             return unsatisfiable;
         const std::size_t length = std::min(*suffix, size);
-        return ByteRange(Kind::Part, size - length, length, size);
+        return ByteRange(Kind::Partial, size - length, length, size);
     }
     std::optional<std::size_t> last = lastText.empty() ? std::optional<std::size_t>(size - 1) : number(lastText);
     if (!last || (!lastText.empty() && *last < *first))
@@ -43,7 +43,7 @@ ByteRange ByteRange::parse(std::string_view header, std::size_t size)
     if (*first >= size)
         return unsatisfiable;
     last = std::min(*last, size - 1);
-    return ByteRange(Kind::Part, *first, *last - *first + 1, size);
+    return ByteRange(Kind::Partial, *first, *last - *first + 1, size);
 }
 
 std::string ByteRange::contentRange() const

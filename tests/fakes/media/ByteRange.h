@@ -8,7 +8,7 @@
 // header the server may ignore (another unit, several ranges, a malformed one) asks for the whole.
 class ByteRange {
 public:
-    enum class Kind { Whole, Part, Unsatisfiable };
+    enum class Kind { Whole, Partial, Unsatisfiable };
 
     static ByteRange parse(std::string_view header, std::size_t size);
 

@@ -285,14 +285,14 @@ void FakeStreamServer::answer(StreamExchange& exchange, const Answer& answer,
         exchange.sendHead(416, {{"Content-Range", range.contentRange()}, {"Content-Length", "0"}});
         return;
     }
-    const bool part = range.kind() == ByteRange::Kind::Part;
+    const bool partial = range.kind() == ByteRange::Kind::Partial;
     StreamExchange::Headers headers{{"Content-Type", answer.contentType},
                                     {"Content-Length", std::to_string(range.length())}};
     if (answer.status == 200)
         headers.emplace_back("Accept-Ranges", "bytes");
-    if (part)
+    if (partial)
         headers.emplace_back("Content-Range", range.contentRange());
-    if (!exchange.sendHead(part ? 206 : answer.status, headers) || exchange.request().method == "HEAD")
+    if (!exchange.sendHead(partial ? 206 : answer.status, headers) || exchange.request().method == "HEAD")
         return;
     sendBody(exchange, whole.substr(range.first(), range.length()), fault);
 }
