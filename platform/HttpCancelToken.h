@@ -11,6 +11,8 @@ public:
 
     void cancel();
     bool isCancelled() const { return m_state->cancelled; }
+    // Whether another copy of this token exists.
+    bool isShared() const { return m_state.use_count() > 1; }
     HttpCancelState* state() const { return m_state.get(); }
 
 private:

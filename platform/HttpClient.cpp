@@ -93,6 +93,12 @@ QTimer* makeTimer(QNetworkReply* reply, std::chrono::milliseconds interval)
 }
 
 // Wires the reply's signals to the exchange and arms the time-outs.
+void stopOnCancel(QNetworkReply* reply, const std::shared_ptr<Exchange>& exchange, const HttpCancelToken& cancel)
+{
+    QObject::connect(cancel.state(), &HttpCancelState::cancelRequested, reply,
+                     [reply, exchange] { stop(reply, *exchange, StopReason::cancelled); });
+}
+
 void watch(QNetworkReply* reply, const std::shared_ptr<Exchange>& exchange, const HttpClientOptions& options,
            const std::optional<HttpCancelToken>& cancel)
 {
@@ -120,10 +126,8 @@ void watch(QNetworkReply* reply, const std::shared_ptr<Exchange>& exchange, cons
         connectTimer->stop();
         receiveTimer->stop();
     });
-    if (cancel) {
-        QObject::connect(cancel->state(), &HttpCancelState::cancelRequested, reply,
-                         [reply, exchange] { stop(reply, *exchange, StopReason::cancelled); });
-    }
+    if (cancel)
+        stopOnCancel(reply, exchange, *cancel);
     connectTimer->start();
 }
 
@@ -213,6 +217,32 @@ struct ReplyDeleter {
 
 HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options)) {}
 
+HttpClient::HttpClient(const HttpClient& other) : m_options(other.m_options) {}
+
+HttpClient& HttpClient::operator=(const HttpClient& other)
+{
+    m_options = other.m_options;
+    return *this;
+}
+
+HttpClient::~HttpClient()
+{
+    cancelRunningRequests();
+}
+
+void HttpClient::cancelRunningRequests()
+{
+    // Running requests hold copies of the token. They see it cancelled at once, but the abort
+    // waits for the event loop: aborting now would resume their callers inside their owner's
+    // destructor.
+    if (!m_lifetime.isShared())
+        return;
+    HttpCancelState* state = m_lifetime.state();
+    state->cancelled = true;
+    QMetaObject::invokeMethod(
+        state, [lifetime = m_lifetime] { Q_EMIT lifetime.state()->cancelRequested(); }, Qt::QueuedConnection);
+}
+
 QNetworkAccessManager& HttpClient::network()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -231,6 +261,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
     // Nothing of this object is used after the first suspension: a client may go away while its
     // requests run.
     const HttpClientOptions options = m_options;
+    const HttpCancelToken lifetime = m_lifetime;
     const QString address = HttpError::safeAddress(request.url);
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -246,8 +277,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
         request.method == "GET" ? network().get(networkRequest)
                                 : network().sendCustomRequest(networkRequest, request.method, request.body));
     watch(reply.get(), exchange, options, request.cancel);
+    stopOnCancel(reply.get(), exchange, lifetime);
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
+    if (lifetime.isCancelled())
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
     co_return conclude(reply.get(), *exchange, options, address);
 }
 

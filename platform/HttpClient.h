@@ -52,10 +52,15 @@ enum class HttpBodyType {
 // Requests over QNetworkAccessManager, awaited with QCoro. http and https only; TLS is always
 // verified; redirects are followed unless they go from https to http. Every failure is an
 // HttpError whose text shows addresses without their query and through the diagnostics redaction.
-// A client is a small value: copies share the process's network access manager.
+// A client is a small value: copies share the process's network access manager. Requests still
+// running when their client is destroyed end with HttpErrorKind::cancelled, after the owner is
+// gone, so no answer comes back to an object that no longer exists.
 class HttpClient {
 public:
     explicit HttpClient(HttpClientOptions options = {});
+    HttpClient(const HttpClient& other);
+    HttpClient& operator=(const HttpClient& other);
+    ~HttpClient();
 
     QCoro::Task<HttpResponse> send(HttpRequest request) const;
     QCoro::Task<HttpResponse> get(QUrl url, std::optional<HttpCancelToken> cancel = std::nullopt) const;
@@ -74,5 +79,9 @@ public:
     static void clearConnectionCache();
 
 private:
+    void cancelRunningRequests();
+
     HttpClientOptions m_options;
+    // Each copy has its own: its requests end with it, not with the client it was copied from.
+    HttpCancelToken m_lifetime;
 };

@@ -4,7 +4,6 @@
 
 #include "platform/Clock.h"
 
-#include "BuildSettings.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -28,8 +27,7 @@ BackendClient::BackendClient(QObject* parent) : BackendClient(Timeouts{}, parent
 
 BackendClient::BackendClient(Timeouts timeouts, QObject* parent)
     : LifecycleObject(parent),
-      m_http(backendOptions(timeouts)), m_hosts{QString::fromUtf8(BuildSettings::kBackendUrl) +
-                                                QLatin1String(kApiPath)},
+      m_http(backendOptions(timeouts)), m_hosts{builtinBackendOrigin() + QLatin1String(kApiPath)},
       m_random([](qint64 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
 }

@@ -29,6 +29,14 @@ JsonValue optionalJson(const std::optional<QString>& text)
 {
     return text ? JsonValue(*text) : JsonValue::null();
 }
+
+// The person starting the program may point it at another backend (a local one, or the test
+// servers); anything but an http or https address leaves the built-in one.
+QString builtinOrOverride(const char* variable, const char* builtin)
+{
+    const QString chosen = qEnvironmentVariable(variable).trimmed();
+    return isWebAddress(chosen) ? chosen : QString::fromUtf8(builtin);
+}
 } // namespace
 
 bool isWebAddress(const QString& text)
@@ -40,7 +48,12 @@ bool isWebAddress(const QString& text)
 
 QString builtinBackendOrigin()
 {
-    return QString::fromUtf8(BuildSettings::kBackendUrl);
+    return builtinOrOverride("BRELT_BACKEND_URL", BuildSettings::kBackendUrl);
+}
+
+QString builtinRemoteConfigAddress()
+{
+    return builtinOrOverride("BRELT_REMOTE_CONFIG_ADDRESS", BuildSettings::kRemoteConfigAddress);
 }
 
 RemoteConfig defaultRemoteConfig()

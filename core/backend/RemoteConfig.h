@@ -27,7 +27,9 @@ struct RemoteConfig {
 };
 
 RemoteConfig defaultRemoteConfig();
+// The built-in addresses, unless BRELT_BACKEND_URL or BRELT_REMOTE_CONFIG_ADDRESS names another.
 QString builtinBackendOrigin();
+QString builtinRemoteConfigAddress();
 
 // Entries of a list whose trimmed text is not empty, kept as written; entries that are not http or
 // https addresses are skipped like empty ones. Not a list: empty. Throws JsonTypeError for an entry

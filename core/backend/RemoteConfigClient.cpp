@@ -5,7 +5,6 @@
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonWriter.h"
 
-#include "BuildSettings.h"
 
 #include <QDebug>
 
@@ -38,11 +37,12 @@ RemoteConfigClient::RemoteConfigClient(SecureStorage& storage, ConfigCipher ciph
 
 QUrl RemoteConfigClient::defaultAddress()
 {
-    return QUrl(QString::fromUtf8(BuildSettings::kRemoteConfigAddress));
+    return QUrl(builtinRemoteConfigAddress());
 }
 
 QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
 {
+    const LifeGuard alive = lifeGuard();
     std::exception_ptr failure;
     try {
         auto downloading = download();
@@ -50,6 +50,9 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
     } catch (...) {
         failure = std::current_exception();
     }
+    // Gone while the download ran: nothing of it may be touched any more.
+    if (!alive)
+        std::rethrow_exception(failure);
     // Outside the diagnostics log on purpose: this is a start-up trace, not a user-facing event.
     qDebug().noquote() << "RemoteConfig fetch failed, falling back:" << AsyncErrors::describe(failure);
     auto loading = loadStored();

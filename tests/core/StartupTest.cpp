@@ -2,12 +2,15 @@
 
 #include "core/AppMain.h"
 #include "data/storage/LocalStore.h"
+#include "platform/HttpClient.h"
 #include "platform/Navigator.h"
 #include "player/DiagnosticsLog.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/PaletteHolder.h"
 
 #include "support/TestSupport.h"
+
+#include "FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,27 @@ QCoro::Task<> failingSteps(AppEnvironment)
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The start talks to the backend and fetches the remote configuration: here to a local fake,
+    // never to the real hosts.
+    static void SetUpTestSuite()
+    {
+        s_backend = new FakeBackend;
+        s_backend->start();
+        const QByteArray origin = QByteArray::fromStdString(s_backend->origin());
+        qputenv("BRELT_BACKEND_URL", origin);
+        qputenv("BRELT_REMOTE_CONFIG_ADDRESS", origin + "/config-v2.enc");
+    }
+    static void TearDownTestSuite()
+    {
+        qunsetenv("BRELT_BACKEND_URL");
+        qunsetenv("BRELT_REMOTE_CONFIG_ADDRESS");
+        HttpClient::clearConnectionCache();
+        delete s_backend;
+        s_backend = nullptr;
+    }
     void TearDown() override { DiagnosticsLog::setEnabled(false); }
+
+    static inline FakeBackend* s_backend = nullptr;
     QmlTestWindow qml;
 };
 } // namespace

@@ -60,6 +60,33 @@ TEST(RemoteConfigDocumentTest, BlankOrForeignAddressesFallBackToTheBuiltIns)
     }
 }
 
+TEST(RemoteConfigDocumentTest, TheEnvironmentMayNameOtherBuiltInAddresses)
+{
+    const QString backend = builtinBackendOrigin();
+    const QString config = builtinRemoteConfigAddress();
+    struct Case {
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {" http://127.0.0.1:9000 ", true},
+        {"https://backend.example", true},
+        {"file:///etc/passwd", false},
+        {"127.0.0.1:9000", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        qputenv("BRELT_BACKEND_URL", c.value);
+        qputenv("BRELT_REMOTE_CONFIG_ADDRESS", c.value);
+        const QString expected = QString::fromUtf8(c.value).trimmed();
+        EXPECT_EQ(builtinBackendOrigin(), c.taken ? expected : backend);
+        EXPECT_EQ(builtinRemoteConfigAddress(), c.taken ? expected : config);
+    }
+    qunsetenv("BRELT_BACKEND_URL");
+    qunsetenv("BRELT_REMOTE_CONFIG_ADDRESS");
+}
+
 TEST(RemoteConfigDocumentTest, WrongTypesFailTheReading)
 {
     for (const char* document :

@@ -67,7 +67,8 @@ TEST_F(HttpClientTest, CancelAbandonsARunningRequest)
 {
     m_provider.script("/slow", {.stall = true});
     HttpCancelToken token;
-    auto task = HttpClient().get(url("slow"), token);
+    const HttpClient client;
+    auto task = client.get(url("slow"), token);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_provider.lastRequest().has_value(); }));
     token.cancel();
     EXPECT_EQ(httpFailure(std::move(task)), HttpErrorKind::cancelled);
@@ -75,6 +76,24 @@ TEST_F(HttpClientTest, CancelAbandonsARunningRequest)
     const size_t sent = m_provider.requests().size();
     EXPECT_EQ(httpFailure(HttpClient().get(url("hello"), token)), HttpErrorKind::cancelled);
     EXPECT_EQ(m_provider.requests().size(), sent);
+}
+
+TEST_F(HttpClientTest, ARequestEndsWithItsClientOnceTheOwnerIsGone)
+{
+    m_provider.script("/slow", {.stall = true});
+    std::optional<HttpClient> client(std::in_place);
+    auto task = client->get(url("slow"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_provider.lastRequest().has_value(); }));
+    client.reset();
+    EXPECT_EQ(httpFailure(std::move(task)), HttpErrorKind::cancelled);
+
+    // A copy's requests are its own: destroying the original leaves them running.
+    m_provider.addFile("/hello.txt", "hello", "text/plain");
+    std::optional<HttpClient> original(std::in_place);
+    const HttpClient copy = *original;
+    auto copied = copy.get(url("hello.txt"));
+    original.reset();
+    EXPECT_EQ(TestSupport::run(std::move(copied)).body, "hello");
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError)
