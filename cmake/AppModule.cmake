@@ -7,7 +7,7 @@ set(BRELT_APP_ASSETS "")
 # Libraries an area needs beyond the common ones, added by its list file.
 set(BRELT_APP_LIBRARIES "")
 # Each area lists its files in one or more *.cmake files of its own folder.
-foreach(area platform core data player ui/kit ui/shell ui/login ui/live ui/vod ui/settings assets)
+foreach(area platform core data player ui/kit ui/shell ui/login ui/home ui/announcements ui/live ui/vod ui/settings assets)
     file(GLOB area_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${area}/*.cmake)
     foreach(list_file IN LISTS area_lists)
         include(${list_file})

@@ -2,6 +2,8 @@
 
 #include "player/MpvPlayerController.h"
 
+#include "ui/live/LiveTvController.h"
+#include "ui/login/LoginController.h"
 #include "ui/shell/SplashController.h"
 
 namespace AppRoutes {
@@ -40,23 +42,23 @@ RouteEntry splash()
 QList<RouteEntry> buildPages()
 {
     using namespace Names;
-    RouteEntry home = guarded(kHome, kPlaceholder);
+    RouteEntry home = guarded(kHome, "ui/home/HomeScreen.qml");
     home.backGuard = RouteEntry::BackGuard::root;
     return {
         splash(),
         unguarded(kForcedUpdate, "ui/shell/ForcedUpdateScreen.qml"),
-        unguarded(kLogin, kPlaceholder),
-        unguarded(kDeviceType, kPlaceholder),
+        withLazyController<LoginController>(unguarded(kLogin, "ui/login/LoginScreen.qml")),
+        unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
         guarded(kMovies, kPlaceholder),
         guarded(kMovieDetail, kPlaceholder),
         guarded(kSeries, kPlaceholder),
         guarded(kSeriesDetail, kPlaceholder),
         guarded(kFavouriteFolders, kPlaceholder),
-        guarded(kLiveTv, kPlaceholder),
-        withLazyController<MpvPlayerController>(guarded(kPlayer, "player/PlayerPage.qml")),
+        withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
+        withLazyController<MpvPlayerController>(guarded(kPlayer, "player/screen/PlayerScreen.qml")),
         guarded(kTrailer, kPlaceholder),
-        guarded(kAnnouncements, kPlaceholder),
+        guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         guarded(kSettings, kPlaceholder),
         guarded(kFeedback, kPlaceholder),
         guarded(kPlaylists, kPlaceholder),

@@ -40,12 +40,12 @@ OverlayHost& OverlayHost::instance()
 QCoro::Task<QVariant> OverlayHost::showDialog(const QUrl& component, const QVariantMap& properties,
                                               bool barrierDismissible)
 {
-    return show(Kind::dialog, component, properties, barrierDismissible);
+    return show(Kind::Dialog, component, properties, barrierDismissible);
 }
 
 QCoro::Task<QVariant> OverlayHost::showSheet(const QUrl& component, const QVariantMap& properties)
 {
-    return show(Kind::sheet, component, properties, true);
+    return show(Kind::Sheet, component, properties, true);
 }
 
 QCoro::Task<QVariant> OverlayHost::show(Kind kind, const QUrl& component, const QVariantMap& properties,
@@ -67,7 +67,7 @@ QCoro::Task<QVariant> OverlayHost::show(Kind kind, const QUrl& component, const 
 bool OverlayHost::isBottomSheetOpen() const
 {
     for (const auto& [id, overlay] : m_open) {
-        if (overlay->kind == Kind::sheet)
+        if (overlay->kind == Kind::Sheet)
             return true;
     }
     return false;

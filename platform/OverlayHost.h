@@ -24,7 +24,8 @@ class OverlayHost : public QObject {
     Q_PROPERTY(QVariantMap notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(QVariantMap toast READ toast NOTIFY toastChanged)
 public:
-    enum class Kind { dialog, sheet };
+    // Capitalised: QML reaches only enum values that start with a capital letter.
+    enum class Kind { Dialog, Sheet };
     Q_ENUM(Kind)
 
     static constexpr int kNoticeMs = 3000;

@@ -239,6 +239,8 @@ void MpvPlayerController::onClose()
     if (!m_adopted && m_player)
         PlayerDisposalTracker::instance().track(disposePlayer(m_player));
     m_player.reset();
+    // The page lets go of the picture now, before the live preview draws it again.
+    Q_EMIT videoOutputChanged();
 }
 
 // --- opening ---

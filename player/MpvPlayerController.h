@@ -50,6 +50,9 @@ class MpvPlayerController : public Controller {
     Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged)
     Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged)
     Q_PROPERTY(VideoOutput* videoOutput READ videoOutput NOTIFY videoOutputChanged)
+    // Both come with the request, as the title does.
+    Q_PROPERTY(bool isLive READ isLive NOTIFY titleChanged)
+    Q_PROPERTY(int playlistCount READ playlistCount NOTIFY indexChanged)
     Q_MOC_INCLUDE("media/VideoOutput.h")
 public:
     static constexpr std::chrono::milliseconds kSlowBufferingAfter{3000};
@@ -96,6 +99,7 @@ public:
     bool isLive() const { return m_isLive; }
     const std::optional<PlayItem>& item() const { return m_item; }
     const std::vector<PlayRequest>& playlist() const { return m_playlist; }
+    int playlistCount() const { return int(m_playlist.size()); }
     // The address being opened: the request's, or its ".ts" form after a failed manifest.
     const QString& currentUrl() const { return m_currentUrl; }
     MediaPlayer* player() const { return m_player.get(); }

@@ -1,5 +1,5 @@
 # The player engine: engine options, the player controller, hand-over, disposal, keep-awake,
-# resume and progress, and the player route's page.
+# resume and progress.
 list(APPEND BRELT_APP_SOURCES
     player/AspectMode.cpp player/AspectMode.h
     player/EngineFallbackRegistry.cpp player/EngineFallbackRegistry.h
@@ -17,4 +17,3 @@ list(APPEND BRELT_APP_SOURCES
     player/SignalWait.h
     player/TimerDriver.h
 )
-list(APPEND BRELT_APP_QML player/PlayerPage.qml)

@@ -1,6 +1,7 @@
 // The live TV screen's lists at the size of a large provider: 50,000 channels in 500 categories.
 // Applying a catalogue (index, counts, category list), switching category and searching must each
 // fit in a frame.
+#include "LargeLiveCatalogue.h"
 #include "LiveTvController.h"
 #include "ProcessMemory.h"
 
@@ -11,29 +12,11 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kChannels = 50'000;
-constexpr int kCategories = 500;
+using LargeLiveCatalogue::kCategories;
 
 const LiveCatalogState& catalogue()
 {
-    static const LiveCatalogState state = [] {
-        LiveCatalogState result;
-        result.status = CatalogStatus::ready;
-        for (int i = 0; i < kChannels; ++i) {
-            LiveChannel channel;
-            channel.id = i + 1;
-            channel.name = QStringLiteral("Channel %1 %2").arg(i % 997).arg(i);
-            channel.num = (qint64(i) * 7919) % kChannels;
-            channel.added = 1'600'000'000 + (qint64(i) * 104729) % 1'000'000;
-            channel.categoryId = QString::number(i % kCategories);
-            channel.icon = QStringLiteral("http://images.example.test/%1.png").arg(i);
-            result.channels.append(channel);
-        }
-        for (int i = 0; i < kCategories; ++i)
-            result.categories.append(LiveCategory{QString::number(i), QStringLiteral("Category %1").arg(i), {}});
-        return result;
-    }();
-    return state;
+    return LargeLiveCatalogue::state();
 }
 
 void BM_ApplyCatalogue(benchmark::State& state)

@@ -339,8 +339,10 @@ QCoro::Task<> MpvMediaPlayer::setProperty(const QString& name, const QString& va
     co_await setNode(name, &node);
 }
 
-QCoro::Task<QString> MpvMediaPlayer::propertyText(const QString& name)
+QCoro::Task<QString> MpvMediaPlayer::propertyText(const QString& asked)
 {
+    // Named again after the wait, when the caller's text may be gone.
+    const QString name = asked;
     ensureAlive(name);
     uint64_t id = 0;
     QFuture<Reply> reply = expectReply(id);
@@ -358,19 +360,21 @@ QCoro::Task<> MpvMediaPlayer::open(const QString& url, const QMap<QString, QStri
                                    std::optional<MediaTime> start)
 {
     ensureAlive(QStringLiteral("loadfile"));
+    // The caller's address and headers may be temporaries: copied before the first suspension.
+    const QString target = url;
+    QStringList fields;
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        fields.append(it.key() + QStringLiteral(": ") + it.value());
     // A picture can only be set up once the output has its render context.
     if (m_renderVideo) {
         std::shared_ptr<VideoOutput> output = m_videoOutput;
         co_await output->waitForRenderContext(kRenderContextWait);
     }
-    QStringList fields;
-    for (auto it = headers.begin(); it != headers.end(); ++it)
-        fields.append(it.key() + QStringLiteral(": ") + it.value());
     NodeBuilder nodes;
     mpv_node headerList = nodes.stringList(fields);
     // Queued in order with the open behind it, so they hold for this media.
     QCoro::Task<> headersSet = setNode(QStringLiteral("http-header-fields"), &headerList);
-    QStringList arguments{QString::fromLatin1("loadfile"), url, QString::fromLatin1("replace")};
+    QStringList arguments{QString::fromLatin1("loadfile"), target, QString::fromLatin1("replace")};
     if (start)
         arguments.append(QStringLiteral("start=") + secondsText(*start));
     QCoro::Task<> opened = command(arguments);

@@ -20,7 +20,7 @@ QVariant LiveCategoryListModel::data(const QModelIndex& index, int role) const
     case LabelKeyRole:
         return LivePseudoCategories::labelKey(category.id);
     case ChannelCountRole:
-        return LivePseudoCategories::isPseudo(category.id) ? QVariant() : QVariant(m_counts.value(category.id));
+        return countOf(category.id);
     default:
         return {};
     }
@@ -40,6 +40,9 @@ void LiveCategoryListModel::setCategories(QList<LiveCategory> categories, QHash<
     beginResetModel();
     m_categories = std::move(categories);
     m_counts = std::move(counts);
+    m_categorisedCount = 0;
+    for (const int count : std::as_const(m_counts))
+        m_categorisedCount += count;
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
@@ -52,4 +55,32 @@ int LiveCategoryListModel::rowOf(const QString& categoryId) const
             return int(row);
     }
     return -1;
+}
+
+QVariant LiveCategoryListModel::countOf(const QString& categoryId) const
+{
+    using namespace LivePseudoCategories;
+    int count = 0;
+    if (categoryId == kRecentId)
+        count = m_recentCount;
+    else if (categoryId == kFavouritesId)
+        count = m_favouriteCount;
+    else if (categoryId.isEmpty())
+        count = m_categorisedCount;
+    else
+        count = m_counts.value(categoryId);
+    return count > 0 ? QVariant(count) : QVariant();
+}
+
+void LiveCategoryListModel::setPseudoCounts(int recent, int favourites)
+{
+    if (recent == m_recentCount && favourites == m_favouriteCount)
+        return;
+    m_recentCount = recent;
+    m_favouriteCount = favourites;
+    for (const QString& id : {LivePseudoCategories::kRecentId, LivePseudoCategories::kFavouritesId}) {
+        const int row = rowOf(id);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {ChannelCountRole});
+    }
 }

@@ -6,7 +6,8 @@
 #include <QHash>
 
 // The category pane's rows: the three pseudo categories, then the provider's visible ones, each
-// with its channel count (real categories only).
+// with its channel count: recent records and favourites for those two, the channels with a
+// category for all channels; none where there is nothing to count.
 class LiveCategoryListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -23,11 +24,17 @@ public:
     const QList<LiveCategory>& categories() const { return m_categories; }
     void setCategories(QList<LiveCategory> categories, QHash<QString, int> counts);
     Q_INVOKABLE int rowOf(const QString& categoryId) const;
+    void setPseudoCounts(int recent, int favourites);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
     QList<LiveCategory> m_categories;
+    QVariant countOf(const QString& categoryId) const;
+
     QHash<QString, int> m_counts;
+    int m_categorisedCount = 0;
+    int m_recentCount = 0;
+    int m_favouriteCount = 0;
 };

@@ -21,6 +21,8 @@ QVariant LiveChannelListModel::data(const QModelIndex& index, int role) const
         return channel.num ? QVariant(*channel.num) : QVariant();
     case CategoryIdRole:
         return channel.categoryId.value_or(QString());
+    case ArchiveRole:
+        return channel.tvArchive;
     default:
         return {};
     }
@@ -28,11 +30,8 @@ QVariant LiveChannelListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LiveChannelListModel::roleNames() const
 {
-    return {{IdRole, "channelId"},
-            {NameRole, "name"},
-            {IconRole, "icon"},
-            {NumberRole, "number"},
-            {CategoryIdRole, "categoryId"}};
+    return {{IdRole, "channelId"},          {NameRole, "name"},      {IconRole, "icon"}, {NumberRole, "number"},
+            {CategoryIdRole, "categoryId"}, {ArchiveRole, "archive"}};
 }
 
 void LiveChannelListModel::setChannels(QList<LiveChannel> channels)

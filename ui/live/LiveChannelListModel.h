@@ -9,7 +9,7 @@ class LiveChannelListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, IconRole, NumberRole, CategoryIdRole };
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, IconRole, NumberRole, CategoryIdRole, ArchiveRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -2,6 +2,7 @@
 
 #include "LivePseudoCategories.h"
 
+#include "core/AppRoutes.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/library/LibraryService.h"
@@ -9,11 +10,23 @@
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
+#include "data/provider/StateError.h"
 #include "data/storage/LocalStore.h"
 #include "platform/Clock.h"
+#include "platform/Navigator.h"
 #include "platform/ServiceRegistry.h"
 #include "platform/Spawn.h"
 #include "platform/json/JsonObject.h"
+#include "player/DiagnosticsLog.h"
+#include "player/EngineOptions.h"
+#include "player/KeepAwakeHolder.h"
+#include "player/OpenPlayer.h"
+#include "player/PlayRequest.h"
+#include "player/PlayerDisposalTracker.h"
+#include "player/PlayerHandoff.h"
+#include "player/media/MediaPlayer.h"
+#include "player/media/MediaPlayerFactory.h"
+#include "player/media/VideoOutput.h"
 
 using namespace LivePseudoCategories;
 
@@ -28,6 +41,13 @@ bool isLiveSessionM3u()
     const CurrentCredentialsService* credentials = findService<CurrentCredentialsService>();
     const StreamCredentialsPtr current = credentials ? credentials->credentials() : nullptr;
     return current && current->sourceType == SourceType::m3u;
+}
+
+void disconnectAll(QList<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
 }
 
 QList<qint64> idsOf(const QList<LiveChannel>& channels)
@@ -52,10 +72,15 @@ void LiveTvController::onClose()
 {
     ++m_epgTimerSerial;
     cancelEpg();
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
-        disconnect(connection);
-    m_subscriptions.clear();
+    disconnectAll(m_subscriptions);
     ++m_watchedTimerSerial;
+    disconnect(m_keepAwakeSubscription);
+    KeepAwakeHolder::instance().deactivate(this);
+    m_switchTimer.cancel();
+    releasePreviewPlayers();
+    // Closed while the player route still holds the lent player (the whole stack was replaced):
+    // nobody would take it back, so it goes now rather than play on unseen.
+    releaseHandedOverPlayer();
 }
 
 void LiveTvController::subscribeOnce()
@@ -67,11 +92,50 @@ void LiveTvController::subscribeOnce()
         m_subscriptions.append(connect(catalogue, &LiveCatalogService::stateChanged, this,
                                        [this, catalogue] { applyCatalogState(catalogue->state()); }));
     }
-    if (LibraryService* library = findService<LibraryService>())
+    if (LibraryService* library = findService<LibraryService>()) {
         m_subscriptions.append(
             connect(library, &LibraryService::recentChannelsChanged, this, &LiveTvController::refreshRecents));
+        m_subscriptions.append(
+            connect(library, &LibraryService::recentChannelsChanged, this, &LiveTvController::updatePseudoCounts));
+        m_subscriptions.append(connect(library, &LibraryService::favouritesChanged, this, [this] {
+            ++m_favouritesRevision;
+            Q_EMIT favouritesChanged();
+            updatePseudoCounts();
+        }));
+    }
+    if (PreferencesService* preferences = findService<PreferencesService>())
+        m_subscriptions.append(connect(preferences, &PreferencesService::deviceTypeChanged, this,
+                                       &LiveTvController::mobileDeviceChanged));
     m_subscriptions.append(
         connect(this, &LiveTvController::previewPlayingChanged, this, &LiveTvController::applyWatchedRule));
+    m_keepAwakeSubscription =
+        connect(this, &LiveTvController::previewPlayingChanged, this, &LiveTvController::applyKeepAwakeRule);
+}
+
+void LiveTvController::applyKeepAwakeRule()
+{
+    KeepAwakeHolder::instance().setActive(this, m_previewPlaying);
+}
+
+void LiveTvController::updatePseudoCounts()
+{
+    const LibraryService* library = findService<LibraryService>();
+    if (!library)
+        return;
+    m_categoryModel.setPseudoCounts(int(library->recentChannels().size()),
+                                    int(library->favouritesOfKind(MediaKind::live).size()));
+}
+
+bool LiveTvController::isFavourite(qint64 channelId) const
+{
+    const LibraryService* library = findService<LibraryService>();
+    return library && library->isFavourite(MediaKind::live, channelId);
+}
+
+bool LiveTvController::mobileDevice() const
+{
+    const PreferencesService* preferences = findService<PreferencesService>();
+    return preferences && preferences->deviceType() == DeviceTypePref::mobile;
 }
 
 QCoro::Task<> LiveTvController::startLoading()
@@ -80,14 +144,31 @@ QCoro::Task<> LiveTvController::startLoading()
     LiveCatalogService* catalogue = findService<LiveCatalogService>();
     if (!catalogue) {
         // Nobody signed in yet: the screen shows the catalogue's error instead of failing.
-        m_loading = false;
-        m_errorKey = QString::fromLatin1(LiveCatalogService::kLoadError);
-        Q_EMIT loadingChanged();
-        Q_EMIT errorKeyChanged();
+        showLoadError();
         co_return;
     }
     applyCatalogState(catalogue->state());
-    co_await catalogue->load();
+    const LifeGuard alive = lifeGuard();
+    std::exception_ptr failure;
+    try {
+        co_await catalogue->load();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // The screen shows the failure instead of waiting for a catalogue that will not come.
+    if (alive && m_index.channels().isEmpty())
+        showLoadError();
+    std::rethrow_exception(failure);
+}
+
+void LiveTvController::showLoadError()
+{
+    m_loading = false;
+    m_errorKey = QString::fromLatin1(LiveCatalogService::kLoadError);
+    Q_EMIT loadingChanged();
+    Q_EMIT errorKeyChanged();
 }
 
 void LiveTvController::applyCatalogState(const LiveCatalogState& state)
@@ -113,6 +194,7 @@ void LiveTvController::applyCatalogState(const LiveCatalogState& state)
             categories.append(category);
     }
     m_categoryModel.setCategories(std::move(categories), m_index.categoryCounts());
+    updatePseudoCounts();
     if (!m_selectedCategory)
         spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
     else
@@ -123,7 +205,10 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
 {
     if (!isPseudo(category.id)) {
         const LifeGuard alive = lifeGuard();
-        const bool allowed = co_await requestCategoryAccess(QStringLiteral("live:") + category.id);
+        // Tasks are built before they are awaited: g++ 12 destroys temporaries of a co_await
+        // expression twice.
+        QCoro::Task<bool> asking = requestCategoryAccess(QStringLiteral("live:") + category.id);
+        const bool allowed = co_await asking;
         if (!alive || !allowed)
             co_return;
     }
@@ -137,6 +222,7 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
     const bool previewRunning = m_previewedChannel.has_value();
     if (!previewRunning) {
         setSelectedChannel(std::nullopt);
+        resetPreview();
         setEpg({});
         ++m_epgTimerSerial;
         cancelEpg();
@@ -162,7 +248,10 @@ void LiveTvController::showCategory(const LiveCategory& category)
 
 void LiveTvController::setChannels(QList<LiveChannel> channels)
 {
+    const bool countChanges = channels.size() != m_channels.size();
     m_channels = std::move(channels);
+    if (countChanges)
+        Q_EMIT categoryChannelsChanged();
     rebuildShownChannels();
 }
 
@@ -275,6 +364,7 @@ void LiveTvController::previewChannel(const LiveChannel& channel)
         return;
     setSelectedChannel(channel);
     setPreviewedChannel(channel);
+    selectPreviewChannel(channel);
     startEpgTimer(channel);
 }
 
@@ -289,7 +379,8 @@ QCoro::Task<> LiveTvController::loadShortEpgAfterDelay(LiveChannel channel, quin
     co_await delay(kEpgDelay);
     if (!alive || serial != m_epgTimerSerial)
         co_return;
-    co_await loadShortEpg(std::move(channel));
+    QCoro::Task<> loading = loadShortEpg(std::move(channel));
+    co_await loading;
 }
 
 void LiveTvController::cancelEpg()
@@ -341,7 +432,8 @@ QCoro::Task<> LiveTvController::toggleFavourite(LiveChannel channel)
     entry.title = channel.name;
     entry.posterUrl = channel.icon;
     const LifeGuard alive = lifeGuard();
-    co_await library->toggleFavourite(entry);
+    QCoro::Task<> toggling = library->toggleFavourite(entry);
+    co_await toggling;
     if (!alive || !m_selectedCategory || m_selectedCategory->id != kFavouritesId)
         co_return;
     setChannels(favouriteChannels());
@@ -356,13 +448,16 @@ QCoro::Task<> LiveTvController::toggleFavourite(LiveChannel channel)
         co_return;
     }
     setSelectedChannel(m_channels.first());
-    co_await loadShortEpg(m_channels.first());
+    QCoro::Task<> loading = loadShortEpg(m_channels.first());
+    co_await loading;
 }
 
 QCoro::Task<> LiveTvController::markWatched(LiveChannel channel)
 {
-    if (LibraryService* library = findService<LibraryService>())
-        co_await library->addRecentChannel(channel.id, channel.name, channel.icon);
+    if (LibraryService* library = findService<LibraryService>()) {
+        QCoro::Task<> adding = library->addRecentChannel(channel.id, channel.name, channel.icon);
+        co_await adding;
+    }
 }
 
 void LiveTvController::setPreviewPlaying(bool playing)
@@ -387,7 +482,8 @@ QCoro::Task<> LiveTvController::markWatchedAfterDelay(LiveChannel channel, quint
     if (!alive || serial != m_watchedTimerSerial || !m_previewPlaying || !m_previewedChannel ||
         m_previewedChannel->id != channel.id)
         co_return;
-    co_await markWatched(std::move(channel));
+    QCoro::Task<> marking = markWatched(std::move(channel));
+    co_await marking;
 }
 
 bool LiveTvController::takeFocusChannelsRequest()
@@ -431,10 +527,45 @@ void LiveTvController::selectCategoryAt(int row)
         spawn(selectCategory(m_categoryModel.categories()[row], true), QStringLiteral("live tv category"));
 }
 
+void LiveTvController::runGuarded(const char* what, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        DiagnosticsLog::log(QString::fromLatin1(what) + QStringLiteral(" failed: ") +
+                                AsyncErrors::describe(std::current_exception()),
+                            QStringLiteral("live"), DiagLevel::warn);
+    }
+}
+
 void LiveTvController::previewChannelAt(int row)
 {
-    if (row >= 0 && row < m_channelModel.count())
-        previewChannel(m_channelModel.channels()[row]);
+    if (row < 0 || row >= m_channelModel.count())
+        return;
+    const LiveChannel channel = m_channelModel.channels()[row];
+    runGuarded("live preview", [&] { previewChannel(channel); });
+}
+
+void LiveTvController::activateChannelAt(int row)
+{
+    if (row < 0 || row >= m_channelModel.count())
+        return;
+    const LiveChannel channel = m_channelModel.channels()[row];
+    if (m_previewedChannel && m_previewedChannel->id == channel.id)
+        spawn(openChannelFullScreen(channel), QStringLiteral("live full screen"));
+    else
+        runGuarded("live preview", [&] { previewChannel(channel); });
+}
+
+void LiveTvController::openSelectedFullScreen()
+{
+    if (m_selectedChannel)
+        spawn(openChannelFullScreen(*m_selectedChannel), QStringLiteral("live full screen"));
+}
+
+void LiveTvController::resumePreviewFromView()
+{
+    runGuarded("live preview", [this] { resumePreview(); });
 }
 
 void LiveTvController::toggleFavouriteOfSelected()
@@ -450,4 +581,301 @@ QVariantMap LiveTvController::selectedChannelMap() const
     return {{QStringLiteral("channelId"), m_selectedChannel->id},
             {QStringLiteral("name"), m_selectedChannel->name},
             {QStringLiteral("icon"), m_selectedChannel->icon.value_or(QString())}};
+}
+
+// --- the preview ---
+
+VideoOutput* LiveTvController::previewVideo() const
+{
+    return m_previewPlayer ? m_previewPlayer->videoOutput() : nullptr;
+}
+
+void LiveTvController::setPreviewReady(bool ready)
+{
+    if (ready == m_previewReady)
+        return;
+    m_previewReady = ready;
+    Q_EMIT previewReadyChanged();
+}
+
+void LiveTvController::setPreviewPlayer(std::shared_ptr<MediaPlayer> player)
+{
+    if (player == m_previewPlayer)
+        return;
+    m_previewPlayer = std::move(player);
+    Q_EMIT previewVideoChanged();
+}
+
+QString LiveTvController::previewUrlFor(const LiveChannel& channel) const
+{
+    if (channel.url && !channel.url->isEmpty())
+        return *channel.url;
+    ProviderService* provider = findService<ProviderService>();
+    if (!provider)
+        throw StateError("no provider service");
+    return provider->client()->liveStreamUrl(channel.id);
+}
+
+bool LiveTvController::isPreviewPlaying() const
+{
+    return m_previewPlayer && m_previewPlaying;
+}
+
+void LiveTvController::selectPreviewChannel(const LiveChannel& channel)
+{
+    if (m_previewSuspended)
+        return;
+    const QString url = previewUrlFor(channel);
+    if (url.isEmpty())
+        return;
+    if (m_previewUrl == url && isPreviewPlaying())
+        return;
+    m_switchTimer.cancel();
+    const qint64 now = Clock::current().nowMs();
+    const qint64 elapsed = m_lastSwitchAtMs ? now - *m_lastSwitchAtMs : kSwitchInterval.count();
+    if (elapsed < kSwitchInterval.count())
+        m_switchTimer.start(kSwitchInterval - std::chrono::milliseconds(elapsed),
+                            [this, url] { switchPreview(url); });
+    else
+        switchPreview(url);
+}
+
+void LiveTvController::switchPreview(const QString& url)
+{
+    if (m_previewSuspended)
+        return;
+    m_lastSwitchAtMs = Clock::current().nowMs();
+    spawn(playPreviewInMpv(url), QStringLiteral("live preview"));
+}
+
+void LiveTvController::createPreviewPlayer()
+{
+    std::shared_ptr<MediaPlayer> player = MediaPlayerFactory::create(EngineOptions::previewPlayerSettings());
+    applyMpvOptions(*player, true, EngineOptions::wantsSoftwareDecoding(true, findService<PreferencesService>()));
+    setPreviewPlayer(player);
+    subscribePreviewPlayer(player);
+}
+
+QCoro::Task<> LiveTvController::playPreviewInMpv(QString url)
+{
+    if (m_previewSuspended)
+        co_return;
+    m_previewUrl = url;
+    setPreviewPlaying(false);
+    const LifeGuard alive = lifeGuard();
+    bool created = false;
+    std::shared_ptr<MediaPlayer> player;
+    try {
+        if (!m_previewPlayer) {
+            setPreviewReady(false);
+            createPreviewPlayer();
+            created = true;
+        }
+        player = m_previewPlayer;
+        // Players let go of earlier are gone before the next stream opens (at most 500 ms).
+        co_await PlayerDisposalTracker::instance().waitForPending();
+        if (!alive || m_previewPlayer != player || m_previewSuspended)
+            co_return;
+        QCoro::Task<> opening = player->open(url, EngineOptions::mediaHeaders());
+        co_await opening;
+        if (alive && m_previewPlayer == player && !m_previewSuspended && m_previewUrl == url)
+            setPreviewReady(true);
+    } catch (...) {
+        DiagnosticsLog::log(QStringLiteral("live preview failed (mpv) ") + streamLabel(url) +
+                                QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()),
+                            QStringLiteral("live"), DiagLevel::warn);
+        if (alive && created && player && m_previewPlayer == player)
+            setPreviewReady(false);
+    }
+}
+
+void LiveTvController::subscribePreviewPlayer(const std::shared_ptr<MediaPlayer>& player)
+{
+    MediaPlayer* subscribed = player.get();
+    m_previewSubscriptions.append(
+        connect(subscribed, &MediaPlayer::playingChanged, this, [this, subscribed](bool playing) {
+            // A player that is no longer the preview's reports nothing here.
+            if (m_previewPlayer.get() != subscribed)
+                return;
+            setPreviewPlaying(playing);
+            if (playing)
+                setPreviewReady(true);
+        }));
+}
+
+void LiveTvController::cancelPreviewSubscriptions()
+{
+    disconnectAll(m_previewSubscriptions);
+}
+
+void LiveTvController::releasePreviewPlayers()
+{
+    if (!m_previewPlayer)
+        return;
+    std::shared_ptr<MediaPlayer> player = m_previewPlayer;
+    // The picture leaves the pane before the player goes.
+    setPreviewPlayer(nullptr);
+    releasePlayerObject(player, [this] { cancelPreviewSubscriptions(); });
+}
+
+void LiveTvController::releaseHandedOverPlayer()
+{
+    if (!m_handedOverPlayer)
+        return;
+    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
+    m_handedOverVideo.clear();
+    // Still in the slot when the player route never took it.
+    PlayerHandoff::instance().clear();
+    releasePlayerObject(player, [] {});
+}
+
+void LiveTvController::stopPreview()
+{
+    m_previewSuspended = true;
+    resetPreview();
+}
+
+void LiveTvController::resetPreview()
+{
+    m_switchTimer.cancel();
+    m_previewUrl.reset();
+    if (m_previewedChannel)
+        setPreviewedChannel(std::nullopt);
+    setPreviewReady(false);
+    setPreviewPlaying(false);
+    releasePreviewPlayers();
+}
+
+void LiveTvController::resumePreview()
+{
+    if (!m_previewSuspended)
+        return;
+    m_previewSuspended = false;
+    if (!m_selectedChannel)
+        return;
+    m_previewUrl.reset();
+    const LiveChannel channel = *m_selectedChannel;
+    setPreviewedChannel(channel);
+    selectPreviewChannel(channel);
+}
+
+bool LiveTvController::canHandOver(const LiveChannel& channel, const QString& url) const
+{
+    return m_previewedChannel && m_previewedChannel->id == channel.id && m_previewPlayer && m_previewUrl == url &&
+           m_previewReady;
+}
+
+QCoro::Task<> LiveTvController::waitMpvPreviewReady(QString url)
+{
+    if (m_previewSuspended)
+        co_return;
+    m_switchTimer.cancel();
+    if (!m_previewPlayer || m_previewUrl != url)
+        spawn(playPreviewInMpv(url), QStringLiteral("live preview"));
+    const MediaPlayer* present = m_previewPlayer.get();
+    const LifeGuard alive = lifeGuard();
+    for (int poll = 0; poll < kReadyPolls; ++poll) {
+        if (!alive || m_previewSuspended || m_previewPlayer.get() != present || m_previewReady)
+            co_return;
+        co_await delay(kReadyPoll);
+    }
+}
+
+void LiveTvController::handOverPreview()
+{
+    m_switchTimer.cancel();
+    m_previewSuspended = true;
+    cancelPreviewSubscriptions();
+    m_handedOverPlayer = m_previewPlayer;
+    m_handedOverVideo = m_previewPlayer->videoOutput();
+    setPreviewPlayer(nullptr);
+    setPreviewReady(false);
+    setPreviewPlaying(false);
+    PlayerHandoff::instance().fill(m_handedOverPlayer, m_handedOverVideo);
+}
+
+QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
+{
+    const Navigator* navigator = Navigator::instance();
+    if (m_openingFullScreen || (navigator && navigator->currentRoute() == AppRoutes::Names::kPlayer))
+        co_return;
+    m_openingFullScreen = true;
+    const LifeGuard alive = lifeGuard();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> marking = markWatched(channel);
+        co_await marking;
+        if (!alive)
+            co_return;
+        setSelectedChannel(channel);
+        startEpgTimer(channel);
+        const QString url = previewUrlFor(channel);
+        PlayRequest request;
+        request.url = url;
+        request.title = channel.name;
+        request.isLive = true;
+        if (m_previewedChannel && m_previewedChannel->id == channel.id) {
+            QCoro::Task<> waiting = waitMpvPreviewReady(url);
+            co_await waiting;
+        }
+        if (!alive)
+            co_return;
+        if (canHandOver(channel, url))
+            handOverPreview();
+        else
+            stopPreview();
+        QCoro::Task<> playing = openPlayer(std::move(request));
+        co_await playing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Once closed, the close hook has let go of every player already.
+    if (!alive)
+        co_return;
+    m_openingFullScreen = false;
+    takeBackPreview(channel);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void LiveTvController::takeBackPreview(const LiveChannel& channel)
+{
+    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
+    QPointer<VideoOutput> video = std::exchange(m_handedOverVideo, nullptr);
+    const bool consumed = PlayerHandoff::instance().isConsumed();
+    PlayerHandoff::instance().clear();
+    if (player && video && !consumed) {
+        adoptMpvPreview(std::move(player), video, channel);
+        return;
+    }
+    if (player)
+        releasePlayerObject(player, [] {});
+    resumePreview();
+}
+
+void LiveTvController::adoptMpvPreview(std::shared_ptr<MediaPlayer> player, VideoOutput* video,
+                                       const LiveChannel& channel)
+{
+    Q_UNUSED(video); // the player's own output, which it keeps for its life
+    try {
+        m_previewSuspended = false;
+        setPreviewPlayer(player);
+        m_previewUrl = previewUrlFor(channel);
+        setPreviewedChannel(channel);
+        setSelectedChannel(channel);
+        subscribePreviewPlayer(player);
+        setPreviewReady(true);
+        setPreviewPlaying(player->isPlaying());
+        if (!player->isPlaying())
+            spawn(player->play(), QStringLiteral("live preview"));
+    } catch (...) {
+        // A player that cannot be taken back is let go of, not left playing unseen.
+        if (m_previewPlayer == player)
+            releasePreviewPlayers();
+        m_previewUrl.reset();
+        m_previewSuspended = false;
+        setPreviewedChannel(channel);
+        setSelectedChannel(channel);
+        selectPreviewChannel(channel);
+    }
 }

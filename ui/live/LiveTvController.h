@@ -7,18 +7,29 @@
 #include "data/models/LiveCatalogState.h"
 #include "platform/Controller.h"
 #include "platform/HttpCancelToken.h"
+#include "player/OneShotTimer.h"
 #include "ui/kit/SortMode.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class MediaPlayer;
+class VideoOutput;
 
 // The live TV screen's controller: turns the live catalogue into the category list with its counts,
 // the sorted or searched channel list of the selected category, the selected channel and its
 // programme now and next; keeps favourites and recently watched channels in step with the library
 // and puts the parental gate before every provider category.
+//
+// It also owns the preview: one player made by the first switch and reused for every later one, at
+// most one switch per 400 ms, and going full screen lends the running player to the player route
+// and takes it back when that route closes, so the channel plays on without a new connection.
 class LiveTvController : public Controller {
     Q_OBJECT
     Q_PROPERTY(LiveCategoryListModel* categories READ categoryModel CONSTANT)
@@ -35,9 +46,21 @@ class LiveTvController : public Controller {
     Q_PROPERTY(int focusChannelsSerial READ focusChannelsSerial NOTIFY focusChannelsRequested)
     Q_PROPERTY(double categoriesScrollOffset MEMBER m_categoriesScrollOffset)
     Q_PROPERTY(double channelsScrollOffset MEMBER m_channelsScrollOffset)
+    Q_PROPERTY(int categoryChannelCount READ categoryChannelCount NOTIFY categoryChannelsChanged)
+    Q_PROPERTY(bool hasPreviewedChannel READ hasPreviewedChannel NOTIFY previewedChannelChanged)
+    Q_PROPERTY(qint64 previewedChannelId READ previewedChannelId NOTIFY previewedChannelChanged)
+    Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewReadyChanged)
+    Q_PROPERTY(bool previewPlaying READ previewPlaying NOTIFY previewPlayingChanged)
+    Q_PROPERTY(VideoOutput* previewVideo READ previewVideo NOTIFY previewVideoChanged)
+    Q_PROPERTY(int favouritesRevision READ favouritesRevision NOTIFY favouritesChanged)
+    Q_PROPERTY(bool mobileDevice READ mobileDevice NOTIFY mobileDeviceChanged)
+    Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
     static constexpr std::chrono::milliseconds kEpgDelay{350};
     static constexpr std::chrono::seconds kWatchedAfter{8};
+    static constexpr std::chrono::milliseconds kSwitchInterval{400};
+    static constexpr std::chrono::milliseconds kReadyPoll{40};
+    static constexpr int kReadyPolls = 20;
 
     explicit LiveTvController(QObject* parent = nullptr);
 
@@ -47,6 +70,8 @@ public:
     const QList<LiveChannel>& allChannels() const { return m_index.channels(); }
     const QHash<QString, int>& categoryCounts() const { return m_index.categoryCounts(); }
     const QList<LiveChannel>& channels() const { return m_channels; }
+    // The selected category's channels, before any search.
+    int categoryChannelCount() const { return int(m_channels.size()); }
     const std::optional<LiveCategory>& selectedCategory() const { return m_selectedCategory; }
     const std::optional<LiveChannel>& selectedChannel() const { return m_selectedChannel; }
     const std::optional<LiveChannel>& previewedChannel() const { return m_previewedChannel; }
@@ -78,14 +103,55 @@ public:
     QCoro::Task<> toggleFavourite(LiveChannel channel);
     QCoro::Task<> markWatched(LiveChannel channel);
 
-    // Whether the preview reports playing; drives the watched rule.
+    // Whether the preview reports playing; drives the watched and keep-awake rules.
     bool previewPlaying() const { return m_previewPlaying; }
     void setPreviewPlaying(bool playing);
 
-    // The QML side: rows of the two models.
+    // The preview.
+    bool hasPreviewedChannel() const { return m_previewedChannel.has_value(); }
+    qint64 previewedChannelId() const { return m_previewedChannel ? m_previewedChannel->id : 0; }
+    bool previewReady() const { return m_previewReady; }
+    bool previewSuspended() const { return m_previewSuspended; }
+    MediaPlayer* previewPlayer() const { return m_previewPlayer.get(); }
+    VideoOutput* previewVideo() const;
+    const std::optional<QString>& previewUrl() const { return m_previewUrl; }
+    bool isOpeningFullScreen() const { return m_openingFullScreen; }
+    // Throws when nobody is signed in (no provider client).
+    QString previewUrlFor(const LiveChannel& channel) const;
+    bool isPreviewPlaying() const;
+    // The throttle: at most one switch per 400 ms; of several selections in between only the last
+    // one plays, when the window ends.
+    void selectPreviewChannel(const LiveChannel& channel);
+    void switchPreview(const QString& url);
+    QCoro::Task<> playPreviewInMpv(QString url);
+    // The screen went away (suspends switching) or came back.
+    Q_INVOKABLE void stopPreview();
+    void resetPreview();
+    void resumePreview();
+    void releasePreviewPlayers();
+    // Plays the channel on the player route: the running preview is handed over when it plays this
+    // very channel, else stopped; when the route closes the preview is taken back or started anew.
+    QCoro::Task<> openChannelFullScreen(LiveChannel channel);
+    QCoro::Task<> waitMpvPreviewReady(QString url);
+    void handOverPreview();
+    void adoptMpvPreview(std::shared_ptr<MediaPlayer> player, VideoOutput* video, const LiveChannel& channel);
+
+    int favouritesRevision() const { return m_favouritesRevision; }
+    bool mobileDevice() const;
+
+    // The QML side: rows of the two models. Failures end here (logged), never in QML.
     Q_INVOKABLE void selectCategoryAt(int row);
+    Q_INVOKABLE void selectCategoryById(const QString& categoryId)
+    {
+        selectCategoryAt(m_categoryModel.rowOf(categoryId));
+    }
     Q_INVOKABLE void previewChannelAt(int row);
+    // A tap on a channel row: the first previews it, the next on the same row goes full screen.
+    Q_INVOKABLE void activateChannelAt(int row);
+    Q_INVOKABLE void openSelectedFullScreen();
     Q_INVOKABLE void toggleFavouriteOfSelected();
+    Q_INVOKABLE void resumePreviewFromView();
+    Q_INVOKABLE bool isFavourite(qint64 channelId) const;
 
     void setSearchText(const QString& text);
     int sortModeValue() const { return int(m_sortMode); }
@@ -105,6 +171,11 @@ Q_SIGNALS:
     void searchTextChanged();
     void focusChannelsRequested();
     void previewPlayingChanged();
+    void previewReadyChanged();
+    void categoryChannelsChanged();
+    void previewVideoChanged();
+    void favouritesChanged();
+    void mobileDeviceChanged();
 
 protected:
     void onReady() override;
@@ -124,6 +195,18 @@ private:
     QCoro::Task<> markWatchedAfterDelay(LiveChannel channel, quint64 serial);
     void subscribeOnce();
     LiveChannel catalogueChannelOr(qint64 id, const QString& name, const std::optional<QString>& icon) const;
+    void updatePseudoCounts();
+    void showLoadError();
+    void applyKeepAwakeRule();
+    void setPreviewReady(bool ready);
+    void setPreviewPlayer(std::shared_ptr<MediaPlayer> player);
+    void createPreviewPlayer();
+    void subscribePreviewPlayer(const std::shared_ptr<MediaPlayer>& player);
+    void cancelPreviewSubscriptions();
+    bool canHandOver(const LiveChannel& channel, const QString& url) const;
+    void takeBackPreview(const LiveChannel& channel);
+    void releaseHandedOverPlayer();
+    void runGuarded(const char* what, const std::function<void()>& action);
 
     LiveChannelIndex m_index;
     LiveCategoryListModel m_categoryModel;
@@ -149,5 +232,19 @@ private:
     std::optional<HttpCancelToken> m_epgCancel;
     quint64 m_watchedTimerSerial = 0;
     QList<QMetaObject::Connection> m_subscriptions;
+    QMetaObject::Connection m_keepAwakeSubscription;
     bool m_subscribed = false;
+    int m_favouritesRevision = 0;
+
+    std::shared_ptr<MediaPlayer> m_previewPlayer;
+    QList<QMetaObject::Connection> m_previewSubscriptions;
+    std::optional<QString> m_previewUrl;
+    bool m_previewReady = false;
+    bool m_previewSuspended = false;
+    OneShotTimer m_switchTimer;
+    std::optional<qint64> m_lastSwitchAtMs;
+    bool m_openingFullScreen = false;
+    // The pair lent to the player route, kept to take it back.
+    std::shared_ptr<MediaPlayer> m_handedOverPlayer;
+    QPointer<VideoOutput> m_handedOverVideo;
 };

@@ -36,8 +36,8 @@ Item {
             Loader {
                 id: content
                 focus: true
-                anchors.centerIn: overlay.kind === Overlays.dialog ? parent : undefined
-                anchors.bottom: overlay.kind === Overlays.sheet ? parent.bottom : undefined
+                anchors.centerIn: overlay.kind === Overlays.Dialog ? parent : undefined
+                anchors.bottom: overlay.kind === Overlays.Sheet ? parent.bottom : undefined
                 anchors.horizontalCenter: parent.horizontalCenter
                 Component.onCompleted: setSource(overlay.component, overlay.properties)
                 // Dialogs fade and grow in, sheets rise from the bottom edge.
@@ -45,7 +45,7 @@ Item {
                 NumberAnimation on opacity { from: 0; to: 1; duration: 150 }
                 transform: Translate {
                     NumberAnimation on y {
-                        from: overlay.kind === Overlays.sheet ? 48 : 8
+                        from: overlay.kind === Overlays.Sheet ? 48 : 8
                         to: 0
                         duration: 200
                         easing.type: Easing.Bezier

@@ -1,0 +1,32 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// One row per audio track, the selected one marked; a hint when there are none.
+Column {
+    id: rows
+    property var controller
+    property var screen
+    readonly property var tracks: controller ? controller.audioTracks : []
+
+    width: parent ? parent.width : 0
+
+    SheetHintLine {
+        visible: rows.tracks.length === 0
+        text: I18n.tr("player.audio_none")
+    }
+    Repeater {
+        model: rows.tracks
+        delegate: SheetOptionRow {
+            required property var modelData
+            required property int index
+            objectName: "audioOption" + index
+            label: PlayerText.trackLabel(modelData, I18n.tr("player.audio_track"))
+            selected: modelData.id === rows.controller.currentAudioId
+            onTap: {
+                rows.controller.selectAudio(modelData.id)
+                rows.screen.closeSheet()
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The season's entries; choosing one plays it (the one playing changes nothing).
+PlayerSheetFrame {
+    id: sheet
+    objectName: "episodeSheet"
+    title: I18n.tr("player.episodes")
+
+    Repeater {
+        model: PlayerEpisodeListModel { controller: sheet.controller }
+        delegate: EpisodeRow {
+            required property int index
+            required numberText
+            required title
+            required plot
+            required current
+            objectName: "episodeRow" + index
+            onTap: {
+                sheet.controller.playEpisode(index)
+                sheet.screen.closeSheet()
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The failure panel with retry and close. It takes the pointer, so a click on it does not reach the
+// tap layer. The page keeps the keyboard: its key map moves between the two buttons and works the
+// highlighted one.
+Rectangle {
+    id: panel
+    objectName: "playbackErrorPanel"
+    property var controller
+    property var screen
+
+    visible: controller !== null && controller.hasError
+    color: "#EB05060C"
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 16
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "error"
+            color: Theme.danger
+            size: 56
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: I18n.tr("player.error")
+            size: 18
+            font.weight: Font.DemiBold
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 16
+            PanelButton {
+                objectName: "errorRetry"
+                label: I18n.tr("common.retry")
+                primary: true
+                highlighted: panel.screen !== null && panel.screen.errorButton === 0
+                onActivated: panel.screen.activateErrorButton(0)
+            }
+            PanelButton {
+                objectName: "errorClose"
+                label: I18n.tr("common.close")
+                highlighted: panel.screen !== null && panel.screen.errorButton === 1
+                onActivated: panel.screen.activateErrorButton(1)
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// One grey line where a list has nothing to offer.
+AppText {
+    leftPadding: 10
+    topPadding: 8
+    bottomPadding: 8
+    size: 14
+    color: Theme.mutedText
+}

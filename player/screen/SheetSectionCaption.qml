@@ -1,0 +1,16 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// A small bold grey caption above a group of rows.
+AppText {
+    property string caption
+    leftPadding: 10
+    topPadding: 10
+    bottomPadding: 4
+    text: caption.toUpperCase()
+    size: 12
+    font.weight: Font.Bold
+    font.letterSpacing: 0.8
+    color: Theme.mutedText
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// One row per subtitle track, "off" first; nothing at all before the player has listed them.
+Column {
+    id: rows
+    property var controller
+    property var screen
+
+    width: parent ? parent.width : 0
+
+    Repeater {
+        model: rows.controller ? rows.controller.subtitleTracks : []
+        delegate: SheetOptionRow {
+            required property var modelData
+            required property int index
+            objectName: "subtitleOption" + index
+            label: PlayerText.subtitleTrackLabel(modelData, I18n.tr("player.subtitle_off"), I18n.tr("player.subtitle_track"))
+            selected: modelData.id === rows.controller.currentSubtitleId
+            onTap: {
+                rows.controller.selectSubtitle(modelData.id)
+                rows.screen.closeSheet()
+            }
+        }
+    }
+}

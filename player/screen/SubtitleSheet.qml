@@ -1,0 +1,11 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+PlayerSheetFrame {
+    id: sheet
+    objectName: "subtitleSheet"
+    title: I18n.tr("player.subtitle")
+
+    SubtitleRows { controller: sheet.controller; screen: sheet.screen }
+}

@@ -1,0 +1,169 @@
+// The real program on a fresh machine, driven with the keyboard alone: sign in to the demo
+// provider, open live TV, preview a channel, watch it full screen and come back to the preview.
+// Screenshots of each step go to <build>/screenshots.
+#include "ProgramDriver.h"
+#include "WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+// The card surface of the sign-in form, and of the live page's category pane down its left side.
+const QColor kCardSurface(0x12, 0x16, 0x2A);
+constexpr double kFormShare = 0.02;
+// The page behind the panes.
+const QColor kPageBackground(0x07, 0x08, 0x14);
+// Most of the left strip once the category pane stands in place (not while the page slides in,
+// nor while the channels are still loading).
+constexpr double kCategoryPaneShare = 0.6;
+constexpr double kNewScreenShare = 0.2;
+
+bool showsCategoryPane(const QImage& window)
+{
+    const QImage strip = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
+    return WindowCapture::colourFraction(strip, kCardSurface) > kCategoryPaneShare;
+}
+
+// The full-screen player has covered the whole window: none of the live page is left at its left edge.
+bool showsPlayerAlone(const QImage& window)
+{
+    const QImage strip = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
+    return WindowCapture::colourFraction(strip, kCardSurface) + WindowCapture::colourFraction(strip, kPageBackground) <
+           0.05;
+}
+
+// The preview tile: the upper part of the right-hand pane.
+QImage previewArea(const QImage& window)
+{
+    return window.copy(window.width() * 3 / 5, 0, window.width() * 2 / 5, window.height() / 2);
+}
+
+// How many times a player asked the provider for a live stream (the provider sends it on to the
+// stream server, where a live stream keeps fetching its playlist and segments while it plays).
+int liveStreamOpenings(const FakeProvider& provider)
+{
+    const std::vector<FakeRequest> requests = provider.requests();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const FakeRequest& request) {
+        return request.path.rfind("/live/", 0) == 0;
+    }));
+}
+
+// The category and channel panes: the left three fifths.
+QImage listsArea(const QImage& window)
+{
+    return window.copy(0, 0, window.width() * 3 / 5, window.height());
+}
+
+class LiveTvRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(m_driver.start(&error)) << error;
+    }
+
+    // Types the demo account into the sign-in page; true once the home page has opened.
+    bool signIn(QImage* home)
+    {
+        m_driver.provider().setAccount("demo", "demo");
+        QImage signInPage;
+        const auto isSignInPage = [](const QImage& image) {
+            return WindowCapture::colourFraction(image, kCardSurface) > kFormShare;
+        };
+        if (!m_driver.waitForScreen(isSignInPage, ProgramDriver::kStartTimeoutMs, &signInPage))
+            return false;
+        const bool typed = m_driver.type(m_driver.providerAddress()) && m_driver.press(XcbKeyboard::kReturn) &&
+                           m_driver.type("demo") && m_driver.press(XcbKeyboard::kReturn) &&
+                           m_driver.type("demo") && m_driver.press(XcbKeyboard::kReturn);
+        return typed && m_driver.waitForProviderAction("get_live_streams") &&
+               m_driver.waitForScreen(
+                   [&](const QImage& image) {
+                       return WindowCapture::differenceFraction(image, signInPage) > kNewScreenShare;
+                   },
+                   ProgramDriver::kStepTimeoutMs, home);
+    }
+
+    // Until the live page stands still on screen with its category pane (the page slides in over
+    // the one before). The lists must stand still; the preview may be playing.
+    bool waitForLivePage(const QImage& before, QImage* shown)
+    {
+        QImage last;
+        return m_driver.waitForScreen(
+            [&](const QImage& image) {
+                const QImage lists = listsArea(image);
+                const bool settled = !last.isNull() && WindowCapture::differenceFraction(lists, last) < 0.01;
+                last = lists;
+                return settled && showsCategoryPane(image) &&
+                       WindowCapture::differenceFraction(image, before) > kNewScreenShare;
+            },
+            ProgramDriver::kStepTimeoutMs, shown);
+    }
+
+    // Until the preview tile shows something other than it did in the picture given.
+    bool waitForPreviewChange(const QImage& since, QImage* shown = nullptr)
+    {
+        const QImage area = previewArea(since);
+        return m_driver.waitForScreen(
+            [&](const QImage& image) {
+                return WindowCapture::differenceFraction(previewArea(image), area) > 0.02;
+            },
+            ProgramDriver::kStepTimeoutMs, shown);
+    }
+
+    ProgramDriver m_driver;
+};
+} // namespace
+
+TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
+{
+    QImage home;
+    ASSERT_TRUE(signIn(&home)) << "no home page; see "
+                               << m_driver.saveScreenshot("live-home-missing").toStdString();
+    m_driver.saveScreenshot("live-01-home");
+
+    // Live TV is the home page's first tile and has the focus.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage live;
+    ASSERT_TRUE(waitForLivePage(home, &live))
+        << "the live page did not show; see " << m_driver.saveScreenshot("live-page-missing").toStdString();
+    m_driver.saveScreenshot("live-02-channels");
+
+    // From the first category to the channel list; the select key previews the channel.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kRight));
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.waitUntil([this] { return m_driver.provider().streams().requestCount() > 0; }))
+        << "the preview asked for no stream (program running: " << m_driver.isRunning() << ", exit "
+        << m_driver.exitCode() << "); see " << m_driver.saveScreenshot("live-preview-none").toStdString();
+    QImage preview;
+    ASSERT_TRUE(waitForPreviewChange(live, &preview))
+        << "no preview picture; see " << m_driver.saveScreenshot("live-preview-missing").toStdString();
+    m_driver.saveScreenshot("live-03-preview");
+    const int openings = liveStreamOpenings(m_driver.provider());
+
+    // Select again: the same stream full screen.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage full;
+    ASSERT_TRUE(m_driver.waitForScreen(
+        // Once the player covers the window, not while it slides in.
+        [&](const QImage& image) { return showsPlayerAlone(image); },
+        ProgramDriver::kStepTimeoutMs, &full))
+        << "no full-screen player; see " << m_driver.saveScreenshot("live-full-missing").toStdString();
+    m_driver.saveScreenshot("live-04-full-screen");
+
+    // Back: the live page again, its preview still moving.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kEscape));
+    QImage back;
+    ASSERT_TRUE(waitForLivePage(full, &back))
+        << "the live page did not come back; see " << m_driver.saveScreenshot("live-back-missing").toStdString();
+    m_driver.saveScreenshot("live-05-back");
+    EXPECT_TRUE(waitForPreviewChange(back))
+        << "the preview stands still; see " << m_driver.saveScreenshot("live-06-still").toStdString();
+    m_driver.saveScreenshot("live-06-still-previewing");
+    // The one stream played on: going full screen and back opened it no more.
+    EXPECT_EQ(liveStreamOpenings(m_driver.provider()), openings);
+
+    ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
+}

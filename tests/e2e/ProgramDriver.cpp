@@ -1,0 +1,195 @@
+#include "ProgramDriver.h"
+
+#include "WindowCapture.h"
+
+#include <QDir>
+
+#include <chrono>
+#include <poll.h>
+
+namespace {
+constexpr int kPollMs = 100;
+
+bool expired(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline;
+}
+
+std::chrono::steady_clock::time_point deadlineIn(int timeoutMs)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+}
+} // namespace
+
+ProgramDriver::ProgramDriver()
+{
+    m_provider.start();
+    m_backend.start();
+}
+
+ProgramDriver::~ProgramDriver()
+{
+    if (isRunning()) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+    m_keyboard.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_watcher.reset();
+    m_backend.stop();
+    m_provider.stop();
+}
+
+std::string ProgramDriver::providerAddress() const
+{
+    return "127.0.0.1:" + std::to_string(m_provider.port());
+}
+
+QString ProgramDriver::screenshotFolder()
+{
+    return QStringLiteral(BRELT_SCREENSHOT_DIR);
+}
+
+QProcessEnvironment ProgramDriver::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = m_home.path();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    const QString backend = QString::fromStdString(m_backend.origin());
+    environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
+    environment.insert(QStringLiteral("BRELT_REMOTE_CONFIG_ADDRESS"), backend + QStringLiteral("/config-v2.enc"));
+    return environment;
+}
+
+bool ProgramDriver::start(std::string* error)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        *error = "no X display";
+        return false;
+    }
+    m_watcher = std::make_unique<XcbWindowWatcher>();
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (!m_watcher->isConnected() || xcb_connection_has_error(m_connection)) {
+        *error = "cannot connect to the X display";
+        return false;
+    }
+    m_keyboard = std::make_unique<XcbKeyboard>(m_connection);
+    if (!m_keyboard->isAvailable()) {
+        *error = "the X display has no XTEST extension";
+        return false;
+    }
+    m_watcher->mappedSinceLastCheck(kTitle, 0);
+    m_program.setProcessEnvironment(environment());
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.setWorkingDirectory(m_home.path());
+    m_program.start(QStringLiteral(BRELT_PLAYER_PATH), {});
+    if (!m_program.waitForStarted()) {
+        *error = m_program.errorString().toStdString();
+        return false;
+    }
+    m_window = m_watcher->waitForMappedWindow(kTitle, kStartTimeoutMs);
+    if (m_window == XCB_NONE) {
+        *error = "no window titled Brelt Player was mapped";
+        return false;
+    }
+    if (!m_watcher->waitForDrawnContent(m_window, kStartTimeoutMs)) {
+        *error = "the window shows nothing";
+        return false;
+    }
+    focusWindow();
+    return true;
+}
+
+// Without a window manager the keyboard follows the pointer: put both on the window.
+void ProgramDriver::focusWindow()
+{
+    xcb_warp_pointer(m_connection, XCB_NONE, m_window, 0, 0, 0, 0, 20, 20);
+    xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_window, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+}
+
+bool ProgramDriver::type(const std::string& text)
+{
+    return m_keyboard && m_keyboard->type(text);
+}
+
+bool ProgramDriver::press(uint32_t keysym, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        if (!m_keyboard || !m_keyboard->press(keysym))
+            return false;
+    }
+    return true;
+}
+
+QImage ProgramDriver::screenshot()
+{
+    return m_connection ? WindowCapture::capture(m_connection, m_window) : QImage();
+}
+
+QString ProgramDriver::saveScreenshot(const QString& name)
+{
+    const QImage image = screenshot();
+    QDir().mkpath(screenshotFolder());
+    const QString path = QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"));
+    return !image.isNull() && image.save(path) ? path : QString();
+}
+
+bool ProgramDriver::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = deadlineIn(timeoutMs);
+    while (!condition()) {
+        if (expired(deadline) || !isRunning())
+            return false;
+        // Neither the window's drawing nor the fake servers announce themselves here: look again shortly.
+        poll(nullptr, 0, kPollMs);
+    }
+    return true;
+}
+
+bool ProgramDriver::waitForScreen(const std::function<bool(const QImage&)>& isShown, int timeoutMs, QImage* shown)
+{
+    QImage last;
+    const bool found = waitUntil(
+        [&] {
+            last = screenshot();
+            return !last.isNull() && isShown(last);
+        },
+        timeoutMs);
+    if (found && shown)
+        *shown = last;
+    return found;
+}
+
+bool ProgramDriver::waitForChangeFrom(const QImage& before, double share, int timeoutMs, QImage* shown)
+{
+    return waitForScreen(
+        [&](const QImage& image) { return WindowCapture::differenceFraction(image, before) > share; }, timeoutMs,
+        shown);
+}
+
+bool ProgramDriver::waitForProviderAction(const std::string& action, int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            for (const FakeRequest& request : m_provider.requests()) {
+                if (request.param("action") == action)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+bool ProgramDriver::closeWindow(int timeoutMs)
+{
+    if (!isRunning())
+        return true;
+    m_watcher->sendDeleteWindow(m_window);
+    return m_program.waitForFinished(timeoutMs);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FakeBackend.h"
+#include "FakeProvider.h"
+#include "XcbKeyboard.h"
+#include "XcbWindowWatcher.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Runs the real program on the X display against a fake provider and a fake backend on loopback,
+// as a fresh installation: its own home and data folders, the backend and the remote
+// configuration pointed at the fake backend, so nothing reaches a real host. Drives it with the
+// keyboard through XTEST and photographs its window into the build's screenshots folder.
+//
+// Steps of a run wait on conditions (a screen recognised in the window's picture, a request seen by
+// a fake server), polling at a short interval, never for a fixed time.
+class ProgramDriver {
+public:
+    static constexpr char kTitle[] = "Brelt Player";
+    static constexpr int kStartTimeoutMs = 60000;
+    static constexpr int kStepTimeoutMs = 30000;
+
+    // Starts the fake servers; the program is started by start().
+    ProgramDriver();
+    ~ProgramDriver();
+    ProgramDriver(const ProgramDriver&) = delete;
+    ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+    // False (with the reason) when there is no display, no XTEST, or the window never showed.
+    bool start(std::string* error);
+    bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
+
+    FakeProvider& provider() { return m_provider; }
+    FakeBackend& backend() { return m_backend; }
+    // The provider's address as a user types it: "127.0.0.1:<port>", no scheme.
+    std::string providerAddress() const;
+
+    bool type(const std::string& text);
+    bool press(uint32_t keysym, int times = 1);
+
+    QImage screenshot();
+    // Writes <name>.png into the screenshots folder; returns its path ("" on failure).
+    QString saveScreenshot(const QString& name);
+    // Until a picture of the window satisfies the test; that picture is handed back.
+    bool waitForScreen(const std::function<bool(const QImage&)>& isShown, int timeoutMs = kStepTimeoutMs,
+                       QImage* shown = nullptr);
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kStepTimeoutMs);
+    // Until at least this share of the window's pixels differs from the earlier picture (a new
+    // screen, or what was typed drawn).
+    bool waitForChangeFrom(const QImage& before, double share, int timeoutMs = kStepTimeoutMs,
+                           QImage* shown = nullptr);
+    // Until the fake provider has been asked for this player_api action.
+    bool waitForProviderAction(const std::string& action, int timeoutMs = kStepTimeoutMs);
+
+    // Closes the window as a window manager would and waits for the program to end.
+    bool closeWindow(int timeoutMs = 20000);
+    int exitCode() const { return m_program.exitCode(); }
+
+    static QString screenshotFolder();
+
+private:
+    QProcessEnvironment environment() const;
+    void focusWindow();
+
+    QTemporaryDir m_home;
+    FakeProvider m_provider;
+    FakeBackend m_backend;
+    std::unique_ptr<XcbWindowWatcher> m_watcher;
+    xcb_connection_t* m_connection = nullptr;
+    std::unique_ptr<XcbKeyboard> m_keyboard;
+    xcb_window_t m_window = XCB_NONE;
+    QProcess m_program;
+};

@@ -1,0 +1,88 @@
+// The real program on a fresh machine, driven with the keyboard alone: sign in to the demo
+// provider and land on the home page. Screenshots of each screen go to <build>/screenshots.
+#include "ProgramDriver.h"
+#include "WindowCapture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The fixed card surface of the form's fields and toggle: the sign-in page is the first screen that
+// shows a good deal of it (the splash has none).
+const QColor kCardSurface(0x12, 0x16, 0x2A);
+constexpr double kFormShare = 0.02;
+// Leaving the sign-in page redraws most of the window.
+constexpr double kNewScreenShare = 0.2;
+// Two filled fields change a small part of it.
+constexpr double kTypedShare = 0.002;
+
+class SignInRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        // A welcome panel of the backend's, so the home page's picture shows it filled.
+        m_driver.backend().setAnswer("GET /home-panel", R"({"data":{"badge":"NEW","welcome":{"en":"Welcome to"},
+            "title":"Brelt","highlight":"Player","subtitle":{"en":"Everything in one place"},
+            "features":[{"icon":"globe","color":"purple","text":{"en":"Channels from everywhere"}},
+                        {"icon":"hd","color":"red","text":{"en":"HD and 4K"}}],
+            "footer":"Brelt Player"}})");
+        ASSERT_TRUE(m_driver.start(&error)) << error;
+    }
+
+    ProgramDriver m_driver;
+};
+
+bool isSignInPage(const QImage& image)
+{
+    return WindowCapture::colourFraction(image, kCardSurface) > kFormShare;
+}
+} // namespace
+
+TEST_F(SignInRun, TheKeyboardAloneSignsInToTheDemoProviderAndReachesHome)
+{
+    m_driver.provider().setAccount("demo", "demo");
+    QImage signIn;
+    ASSERT_TRUE(m_driver.waitForScreen(isSignInPage, ProgramDriver::kStartTimeoutMs, &signIn))
+        << "the sign-in page did not show; see " << m_driver.saveScreenshot("sign-in-missing").toStdString();
+    m_driver.saveScreenshot("01-sign-in");
+
+    // The address field has the focus; its Enter moves on to the user name, the password's signs in.
+    ASSERT_TRUE(m_driver.type(m_driver.providerAddress()));
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.type("demo"));
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.type("demo"));
+    // The typed text is drawn a moment after the keys went in.
+    EXPECT_TRUE(m_driver.waitForChangeFrom(signIn, kTypedShare));
+    m_driver.saveScreenshot("02-sign-in-filled");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+
+    // The home page starts the catalogues of the new account as soon as it is built.
+    ASSERT_TRUE(m_driver.waitForProviderAction("get_live_streams"))
+        << "the home page did not open; see " << m_driver.saveScreenshot("home-missing").toStdString();
+    ASSERT_TRUE(m_driver.waitForChangeFrom(signIn, kNewScreenShare));
+    const QString saved = m_driver.saveScreenshot("03-home");
+    EXPECT_FALSE(saved.isEmpty());
+
+    ASSERT_TRUE(m_driver.provider().lastRequest());
+    EXPECT_GE(m_driver.backend().requestCount("POST /device/register"), 1u) << "the device registers at sign-in";
+    bool signedInAsDemo = false;
+    for (const FakeRequest& request : m_driver.provider().requests())
+        signedInAsDemo =
+            signedInAsDemo || (request.param("username") == "demo" && request.param("password") == "demo");
+    EXPECT_TRUE(signedInAsDemo);
+
+    ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
+    EXPECT_EQ(m_driver.exitCode(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

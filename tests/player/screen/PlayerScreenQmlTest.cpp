@@ -1,0 +1,289 @@
+#include "PlayerScreenFixture.h"
+
+#include "ui/QmlScene.h"
+
+#include "player/media/VideoItem.h"
+#include "player/media/VideoOutput.h"
+
+#include <QQmlListReference>
+#include <QQuickItem>
+
+using namespace std::chrono_literals;
+
+namespace {
+// The player page and the overlay layer (where its sheets open) offscreen, on a fake player.
+class PlayerScreenQmlTest : public PlayerScreenFixture {
+protected:
+    void show(const PlayRequest& request)
+    {
+        start(request);
+        mediaReady();
+        m_player->setPlaying(true);
+        m_player->setDuration(90min);
+        m_scene = std::make_unique<QmlScene>(QByteArray(R"(
+            PlayerScreen { objectName: "page"; anchors.fill: parent }
+            OverlayLayer { anchors.fill: parent }
+        )"));
+        page()->setProperty("controller", QVariant::fromValue(static_cast<QObject*>(m_controller.get())));
+        ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == QLatin1String("playerKeys"); }));
+        waitForFrames();
+    }
+    // Layouts settle when a frame is prepared.
+    void waitForFrames()
+    {
+        int frames = 0;
+        const auto counter =
+            QObject::connect(&m_scene->window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        QmlScene::until([&] {
+            m_scene->window.update();
+            return frames >= 2;
+        });
+        QObject::disconnect(counter);
+    }
+    QQuickItem* page() const { return m_scene->find("page"); }
+    PlayerScreenState& state() const { return *page()->property("playerState").value<PlayerScreenState*>(); }
+    bool shown(const char* name) const { return m_scene->find(name)->isVisible(); }
+    void openSheet(const char* sheet, const char* objectName)
+    {
+        state().openSheetFromControls(QString::fromLatin1(sheet));
+        // A sheet takes clicks once it has faded in.
+        ASSERT_TRUE(QmlScene::until([&] {
+            QQuickItem* sheetItem = QmlScene::findInTree(m_scene->root.get(), objectName);
+            return sheetItem && sheetItem->parentItem()->opacity() == 1.0;
+        })) << objectName;
+    }
+    bool sheetClosed() const
+    {
+        return QmlScene::until([] { return !OverlayHost::instance().isBottomSheetOpen(); });
+    }
+    void tap(const QString& name) { m_scene->click(m_scene->find(name.toLatin1().constData())); }
+
+    std::unique_ptr<QmlScene> m_scene;
+};
+
+TEST_F(PlayerScreenQmlTest, DrawsTheControllersVideoAndKeepsTheKeyboard)
+{
+    show(movie(1));
+    const QList<VideoItem*> videos = page()->findChildren<VideoItem*>();
+    ASSERT_EQ(videos.size(), 1);
+    EXPECT_EQ(videos[0]->output(), m_controller->videoOutput());
+
+    m_scene->press(Qt::Key_Space);
+    EXPECT_EQ(m_player->calls().count("playOrPause"), 1);
+    m_player->setPosition(60s);
+    m_scene->press(Qt::Key_Right);
+    EXPECT_EQ(m_player->seeks().size(), 1);
+    // The overlay's buttons work with the pointer and never take the focus.
+    tap("playerForward");
+    EXPECT_EQ(m_player->seeks().size(), 2);
+    EXPECT_EQ(m_scene->focusedName(), "playerKeys");
+}
+
+TEST_F(PlayerScreenQmlTest, ClicksOnTheShownControlsHideThemAndTheHiddenOnesLetTapsThrough)
+{
+    show(movie(1));
+    auto* controls = m_scene->find("playerControls");
+    QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, QPoint(640, 250));
+    EXPECT_FALSE(state().controlsVisible());
+    EXPECT_FALSE(controls->isEnabled());
+    // Hidden, a single click reaches the tap layer and shows them once it cannot be a double click.
+    QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, QPoint(640, 250));
+    EXPECT_FALSE(state().controlsVisible());
+    EXPECT_TRUE(QmlScene::until([&] { return state().controlsVisible(); }));
+}
+
+TEST_F(PlayerScreenQmlTest, LiveAndOnDemandLayouts)
+{
+    show(live(QStringLiteral("http://127.0.0.1:1/live/u/p/1.m3u8")));
+    EXPECT_TRUE(shown("playerLiveBadge"));
+    EXPECT_TRUE(shown("playerLiveRow"));
+    for (const char* name : {"playerReplay", "playerForward", "playerSpeed", "playerSeekSlider", "playerEpisodes"})
+        EXPECT_FALSE(shown(name)) << name;
+}
+
+TEST_F(PlayerScreenQmlTest, OnDemandControlsFollowTheController)
+{
+    show(season(3, 1));
+    EXPECT_FALSE(shown("playerLiveBadge"));
+    EXPECT_TRUE(shown("playerEpisodes"));
+    EXPECT_TRUE(shown("playerSeekSlider"));
+    EXPECT_EQ(m_scene->find("playerDurationLabel")->property("text").toString(), "1:30:00");
+
+    auto* speed = m_scene->find("playerSpeed");
+    const QString label = speed->property("label").toString();
+    m_controller->setRate(1.5);
+    EXPECT_EQ(speed->property("label").toString(), label + QStringLiteral(" (1.5×)"));
+
+    auto* subtitles = m_scene->find("playerSubtitles");
+    EXPECT_FALSE(subtitles->property("active").toBool());
+    m_player->setTracks({{{"1", "", "eng"}}, {{"2", "", "eng"}}});
+    m_player->selectTracks("1", "2");
+    EXPECT_TRUE(subtitles->property("active").toBool());
+    m_player->selectTracks("1", "no");
+    EXPECT_FALSE(subtitles->property("active").toBool());
+
+    m_controller->setVolume(0.3);
+    tap("playerVolumeIcon");
+    EXPECT_DOUBLE_EQ(m_controller->volume(), 0.0);
+    EXPECT_EQ(m_scene->find("playerVolumeIcon")->property("icon").toString(), "volume_off");
+    tap("playerVolumeIcon");
+    EXPECT_DOUBLE_EQ(m_controller->volume(), 0.3);
+}
+
+// A 2:1 picture on the 16:9 page: each mode's size, and the stretch and zoom factors on top.
+TEST_F(PlayerScreenQmlTest, TheVideoIsFittedAsTheAspectModeSays)
+{
+    show(movie(1));
+    m_player->setVideoSize(800, 400);
+    auto* video = m_scene->find("playerVideo");
+    struct Case {
+        QSizeF size;
+        qreal xScale;
+        qreal yScale;
+    };
+    const Case cases[] = {{{1280, 640}, 1.0, 1.0},           // fit: bars above and below
+                          {{1440, 720}, 1.0, 1.0},           // fill: the sides cut off
+                          {{1280, 640}, 1.0, 720.0 / 640.0}, // stretch: the page exactly
+                          {{1280, 640}, 1.15, 1.15}};        // zoom: fit, then grown
+    for (const Case& c : cases) {
+        EXPECT_EQ(video->size(), c.size) << int(m_controller->aspect());
+        const QQmlListReference transforms(video, "transform");
+        QObject* scale = transforms.at(0);
+        EXPECT_NEAR(scale->property("xScale").toReal(), c.xScale, 1e-9) << int(m_controller->aspect());
+        EXPECT_NEAR(scale->property("yScale").toReal(), c.yScale, 1e-9) << int(m_controller->aspect());
+        m_controller->cycleAspect();
+    }
+}
+
+TEST_F(PlayerScreenQmlTest, ClickingTheSeekBarSeeksToThatPoint)
+{
+    show(movie(1));
+    auto* slider = m_scene->find("playerSeekSlider");
+    const QPointF middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2));
+    QTest::mouseClick(&m_scene->window, Qt::LeftButton, {}, middle.toPoint());
+    ASSERT_EQ(m_player->seeks().size(), 1);
+    EXPECT_NEAR(double(m_player->seeks()[0].count()), 45 * 60 * 1000.0, 60 * 1000.0);
+    EXPECT_TRUE(slider->property("pressed").toBool() == false);
+}
+
+TEST_F(PlayerScreenQmlTest, StatusPanelsFollowTheController)
+{
+    show(movie(1));
+    EXPECT_FALSE(shown("bufferingPanel"));
+    m_player->setBuffering(true);
+    EXPECT_TRUE(shown("bufferingPanel"));
+    m_timers.advance(MpvPlayerController::kSlowBufferingAfter);
+    EXPECT_TRUE(shown("connectionPanel"));
+    m_player->setBuffering(false);
+    EXPECT_FALSE(shown("connectionPanel"));
+    EXPECT_FALSE(shown("bufferingPanel"));
+
+    m_controller->setVolume(0.5);
+    EXPECT_TRUE(shown("volumeOsd"));
+    EXPECT_EQ(m_scene->find("volumeOsdIcon")->property("name").toString(), "volume_up");
+    m_timers.advance(MpvPlayerController::kVolumeOsd);
+    EXPECT_FALSE(shown("volumeOsd"));
+
+    m_player->setPlaying(false);
+    m_player->fail(QStringLiteral("refused"));
+    m_timers.advance(MpvPlayerController::kErrorDelay);
+    EXPECT_TRUE(shown("playbackErrorPanel"));
+    m_scene->press(Qt::Key_Right);
+    EXPECT_TRUE(m_scene->find("errorClose")->property("highlighted").toBool());
+    m_scene->press(Qt::Key_Left);
+    m_scene->press(Qt::Key_Return);
+    EXPECT_FALSE(shown("playbackErrorPanel"));
+    EXPECT_TRUE(shown("bufferingPanel"));
+}
+
+TEST_F(PlayerScreenQmlTest, SpeedSheetMarksTheRateAndAChoiceClosesIt)
+{
+    show(movie(1));
+    openSheet("speed", "speedSheet");
+    EXPECT_TRUE(state().controlsVisible());
+    EXPECT_TRUE(QmlScene::until([&] { return m_scene->focusedName() == "speedOption2"; }));
+    EXPECT_TRUE(m_scene->find("speedOption2")->property("selected").toBool());
+    EXPECT_EQ(m_scene->find("speedOption6")->property("label").toString(), "2×");
+    // Keys go to the sheet, not to the player's key map.
+    m_scene->press(Qt::Key_Down);
+    m_scene->press(Qt::Key_Space);
+    EXPECT_DOUBLE_EQ(m_controller->rate(), 1.25);
+    EXPECT_TRUE(sheetClosed());
+    EXPECT_TRUE(m_player->calls().filter("playOrPause").isEmpty());
+    EXPECT_TRUE(QmlScene::until([&] { return m_scene->focusedName() == "playerKeys"; }));
+}
+
+TEST_F(PlayerScreenQmlTest, TrackSheetsListTheTracksOrSayThereAreNone)
+{
+    show(movie(1));
+    openSheet("audio", "audioSheet");
+    EXPECT_THROW(m_scene->find("audioOption0"), std::runtime_error);
+    OverlayHost::instance().back();
+    ASSERT_TRUE(sheetClosed());
+
+    m_player->setTracks({{{"1", "Main", "eng"}, {"2", " ", "fra"}}, {{"3", "", ""}}});
+    m_player->selectTracks("1", "no");
+    openSheet("audio", "audioSheet");
+    EXPECT_EQ(m_scene->find("audioOption1")->property("label").toString(), "FRA");
+    tap("audioOption1");
+    EXPECT_EQ(m_controller->currentAudioId(), "2");
+    ASSERT_TRUE(sheetClosed());
+
+    openSheet("subtitle", "subtitleSheet");
+    EXPECT_TRUE(m_scene->find("subtitleOption0")->property("selected").toBool());
+    const QString prefixed = m_scene->find("subtitleOption1")->property("label").toString();
+    EXPECT_TRUE(prefixed.endsWith(QStringLiteral(" 3"))) << prefixed.toStdString();
+    tap("subtitleOption1");
+    EXPECT_EQ(m_controller->currentSubtitleId(), "3");
+}
+
+TEST_F(PlayerScreenQmlTest, SettingsSheetRowsFollowTheStreamAndOpenTheOtherSheets)
+{
+    show(movie(1));
+    openSheet("settings", "playerSettingsSheet");
+    EXPECT_FALSE(shown("settingsVideoTrack"));
+    EXPECT_TRUE(shown("settingsSpeed"));
+    m_player->setVideoSize(1280, 720);
+    EXPECT_TRUE(shown("settingsVideoTrack"));
+    EXPECT_EQ(m_scene->find("settingsVideoTrack")->property("value").toString(), "720p · 1280×720");
+
+    auto* aspect = m_scene->find("settingsAspect");
+    const QString fit = aspect->property("value").toString();
+    tap("settingsAspect");
+    EXPECT_NE(aspect->property("value").toString(), fit);
+    EXPECT_EQ(OverlayHost::instance().overlayCount(), 1);
+
+    // Within the aspect notice the back step only dismisses it: the audio sheet opens above.
+    tap("settingsAudio");
+    ASSERT_TRUE(QmlScene::until([&] { return QmlScene::findInTree(m_scene->root.get(), "audioSheet"); }));
+    EXPECT_EQ(OverlayHost::instance().overlayCount(), 2);
+}
+
+TEST_F(PlayerScreenQmlTest, LiveSettingsSheetHasNoSpeedRow)
+{
+    show(live(QStringLiteral("http://127.0.0.1:1/live/u/p/1.m3u8")));
+    openSheet("settings", "playerSettingsSheet");
+    EXPECT_FALSE(shown("settingsSpeed"));
+    tap("settingsSubtitle");
+    ASSERT_TRUE(QmlScene::until([&] { return QmlScene::findInTree(m_scene->root.get(), "subtitleSheet"); }));
+    EXPECT_EQ(OverlayHost::instance().overlayCount(), 1);
+}
+
+TEST_F(PlayerScreenQmlTest, EpisodeSheetPlaysTheChosenEntry)
+{
+    show(season(3, 1));
+    openSheet("episodes", "episodeSheet");
+    EXPECT_TRUE(QmlScene::until([&] { return m_scene->focusedName() == "episodeRow1"; }));
+    EXPECT_TRUE(m_scene->find("episodeRow1")->property("current").toBool());
+    EXPECT_EQ(m_scene->find("episodeRow2")->property("numberText").toString(), "3");
+    const int opens = int(m_player->opens().size());
+    tap("episodeRow1");
+    ASSERT_TRUE(sheetClosed());
+    EXPECT_EQ(int(m_player->opens().size()), opens);
+
+    openSheet("episodes", "episodeSheet");
+    tap("episodeRow2");
+    ASSERT_TRUE(sheetClosed());
+    EXPECT_EQ(m_controller->index(), 2);
+}
+} // namespace

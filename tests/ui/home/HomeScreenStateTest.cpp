@@ -1,0 +1,148 @@
+#include "HomeTestStack.h"
+
+#include "HomeScreenState.h"
+
+#include "platform/Translator.h"
+#include "ui/shell/ShellActions.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using TestSupport::run;
+using namespace AppRoutes::Names;
+
+namespace {
+const char kThreeTiles[] = R"({"tiles":[
+    {"key":"live","title":"Live","subtitle":"Channels","icon":"live_tv","from":"#06B6D4","to":"#1E3A8A"},
+    {"key":"movies","title":"Movies","subtitle":"Films","icon":"movie","from":"#111111","to":"#222222"},
+    {"key":"series","title":"Series","subtitle":"Shows","icon":"series","from":"#333333","to":"#444444"}],
+    "footer":"© Panel"})";
+
+QStringList keys(const QVariantList& tiles)
+{
+    QStringList result;
+    for (const QVariant& tile : tiles)
+        result.append(tile.toMap().value("key").toString());
+    return result;
+}
+
+QVariantMap tile(const HomeScreenState& state, const QString& key)
+{
+    for (const QVariant& tile : state.sectionTiles()) {
+        if (tile.toMap().value("key") == key)
+            return tile.toMap();
+    }
+    return {};
+}
+
+class HomeScreenStateTest : public ::testing::Test {
+protected:
+    HomeScreenStateTest()
+    {
+        HomeScreenState::setLastOpenedHomeSection(std::nullopt);
+        s.servePanel(kThreeTiles);
+        run(s.homePanel->fetch());
+    }
+    ~HomeScreenStateTest() override { HomeScreenState::setLastOpenedHomeSection(std::nullopt); }
+
+    size_t providerCalls(const std::string& action) const
+    {
+        size_t count = 0;
+        for (const FakeRequest& request : s.provider.requests())
+            count += request.param("action") == action ? 1 : 0;
+        return count;
+    }
+
+    HomeTestStack s;
+};
+} // namespace
+
+TEST_F(HomeScreenStateTest, APlaylistShowsOnlyItsLiveTileAndTheTilesFollowTheAccount)
+{
+    s.signIn(SourceType::m3u);
+    HomeScreenState state;
+    EXPECT_EQ(keys(state.sectionTiles()), QStringList{"live"});
+    EXPECT_TRUE(tile(state, "live").value("autofocus").toBool());
+
+    s.signIn(SourceType::xtream);
+    EXPECT_EQ(keys(state.sectionTiles()), (QStringList{"live", "movies", "series"}));
+    const QVariantMap movies = tile(state, "movies");
+    EXPECT_TRUE(movies.value("preparing").toBool()) << "nothing loaded yet";
+    EXPECT_EQ(movies.value("subtitle"), translate("home.preparing"));
+    EXPECT_EQ(tile(state, "live").value("subtitle"), "Channels");
+    EXPECT_FALSE(tile(state, "live").value("preparing").toBool()) << "live has no catalogue flags";
+    EXPECT_EQ(tile(state, "live").value("from").value<QColor>(), QColor(0x06, 0xB6, 0xD4));
+}
+
+TEST_F(HomeScreenStateTest, AFailedCatalogueRetriesInPlaceAndTheOpenedSectionTakesTheFocusNextTime)
+{
+    s.signIn();
+    s.provider.script("get_vod_streams", FakeRule{500, std::nullopt, std::nullopt, "", 0, false, -1});
+    run(s.vod->load(CatalogKind::movies));
+    ASSERT_EQ(s.vod->moviesState().status, CatalogStatus::error);
+    HomeScreenState state;
+    EXPECT_TRUE(tile(state, "movies").value("failed").toBool());
+    EXPECT_EQ(tile(state, "movies").value("subtitle"), translate("home.tap_retry"));
+
+    const size_t before = providerCalls("get_vod_streams");
+    state.openSection("movies");
+    EXPECT_EQ(s.routes(), QStringList{kHome}) << "a failed tile retries instead of opening";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return providerCalls("get_vod_streams") > before; }));
+
+    state.openSection("series");
+    EXPECT_EQ(s.routes(), (QStringList{kHome, kSeries}));
+    state.openSection("series");
+    EXPECT_EQ(s.routes(), (QStringList{kHome, kSeries})) << "the page on top is not pushed again";
+    s.navigator.replaceAll(kHome);
+    HomeScreenState next;
+    EXPECT_FALSE(tile(next, "live").value("autofocus").toBool());
+    EXPECT_TRUE(tile(next, "series").value("autofocus").toBool());
+}
+
+TEST_F(HomeScreenStateTest, AKeyInAnotherCaseIsNotACatalogueTile)
+{
+    s.servePanel(R"({"tiles":[{"key":"Movies","title":"M","subtitle":"S","icon":"movie","from":"x","to":"y"}]})");
+    run(s.homePanel->fetch());
+    s.signIn(SourceType::m3u);
+    HomeScreenState state;
+    ASSERT_EQ(keys(state.sectionTiles()), QStringList{"Movies"});
+    EXPECT_FALSE(tile(state, "Movies").value("preparing").toBool());
+    EXPECT_EQ(tile(state, "Movies").value("from").value<QColor>(), QColor(0x1E, 0x3A, 0x8A));
+    state.openSection("Movies");
+    EXPECT_EQ(s.routes(), (QStringList{kHome, kLiveTv}));
+}
+
+TEST_F(HomeScreenStateTest, TheLastUpdateTimeShowsInTheSubtitlesAndTheFooterWhenARefreshEnds)
+{
+    s.signIn();
+    HomeScreenState state;
+    EXPECT_EQ(state.footerText(), "© Panel");
+    EXPECT_EQ(tile(state, "live").value("subtitle"), "Channels");
+
+    const qint64 at = QDateTime(QDate(2026, 3, 5), QTime(0, 5), Qt::LocalTime).toMSecsSinceEpoch();
+    run(s.store->setLastCatalogUpdate(at));
+    QSignalSpy footer(&state, &HomeScreenState::footerTextChanged);
+    ShellActions::instance().setRefreshing(true);
+    ShellActions::instance().setRefreshing(false);
+    EXPECT_GE(footer.count(), 1);
+    const QString updated = translate("home.last_update", {{"time", "12:05 am"}});
+    EXPECT_EQ(tile(state, "live").value("subtitle"), updated);
+    EXPECT_EQ(state.footerText(), updated + "  ·  © Panel");
+    run(s.preferences->setTimeFormat(BreltPreferences::TimeFormatPref::h24));
+    EXPECT_EQ(state.footerText(), translate("home.last_update", {{"time", "00:05"}}) + "  ·  © Panel");
+}
+
+TEST_F(HomeScreenStateTest, TheUnreadCountFallsWhenTheListIsMarkedRead)
+{
+    s.serveAnnouncements(R"([{"id":1,"title":"a"},{"id":2,"title":"b"},{"id":3,"title":"c"}])");
+    HomeScreenState state;
+    QSignalSpy changed(&state, &HomeScreenState::unreadCountChanged);
+    run(s.announcements->load());
+    EXPECT_EQ(state.unreadCount(), 3);
+    EXPECT_EQ(state.unreadBadge(), "3");
+    run(s.announcements->markAllRead());
+    EXPECT_EQ(state.unreadCount(), 0);
+    EXPECT_EQ(state.unreadBadge(), "");
+    EXPECT_GE(changed.count(), 2);
+}

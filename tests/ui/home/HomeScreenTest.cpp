@@ -1,0 +1,116 @@
+#include "../QmlScene.h"
+#include "HomeTestStack.h"
+
+#include "HomeScreenState.h"
+
+#include "ui/shell/ShellActions.h"
+
+#include <gtest/gtest.h>
+
+using namespace AppRoutes::Names;
+
+namespace {
+const char kScene[] = R"(
+    HomeScreen { objectName: "page"; anchors.fill: parent }
+    OverlayLayer { anchors.fill: parent }
+)";
+
+// The home page offscreen over the real services, with the overlay layer the root view has, in
+// English and in Arabic (mirrored).
+class HomeScreenTest : public ::testing::TestWithParam<const char*> {
+protected:
+    HomeScreenTest()
+    {
+        HomeScreenState::setLastOpenedHomeSection(std::nullopt);
+        ShellActions::instance().setCloseHandler([this] { ++m_closeRequests; });
+        s.signIn();
+    }
+    ~HomeScreenTest() override
+    {
+        m_scene.reset();
+        ShellActions::instance().setCloseHandler({});
+    }
+
+    // Once the page's own start-up has settled: the welcome panel changes the layout when it comes.
+    QmlScene& show()
+    {
+        m_scene.reset();
+        m_scene = std::make_unique<QmlScene>(kScene, QSize{1280, 720}, GetParam());
+        EXPECT_TRUE(QmlScene::until([this] { return s.homePanel->loaded() && s.announcements->loaded(); }));
+        return *m_scene;
+    }
+    bool rightToLeft() const { return QString::fromLatin1(GetParam()) == "ar"; }
+    int overlays() const { return OverlayHost::instance().overlayCount(); }
+
+    HomeTestStack s;
+    std::unique_ptr<QmlScene> m_scene;
+    int m_closeRequests = 0;
+};
+} // namespace
+
+TEST_P(HomeScreenTest, ArrowsWalkTheTilesAndSelectOpensTheAnnouncements)
+{
+    s.serveAnnouncements(R"([{"id":1,"title":"a"},{"id":2,"title":"b"},{"id":3,"title":"c"},{"id":4,"title":"d"},
+        {"id":5,"title":"e"},{"id":6,"title":"f"},{"id":7,"title":"g"}])");
+    QmlScene& scene = show();
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "section_live"; }))
+        << scene.focusedName().toStdString();
+    // The row reads from the right in Arabic: the next tile lies to the left.
+    scene.press(rightToLeft() ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(scene.focusedName(), "section_movies");
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focusedName(), "announcementsTile");
+    ASSERT_TRUE(QmlScene::until([&] { return scene.find("unreadBadge")->isVisible(); }));
+    EXPECT_EQ(scene.find("unreadBadgeText")->property("text").toString(), "7");
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(scene.focusedName() == "refreshTile" || scene.focusedName() == "settingsTile")
+        << scene.focusedName().toStdString();
+    scene.press(Qt::Key_Up);
+    ASSERT_EQ(scene.focusedName(), "announcementsTile");
+    scene.press(Qt::Key_Return);
+    EXPECT_EQ(s.routes(), (QStringList{kHome, kAnnouncements}));
+}
+
+TEST_P(HomeScreenTest, OnePopupPerPageWithinItsFrequencyAndEnterClosesIt)
+{
+    s.serveAnnouncements(
+        R"([{"id":4,"title":"Hello","body":"World","popup_enabled":true,"popup_frequency":"once"}])");
+    QmlScene& scene = show();
+    ASSERT_TRUE(QmlScene::until([&] { return overlays() == 1; }));
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "popupClose"; }))
+        << scene.focusedName().toStdString();
+    EXPECT_EQ(scene.find("popupTitle")->property("text").toString(), "Hello");
+    EXPECT_FALSE(scene.find("popupImage")->isVisible());
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([&] { return overlays() == 0; }));
+    EXPECT_FALSE(s.announcements->nextPopup()) << "shown once: not again";
+
+    // A new home page loads nothing new and has nothing left to show.
+    QmlScene& again = show();
+    ASSERT_TRUE(QmlScene::until([&] { return again.focusedName() == "section_live"; }));
+    EXPECT_EQ(overlays(), 0);
+}
+
+TEST_P(HomeScreenTest, TheCloseDialogStartsOnCancel)
+{
+    QmlScene& scene = show();
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "section_live"; }));
+    scene.find("closeAppTile")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "closeCancel"; }))
+        << scene.focusedName().toStdString();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return overlays() == 0; }));
+    EXPECT_EQ(m_closeRequests, 0);
+
+    scene.find("closeAppTile")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "closeCancel"; }))
+        << scene.focusedName().toStdString() << " overlays " << overlays();
+    scene.press(rightToLeft() ? Qt::Key_Left : Qt::Key_Right);
+    ASSERT_EQ(scene.focusedName(), "closeConfirm");
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([&] { return m_closeRequests == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));

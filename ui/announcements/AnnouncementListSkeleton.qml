@@ -1,0 +1,18 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// Six grey cards with the shimmer while the first list loads.
+SkeletonShimmer {
+    Column {
+        width: parent ? parent.width : 0
+        spacing: 12
+        Repeater {
+            model: 6
+            SkeletonBlock {
+                blockHeight: 88
+                radius: 12
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The left pane: back button and title, the category search, then the categories with their counts.
+// Not a focus scope: the arrows look for the nearest control across the whole page, so a row
+// reaches the next pane rather than a button above it in its own.
+Item {
+    id: pane
+    property var live: null
+    property Item screen: null
+    property string query: ""
+
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Component.onDestruction: {
+        if (screen) {
+            screen.selectedCategoryNode = null
+            screen.firstCategoryNode = null
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.cardSurface
+    }
+
+    Column {
+        id: top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 10
+        spacing: 10
+
+        Row {
+            spacing: 8
+            width: parent.width
+            FocusTile {
+                objectName: "liveBack"
+                width: 36
+                height: 36
+                radius: 8
+                focusScale: 1.05
+                onTap: ShellActions.backOrHome()
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "arrow_back"
+                    size: 18
+                    rotation: I18n.rightToLeft ? 180 : 0
+                }
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 44
+                text: I18n.tr("nav.live_tv")
+                size: 16
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        RemoteSearchField {
+            id: search
+            objectName: "categorySearch"
+            width: parent.width
+            hint: I18n.tr("common.search_categories")
+            onSearchChanged: text => pane.query = text
+            onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode])
+        }
+    }
+
+    LiveListSkeleton {
+        anchors.top: top.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 10
+        rows: 8
+        visible: pane.live !== null && pane.live.loading
+    }
+
+    LiveMessageText {
+        anchors.top: top.bottom
+        anchors.topMargin: 24
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: pane.live !== null && !pane.live.loading && filter.count === 0
+        text: I18n.tr("common.no_results")
+    }
+
+    LiveCategoryFilterModel {
+        id: filter
+        sourceModel: pane.live ? pane.live.categories : null
+        query: pane.query
+    }
+
+    ListView {
+        id: list
+        objectName: "categoryList"
+        anchors.top: top.bottom
+        anchors.topMargin: 10
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        clip: true
+        spacing: 4
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        visible: pane.live !== null && !pane.live.loading
+        model: filter
+        onContentYChanged: if (pane.live && !moving && contentHeight > 0) pane.live.categoriesScrollOffset = contentY
+        onMovementEnded: if (pane.live) pane.live.categoriesScrollOffset = contentY
+        Component.onCompleted: Qt.callLater(restoreOffset)
+
+        function restoreOffset() {
+            if (!pane.live || pane.live.categoriesScrollOffset <= 0)
+                return
+            list.forceLayout()
+            list.contentY = Math.min(pane.live.categoriesScrollOffset, Math.max(0, list.contentHeight - list.height))
+        }
+
+        delegate: LiveCategoryRow {
+            id: row
+            required property int index
+            required property string categoryId
+            required property string name
+            required property string labelKey
+            required property var channelCount
+            objectName: "categoryRow" + index
+            width: ListView.view.width
+            label: labelKey.length > 0 ? I18n.tr(labelKey) : name
+            count: channelCount === undefined || channelCount === null ? 0 : channelCount
+            kind: categoryId === "__recent__" ? "recent" : categoryId === "__fav__" ? "favourites" : ""
+            selected: pane.live !== null && pane.live.hasSelectedCategory && pane.live.selectedCategoryId === categoryId
+            autofocus: index === 0 && pane.query.trim().length === 0
+            mobile: pane.live !== null && pane.live.mobileDevice
+            hasUp: index === 0
+            onUp: search.browseItem.forceActiveFocus()
+            onTap: pane.live.selectCategoryById(categoryId)
+            onSelectedChanged: register()
+            Component.onCompleted: register()
+            function register() {
+                if (index === 0)
+                    pane.screen.firstCategoryNode = row
+                if (selected)
+                    pane.screen.selectedCategoryNode = row
+            }
+        }
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The middle pane: the channel search and the sort button over the channels of the selected
+// category (or, while a search text is set, the matches in the whole catalogue).
+// Not a focus scope: the arrows look for the nearest control across the whole page, so a row
+// reaches the next pane rather than a button above it in its own.
+Item {
+    id: pane
+    property var live: null
+    property Item screen: null
+    property int lastFocusSerial: 0
+    readonly property bool filtered: live !== null && live.searchText.trim().length > 0
+
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    // Leaving the pane forgets its search.
+    Component.onDestruction: if (live) live.searchText = ""
+
+    // Left goes back to the categories from anywhere in the pane.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left)
+            event.accepted = pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode])
+    }
+
+    Connections {
+        target: pane.live
+        // A new category shows unfiltered.
+        function onSelectedCategoryChanged() {
+            if (search.query.length > 0)
+                search.clearText()
+        }
+    }
+    Connections {
+        target: pane.live ? pane.live.channels : null
+        function onModelReset() { Qt.callLater(pane.afterRebuild) }
+    }
+
+    function afterRebuild() {
+        serveFocusRequest()
+        // The focused row went with the old list: the first row of the new one takes over.
+        if (list.activeFocus && screen.firstChannelNode === null) {
+            list.forceLayout()
+            screen.focusFirstOf([screen.firstChannelNode])
+        }
+    }
+
+    // A category chosen by the user carries the focus to the first channel, once per request.
+    function serveFocusRequest() {
+        if (!live || live.focusChannelsSerial === lastFocusSerial || !live.takeFocusChannelsRequest())
+            return
+        lastFocusSerial = live.focusChannelsSerial
+        if (filtered)
+            return
+        const serial = lastFocusSerial
+        list.forceLayout()
+        if (live.focusChannelsSerial === serial)
+            screen.focusFirstOf([screen.firstChannelNode])
+    }
+
+    Row {
+        id: top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 10
+        spacing: 8
+        RemoteSearchField {
+            id: search
+            objectName: "channelSearch"
+            width: parent.width - sort.width - 8
+            hint: I18n.tr("live.search_channels")
+            onSearchChanged: text => { if (pane.live) pane.live.searchText = text }
+            onBack: {
+                if (query.length > 0) {
+                    clearText()
+                    Qt.callLater(() => { list.forceLayout(); pane.screen.focusFirstOf([pane.screen.firstChannelNode]) })
+                } else {
+                    pane.screen.focusFirstOf([pane.screen.firstChannelNode])
+                }
+            }
+        }
+        SortButton {
+            id: sort
+            objectName: "channelSort"
+            anchors.verticalCenter: parent.verticalCenter
+            current: pane.live ? pane.live.sortMode : 0
+            options: SortModes.live
+            onSelected: mode => pane.live.sortMode = mode
+        }
+    }
+
+    LiveMessageText {
+        objectName: "channelsMessage"
+        anchors.top: top.bottom
+        anchors.topMargin: 24
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: text.length > 0
+        text: !pane.live ? ""
+              : pane.live.categoryChannelCount === 0
+                ? I18n.tr(pane.live.errorKey.length > 0 ? "live.load_error" : "live.no_channels")
+              : pane.live.channels.count === 0 ? I18n.tr("common.no_results")
+              : ""
+    }
+
+    ListView {
+        id: list
+        objectName: "channelList"
+        anchors.top: top.bottom
+        anchors.topMargin: 10
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        clip: true
+        spacing: 6
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        cacheBuffer: 320
+        visible: pane.live !== null && pane.live.categoryChannelCount > 0
+        model: pane.live ? pane.live.channels : null
+        onContentYChanged: if (pane.live && contentHeight > 0) pane.live.channelsScrollOffset = contentY
+        Component.onCompleted: Qt.callLater(restoreOffset)
+
+        function restoreOffset() {
+            if (!pane.live || pane.live.channelsScrollOffset <= 0)
+                return
+            list.forceLayout()
+            list.contentY = Math.min(pane.live.channelsScrollOffset, Math.max(0, list.contentHeight - list.height))
+        }
+
+        delegate: LiveChannelRow {
+            id: row
+            required property int index
+            required property var channelId
+            required property string name
+            required property string icon
+            required property var number
+            required property bool archive
+            objectName: "channelRow" + index
+            width: ListView.view.width
+            position: index
+            channelName: name
+            iconUrl: icon
+            channelNumber: number === undefined || number === null ? -1 : number
+            hasArchive: archive
+            selected: pane.live !== null && pane.live.selectedChannel.channelId === channelId
+            favourite: pane.live !== null && pane.live.favouritesRevision >= 0 && pane.live.isFavourite(channelId)
+            mobile: pane.live !== null && pane.live.mobileDevice
+            onTap: pane.live.activateChannelAt(index)
+            onIndexChanged: register()
+            Component.onCompleted: register()
+            ListView.onReused: register()
+            function register() {
+                if (index === 0)
+                    pane.screen.firstChannelNode = row
+                else if (pane.screen.firstChannelNode === row)
+                    pane.screen.firstChannelNode = null
+            }
+        }
+    }
+}

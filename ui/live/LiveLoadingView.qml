@@ -1,0 +1,22 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The whole page until the first catalogue load has finished.
+Item {
+    Column {
+        anchors.centerIn: parent
+        spacing: 14
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 40
+            stroke: 3
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: I18n.tr("live.loading_channels")
+            size: 14
+            color: Theme.mutedText
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The right pane: the selected channel's preview, its name and favourite button, and the programme
+// now and next.
+// Not a focus scope: the arrows look for the nearest control across the whole page, so a row
+// reaches the next pane rather than a button above it in its own.
+Item {
+    id: pane
+    property var live: null
+    property Item screen: null
+    readonly property bool hasChannel: live !== null && live.selectedChannel.channelId !== undefined
+
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left)
+            event.accepted = pane.screen.focusFirstOf([pane.screen.firstChannelNode, pane.screen.selectedCategoryNode,
+                                                       pane.screen.firstCategoryNode])
+    }
+
+    LivePreviewIdle {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 200)
+        height: 120
+        visible: !pane.hasChannel
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 14
+        visible: pane.hasChannel
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 14
+
+            LivePreviewVideo {
+                objectName: "previewVideo"
+                width: parent.width
+                live: pane.live
+            }
+            Row {
+                width: parent.width
+                spacing: 10
+                AppText {
+                    objectName: "previewName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - favourite.width - 10
+                    text: pane.hasChannel ? pane.live.selectedChannel.name : ""
+                    size: 22
+                    font.weight: Font.ExtraBold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                LiveFavouriteButton {
+                    id: favourite
+                    objectName: "previewFavourite"
+                    anchors.verticalCenter: parent.verticalCenter
+                    live: pane.live
+                    channelId: pane.hasChannel ? pane.live.selectedChannel.channelId : 0
+                }
+            }
+            LiveEpgView {
+                width: parent.width
+                live: pane.live
+            }
+        }
+    }
+}

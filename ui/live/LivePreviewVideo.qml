@@ -1,0 +1,71 @@
+import QtQuick
+import Brelt
+import Brelt.Core
+
+// The 16:9 preview tile: the preview's picture once its player has opened a stream, a spinner over
+// it while it does not play, and the live badge. A tap opens the channel full screen.
+FocusTile {
+    id: tile
+    property var live: null
+    readonly property bool showsVideo: live !== null && live.previewReady && live.previewVideo !== null
+
+    height: width * 9 / 16
+    focusScale: 1.0
+    radius: 12
+    unfocusedOpacity: 0.65
+    clipContent: true
+
+    onTap: live.openSelectedFullScreen()
+
+    // The picture is there as soon as the player is, hidden under the placeholder until the first
+    // stream has opened: drawing it is what gives the player its render context.
+    Rectangle {
+        anchors.fill: parent
+        visible: tile.live !== null && tile.live.previewVideo !== null
+        color: "black"
+        Loader {
+            objectName: "previewPicture"
+            anchors.fill: parent
+            active: parent.visible
+            sourceComponent: VideoItem { output: tile.live.previewVideo }
+        }
+        // Buffering.
+        Spinner {
+            objectName: "previewBuffering"
+            anchors.centerIn: parent
+            visible: tile.showsVideo && !tile.live.previewPlaying
+            size: 34
+            stroke: 3
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !tile.showsVideo
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.cardSurface }
+            GradientStop { position: 1; color: Theme.pageBackground }
+        }
+        LivePreviewIdle {
+            anchors.fill: parent
+            anchors.margins: 12
+        }
+    }
+
+    Rectangle {
+        x: 12
+        y: 12
+        width: badge.implicitWidth + 14
+        height: badge.implicitHeight + 6
+        radius: 6
+        color: Theme.danger
+        AppText {
+            id: badge
+            anchors.centerIn: parent
+            text: I18n.tr("live.live_badge")
+            size: 11
+            font.weight: Font.Bold
+        }
+    }
+}
