@@ -39,9 +39,11 @@ QImage previewArea(const QImage& window)
     return window.copy(window.width() * 3 / 5, 0, window.width() * 2 / 5, window.height() / 2);
 }
 
-// How many times a player asked the provider for a live stream (the provider sends it on to the
+constexpr int kRequestsPerOpening = 2;
+
+// How often players asked the provider for a live stream (the provider sends it on to the
 // stream server, where a live stream keeps fetching its playlist and segments while it plays).
-int liveStreamOpenings(const FakeProvider& provider)
+int liveStreamRequests(const FakeProvider& provider)
 {
     const std::vector<FakeRequest> requests = provider.requests();
     return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const FakeRequest& request) {
@@ -141,7 +143,6 @@ TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
     ASSERT_TRUE(waitForPreviewChange(live, &preview))
         << "no preview picture; see " << m_driver.saveScreenshot("live-preview-missing").toStdString();
     m_driver.saveScreenshot("live-03-preview");
-    const int openings = liveStreamOpenings(m_driver.provider());
 
     // Select again: the same stream full screen.
     ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
@@ -162,8 +163,10 @@ TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
     EXPECT_TRUE(waitForPreviewChange(back))
         << "the preview stands still; see " << m_driver.saveScreenshot("live-06-still").toStdString();
     m_driver.saveScreenshot("live-06-still-previewing");
-    // The one stream played on: going full screen and back opened it no more.
-    EXPECT_EQ(liveStreamOpenings(m_driver.provider()), openings);
+    // The one stream played on: going full screen and back opened it no more. A player asks for a
+    // live playlist twice as it opens it (the probe, then the reading), the second time possibly
+    // after the first picture, so one opening is two requests, a second opening would be four.
+    EXPECT_EQ(liveStreamRequests(m_driver.provider()), kRequestsPerOpening);
 
     ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
 }
