@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Stable looks for the pictures; read when the first control loads, after this runs.
-const bool kBasicStyle = qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-
 const QByteArray kSamplePage = R"(
     ShellScaffold {
         anchors.fill: parent
