@@ -9,27 +9,25 @@
 #include <algorithm>
 
 namespace {
-// The card surface of the sign-in form, and of the live page's category pane down its left side.
-const QColor kCardSurface(0x12, 0x16, 0x2A);
-constexpr double kFormShare = 0.02;
 // The page behind the panes.
 const QColor kPageBackground(0x07, 0x08, 0x14);
-// Most of the left strip once the category pane stands in place (not while the page slides in,
-// nor while the channels are still loading).
+// Most of the left strip (the category pane's card surface) once the pane stands in place (not while the page
+// slides in, nor while the channels are still loading).
 constexpr double kCategoryPaneShare = 0.6;
 constexpr double kNewScreenShare = 0.2;
 
 bool showsCategoryPane(const QImage& window)
 {
     const QImage strip = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
-    return WindowCapture::colourFraction(strip, kCardSurface) > kCategoryPaneShare;
+    return WindowCapture::colourFraction(strip, ProgramDriver::kCardSurface) > kCategoryPaneShare;
 }
 
 // The full-screen player has covered the whole window: none of the live page is left at its left edge.
 bool showsPlayerAlone(const QImage& window)
 {
     const QImage strip = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
-    return WindowCapture::colourFraction(strip, kCardSurface) + WindowCapture::colourFraction(strip, kPageBackground) <
+    return WindowCapture::colourFraction(strip, ProgramDriver::kCardSurface) +
+               WindowCapture::colourFraction(strip, kPageBackground) <
            0.05;
 }
 
@@ -72,14 +70,9 @@ protected:
     {
         m_driver.provider().setAccount("demo", "demo");
         QImage signInPage;
-        const auto isSignInPage = [](const QImage& image) {
-            return WindowCapture::colourFraction(image, kCardSurface) > kFormShare;
-        };
-        if (!m_driver.waitForScreen(isSignInPage, ProgramDriver::kStartTimeoutMs, &signInPage))
+        if (!m_driver.waitForSignInPage(&signInPage))
             return false;
-        const bool typed = m_driver.type(m_driver.providerAddress()) && m_driver.press(XcbKeyboard::kReturn) &&
-                           m_driver.type("demo") && m_driver.press(XcbKeyboard::kReturn) &&
-                           m_driver.type("demo") && m_driver.press(XcbKeyboard::kReturn);
+        const bool typed = m_driver.typeSignIn("demo", "demo") && m_driver.press(XcbKeyboard::kReturn);
         return typed && m_driver.waitForProviderAction("get_live_streams") &&
                m_driver.waitForScreen(
                    [&](const QImage& image) {
@@ -149,8 +142,7 @@ TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
     QImage full;
     ASSERT_TRUE(m_driver.waitForScreen(
         // Once the player covers the window, not while it slides in.
-        [&](const QImage& image) { return showsPlayerAlone(image); },
-        ProgramDriver::kStepTimeoutMs, &full))
+        [&](const QImage& image) { return showsPlayerAlone(image); }, ProgramDriver::kStepTimeoutMs, &full))
         << "no full-screen player; see " << m_driver.saveScreenshot("live-full-missing").toStdString();
     m_driver.saveScreenshot("live-04-full-screen");
 

@@ -186,6 +186,22 @@ bool ProgramDriver::waitForProviderAction(const std::string& action, int timeout
         timeoutMs);
 }
 
+bool ProgramDriver::waitForSignInPage(QImage* shown)
+{
+    // The first screen with a good deal of the card surface (the splash has none).
+    constexpr double kFormShare = 0.02;
+    return waitForScreen(
+        [](const QImage& image) { return WindowCapture::colourFraction(image, kCardSurface) > kFormShare; },
+        kStartTimeoutMs, shown);
+}
+
+bool ProgramDriver::typeSignIn(const std::string& user, const std::string& password)
+{
+    // The address field has the focus; Enter in each field moves on to the next.
+    return type(providerAddress()) && press(XcbKeyboard::kReturn) && type(user) && press(XcbKeyboard::kReturn) &&
+           type(password);
+}
+
 bool ProgramDriver::closeWindow(int timeoutMs)
 {
     if (!isRunning())

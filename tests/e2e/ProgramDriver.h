@@ -5,6 +5,7 @@
 #include "XcbKeyboard.h"
 #include "XcbWindowWatcher.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     static constexpr char kTitle[] = "Brelt Player";
     static constexpr int kStartTimeoutMs = 60000;
     static constexpr int kStepTimeoutMs = 30000;
+    // The fixed card surface of the sign-in form and of the panes.
+    static inline const QColor kCardSurface{0x12, 0x16, 0x2A};
 
     // Starts the fake servers; the program is started by start().
     ProgramDriver();
@@ -58,6 +61,12 @@ public:
                            QImage* shown = nullptr);
     // Until the fake provider has been asked for this player_api action.
     bool waitForProviderAction(const std::string& action, int timeoutMs = kStepTimeoutMs);
+
+    // Until the sign-in page shows (its picture handed back).
+    bool waitForSignInPage(QImage* shown);
+    // Types the provider's address, the user and the password into the sign-in page, moving on
+    // with Enter; the last Enter, which signs in, is the caller's.
+    bool typeSignIn(const std::string& user, const std::string& password);
 
     // Closes the window as a window manager would and waits for the program to end.
     bool closeWindow(int timeoutMs = 20000);

@@ -8,10 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The fixed card surface of the form's fields and toggle: the sign-in page is the first screen that
-// shows a good deal of it (the splash has none).
-const QColor kCardSurface(0x12, 0x16, 0x2A);
-constexpr double kFormShare = 0.02;
 // Leaving the sign-in page redraws most of the window.
 constexpr double kNewScreenShare = 0.2;
 // Two filled fields change a small part of it.
@@ -35,27 +31,18 @@ protected:
 
     ProgramDriver m_driver;
 };
-
-bool isSignInPage(const QImage& image)
-{
-    return WindowCapture::colourFraction(image, kCardSurface) > kFormShare;
-}
 } // namespace
 
 TEST_F(SignInRun, TheKeyboardAloneSignsInToTheDemoProviderAndReachesHome)
 {
     m_driver.provider().setAccount("demo", "demo");
     QImage signIn;
-    ASSERT_TRUE(m_driver.waitForScreen(isSignInPage, ProgramDriver::kStartTimeoutMs, &signIn))
+    ASSERT_TRUE(m_driver.waitForSignInPage(&signIn))
         << "the sign-in page did not show; see " << m_driver.saveScreenshot("sign-in-missing").toStdString();
     m_driver.saveScreenshot("01-sign-in");
 
-    // The address field has the focus; its Enter moves on to the user name, the password's signs in.
-    ASSERT_TRUE(m_driver.type(m_driver.providerAddress()));
-    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
-    ASSERT_TRUE(m_driver.type("demo"));
-    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
-    ASSERT_TRUE(m_driver.type("demo"));
+    // The password's Enter signs in.
+    ASSERT_TRUE(m_driver.typeSignIn("demo", "demo"));
     // The typed text is drawn a moment after the keys went in.
     EXPECT_TRUE(m_driver.waitForChangeFrom(signIn, kTypedShare));
     m_driver.saveScreenshot("02-sign-in-filled");
