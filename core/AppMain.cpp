@@ -1,22 +1,22 @@
-#include "AppMain.h"
+#include "core/AppMain.h"
 
-#include "ErrorHooks.h"
-#include "ReleaseConfig.h"
-#include "RootApp.h"
-#include "ServiceRegistration.h"
+#include "core/ErrorHooks.h"
+#include "core/ReleaseConfig.h"
+#include "core/RootApp.h"
+#include "core/ServiceRegistration.h"
 
 #include "data/catalog/CatalogCacheOpening.h"
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/storage/LocalStore.h"
 #include "data/storage/StorageLocations.h"
-#include "data/theme/ThemeController.h"
-#include "platform/SecureStorage.h"
-#include "platform/Spawn.h"
-#include "platform/Translator.h"
-#include "platform/WindowManager.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Spawn.h"
+#include "platform/device/WindowManager.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/i18n/Translator.h"
+#include "platform/storage/SecureStorage.h"
 #include "player/MediaLibrary.h"
 #include "ui/shell/AppTheme.h"
+#include "ui/shell/ThemeController.h"
 
 #include <QCoreApplication>
 

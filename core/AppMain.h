@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppEnvironment.h"
+#include "core/AppEnvironment.h"
 
 #include <qcoro/qcorotask.h>
 

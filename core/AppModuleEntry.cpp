@@ -1,13 +1,13 @@
 // The entry point of the application module: the engine calls it once its view exists.
-#include "AppMain.h"
-#include "EngineMessenger.h"
+#include "core/AppMain.h"
+#include "core/EngineMessenger.h"
 
-#include "brelt_app_module.h"
+#include "engine/brelt_app_module.h"
 
-#include "QmlSingletons.h"
-#include "RootApp.h"
+#include "core/QmlSingletons.h"
+#include "core/RootApp.h"
 
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 
 #include <QDir>
 #include <QQmlComponent>

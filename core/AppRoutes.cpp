@@ -1,4 +1,4 @@
-#include "AppRoutes.h"
+#include "core/AppRoutes.h"
 
 #include "player/MpvPlayerController.h"
 
@@ -31,7 +31,7 @@ RouteEntry guarded(const QString& name, const char* file)
 // route while the page shows.
 RouteEntry splash()
 {
-    RouteEntry entry = unguarded(Names::kSplash, "ui/shell/SplashScreen.qml");
+    RouteEntry entry = unguarded(RouteNames::kSplash, "ui/shell/SplashScreen.qml");
     entry.binding = [](RouteScope& scope) { scope.put(std::make_unique<SplashController>()); };
     entry.controllerLookup = [](ServiceRegistry& registry) -> QObject* {
         return registry.find<SplashController>();
@@ -41,7 +41,7 @@ RouteEntry splash()
 
 QList<RouteEntry> buildPages()
 {
-    using namespace Names;
+    using namespace RouteNames;
     RouteEntry home = guarded(kHome, "ui/home/HomeScreen.qml");
     home.backGuard = RouteEntry::BackGuard::root;
     return {
@@ -56,7 +56,7 @@ QList<RouteEntry> buildPages()
         guarded(kSeriesDetail, kPlaceholder),
         guarded(kFavouriteFolders, kPlaceholder),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
-        withLazyController<MpvPlayerController>(guarded(kPlayer, "player/screen/PlayerScreen.qml")),
+        withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
         guarded(kTrailer, kPlaceholder),
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         guarded(kSettings, kPlaceholder),

@@ -1,4 +1,4 @@
-#include "EngineMessenger.h"
+#include "core/EngineMessenger.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "brelt_app_module.h"
+#include "engine/brelt_app_module.h"
 
-#include "platform/BinaryMessenger.h"
+#include "platform/channels/BinaryMessenger.h"
 
 // Carries the application's channel messages through the engine to the native plug-ins.
 class EngineMessenger : public BinaryMessenger {

@@ -1,7 +1,7 @@
-#include "ErrorHooks.h"
+#include "core/ErrorHooks.h"
 
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 
 #include <QQmlEngine>
 #include <QQmlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Navigator.h"
+#include "platform/navigation/Navigator.h"
 
 #include <QString>
 

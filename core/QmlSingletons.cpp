@@ -1,12 +1,12 @@
-#include "QmlSingletons.h"
+#include "core/QmlSingletons.h"
 
-#include "RootApp.h"
+#include "core/RootApp.h"
 
-#include "platform/AppNavigation.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/Translator.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/AppNavigation.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/ShellActions.h"
 

@@ -1,4 +1,4 @@
-#include "ReleaseConfig.h"
+#include "core/ReleaseConfig.h"
 
 #include "BuildSettings.h"
 

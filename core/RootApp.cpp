@@ -1,14 +1,14 @@
-#include "RootApp.h"
+#include "core/RootApp.h"
 
-#include "AppRoutes.h"
-#include "ErrorHooks.h"
-#include "QmlSingletons.h"
+#include "ui/shell/RouteNames.h"
+#include "core/ErrorHooks.h"
+#include "core/QmlSingletons.h"
 
-#include "platform/AppNavigation.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/ServiceRegistry.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/navigation/AppNavigation.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -81,7 +81,7 @@ void build(const AppEnvironment& environment, QList<RouteEntry> routes)
     QmlSingletons::registerAll();
 
     showRootItem(environment, kRootView, {});
-    navigator().push(AppRoutes::Names::kSplash);
+    navigator().push(RouteNames::kSplash);
 }
 
 void reset()

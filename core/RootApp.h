@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppEnvironment.h"
-#include "AppRoutes.h"
+#include "core/AppEnvironment.h"
+#include "core/AppRoutes.h"
 
 class AppNavigation;
 class Navigator;

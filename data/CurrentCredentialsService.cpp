@@ -1,4 +1,4 @@
-#include "CurrentCredentialsService.h"
+#include "data/CurrentCredentialsService.h"
 
 StreamCredentialsPtr CurrentCredentialsService::setCredentials(StreamCredentialsPtr credentials)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StreamCredentials.h"
+#include "data/StreamCredentials.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 // The one in-memory holder of the active credentials; none until a session is restored or made.
 class CurrentCredentialsService : public LifecycleObject {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceType.h"
+#include "data/SourceType.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AspectMode.h"
+#include "player/AspectMode.h"
 
 AspectMode nextAspectMode(AspectMode mode)
 {

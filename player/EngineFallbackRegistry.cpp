@@ -1,4 +1,4 @@
-#include "EngineFallbackRegistry.h"
+#include "player/EngineFallbackRegistry.h"
 
 EngineFallbackRegistry& EngineFallbackRegistry::instance()
 {

@@ -1,9 +1,9 @@
-#include "EngineOptions.h"
+#include "player/EngineOptions.h"
 
-#include "media/MediaPlayer.h"
+#include "player/media/MediaPlayer.h"
 
 #include "data/preferences/PreferencesService.h"
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 
 namespace EngineOptions {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaPlayerSettings.h"
+#include "player/media/MediaPlayerSettings.h"
 
 #include <QMap>
 #include <QString>

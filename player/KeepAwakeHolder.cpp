@@ -1,6 +1,6 @@
-#include "KeepAwakeHolder.h"
+#include "player/KeepAwakeHolder.h"
 
-#include "ScreenSaverInhibitor.h"
+#include "player/ScreenSaverInhibitor.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "MediaLibrary.h"
+#include "player/MediaLibrary.h"
 
 #include <mpv/client.h>
 

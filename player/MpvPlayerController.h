@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AspectMode.h"
-#include "OneShotTimer.h"
-#include "PlayRequest.h"
-#include "ResumeTracker.h"
-#include "media/MediaPlayer.h"
+#include "data/play/PlayRequest.h"
+#include "platform/async/OneShotTimer.h"
+#include "player/AspectMode.h"
+#include "player/ResumeTracker.h"
+#include "player/media/MediaPlayer.h"
 
-#include "platform/Controller.h"
+#include "platform/registry/Controller.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -53,7 +53,7 @@ class MpvPlayerController : public Controller {
     // Both come with the request, as the title does.
     Q_PROPERTY(bool isLive READ isLive NOTIFY titleChanged)
     Q_PROPERTY(int playlistCount READ playlistCount NOTIFY indexChanged)
-    Q_MOC_INCLUDE("media/VideoOutput.h")
+    Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
     static constexpr std::chrono::milliseconds kSlowBufferingAfter{3000};
     static constexpr std::chrono::milliseconds kStallAtStart{25000};

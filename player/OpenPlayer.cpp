@@ -1,12 +1,12 @@
-#include "OpenPlayer.h"
+#include "player/OpenPlayer.h"
 
-#include "PlayRequest.h"
+#include "data/play/PlayRequest.h"
 
-#include "platform/Navigator.h"
+#include "platform/navigation/Navigator.h"
 
 #include <QPointer>
 
-#include "SignalWait.h"
+#include "platform/async/SignalWait.h"
 
 namespace {
 // Only a bound on each wait; the stack is looked at on every change.

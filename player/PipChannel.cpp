@@ -1,7 +1,7 @@
-#include "PipChannel.h"
+#include "player/PipChannel.h"
 
-#include "platform/BinaryMessenger.h"
-#include "platform/MethodChannel.h"
+#include "platform/channels/BinaryMessenger.h"
+#include "platform/channels/MethodChannel.h"
 
 PipChannel& PipChannel::instance()
 {

@@ -1,10 +1,10 @@
-#include "PlayerDisposalTracker.h"
+#include "player/PlayerDisposalTracker.h"
 
-#include "media/MediaPlayer.h"
+#include "player/media/MediaPlayer.h"
 
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 
-#include "SignalWait.h"
+#include "platform/async/SignalWait.h"
 
 PlayerDisposalTracker& PlayerDisposalTracker::instance()
 {

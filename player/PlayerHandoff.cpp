@@ -1,7 +1,7 @@
-#include "PlayerHandoff.h"
+#include "player/PlayerHandoff.h"
 
-#include "media/MediaPlayer.h"
-#include "media/VideoOutput.h"
+#include "player/media/MediaPlayer.h"
+#include "player/media/VideoOutput.h"
 
 PlayerHandoff& PlayerHandoff::instance()
 {

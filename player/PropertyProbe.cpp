@@ -1,7 +1,7 @@
-#include "PropertyProbe.h"
+#include "player/PropertyProbe.h"
 
-#include "platform/Clock.h"
-#include "platform/Spawn.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "ResumeTracker.h"
+#include "player/ResumeTracker.h"
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 namespace {
 constexpr MediaTime kCloseEnough{3000};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaPlayer.h"
+#include "player/media/MediaPlayer.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "ScreenSaverInhibitor.h"
+#include "player/ScreenSaverInhibitor.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,11 +1,11 @@
 // Frame times of the live TV page while its channel list of 50,000 channels scrolls, on a real
 // display (Xvfb under scripts/test). Target: no frame over 33 ms.
 #include "LargeLiveCatalogue.h"
-#include "LiveTvController.h"
+#include "ui/live/LiveTvController.h"
 
 #include "core/QmlSingletons.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "ui/shell/AppTheme.h"
 
 #include <QElapsedTimer>

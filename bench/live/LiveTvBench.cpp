@@ -2,10 +2,10 @@
 // Applying a catalogue (index, counts, category list), switching category and searching must each
 // fit in a frame.
 #include "LargeLiveCatalogue.h"
-#include "LiveTvController.h"
 #include "ProcessMemory.h"
+#include "ui/live/LiveTvController.h"
 
-#include "platform/ServiceRegistry.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QCoreApplication>
 

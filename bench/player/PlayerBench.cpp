@@ -7,7 +7,7 @@
 #include "player/EngineOptions.h"
 #include "player/media/MpvMediaPlayer.h"
 
-#include "bench/support/ProcessMemory.h"
+#include "ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 // Opening a favourites and a progress box of 20,000 entries each and listing one profile's
 // favourites, and the latency of one durable write.
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 
 #include "ProcessMemory.h"
-#include "platform/BoxDatabase.h"
+#include "platform/storage/BoxDatabase.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

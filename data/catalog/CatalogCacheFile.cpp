@@ -1,6 +1,6 @@
-#include "CatalogCacheFile.h"
+#include "data/catalog/CatalogCacheFile.h"
 
-#include "CatalogCacheError.h"
+#include "data/catalog/CatalogCacheError.h"
 
 #include <QFile>
 

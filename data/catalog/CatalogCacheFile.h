@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatalogCacheContent.h"
-#include "CatalogCodec.h"
+#include "data/models/CatalogCacheContent.h"
+#include "data/models/CatalogCodec.h"
 
 #include "platform/json/JsonWriter.h"
 

@@ -1,9 +1,9 @@
-#include "CatalogCacheOpening.h"
+#include "data/catalog/CatalogCacheOpening.h"
 
-#include "CatalogCacheError.h"
-#include "platform/BoxDatabase.h"
-#include "platform/SecureStorage.h"
-#include "storage/StorageLocations.h"
+#include "data/catalog/CatalogCacheError.h"
+#include "data/storage/StorageLocations.h"
+#include "platform/storage/BoxDatabase.h"
+#include "platform/storage/SecureStorage.h"
 
 #include <QDir>
 

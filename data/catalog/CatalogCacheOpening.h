@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CatalogCacheStore.h"
+#include "data/catalog/CatalogCacheStore.h"
 
 #include <QByteArray>
 #include <QString>

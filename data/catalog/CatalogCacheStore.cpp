@@ -1,8 +1,8 @@
-#include "CatalogCacheStore.h"
+#include "data/catalog/CatalogCacheStore.h"
 
-#include "CatalogCacheError.h"
-#include "JsonValue.h"
-#include "JsonWriter.h"
+#include "data/catalog/CatalogCacheError.h"
+#include "platform/json/JsonValue.h"
+#include "platform/json/JsonWriter.h"
 
 #include <QFile>
 

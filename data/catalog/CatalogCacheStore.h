@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatalogCacheFile.h"
-#include "CatalogKind.h"
+#include "data/catalog/CatalogCacheFile.h"
+#include "data/models/CatalogKind.h"
 
 #include <QByteArray>
 #include <QFuture>

@@ -1,12 +1,12 @@
-#include "CatalogRefresh.h"
+#include "data/catalog/CatalogRefresh.h"
 
-#include "LiveCatalogService.h"
-#include "VodCatalogService.h"
+#include "data/catalog/CatalogRefreshState.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
 
-#include "core/backend/announcements/AnnouncementsService.h"
+#include "data/backend/announcements/AnnouncementsService.h"
 #include "data/preferences/PreferencesService.h"
-#include "platform/ServiceRegistry.h"
-#include "ui/shell/ShellActions.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <exception>
 #include <vector>
@@ -35,8 +35,8 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
 
 class RefreshingFlag {
 public:
-    RefreshingFlag() { ShellActions::instance().setRefreshing(true); }
-    ~RefreshingFlag() { ShellActions::instance().setRefreshing(false); }
+    RefreshingFlag() { CatalogRefreshState::instance().setRunning(true); }
+    ~RefreshingFlag() { CatalogRefreshState::instance().setRunning(false); }
     RefreshingFlag(const RefreshingFlag&) = delete;
     RefreshingFlag& operator=(const RefreshingFlag&) = delete;
 };
@@ -65,7 +65,7 @@ QCoro::Task<bool> forceRefreshEveryCatalog()
 
 QCoro::Task<> refreshAllCatalogs()
 {
-    if (ShellActions::instance().isRefreshing())
+    if (CatalogRefreshState::instance().isRunning())
         co_return;
     RefreshingFlag flag;
     const bool everyCatalogRefreshed = co_await forceRefreshEveryCatalog();

@@ -7,6 +7,6 @@
 // it does not throw). Catalogue services that are not registered are skipped.
 QCoro::Task<bool> forceRefreshEveryCatalog();
 
-// The one-button refresh of every catalogue: ignored while one runs; the shell's refreshing flag
-// is set for its whole run. The update time is stamped only when every catalogue refreshed.
+// The one-button refresh of every catalogue: ignored while one runs; CatalogRefreshState is running
+// for its whole run. The update time is stamped only when every catalogue refreshed.
 QCoro::Task<> refreshAllCatalogs();

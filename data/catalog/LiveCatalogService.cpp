@@ -1,14 +1,14 @@
-#include "LiveCatalogService.h"
+#include "data/catalog/LiveCatalogService.h"
 
-#include "CatalogCacheStore.h"
-#include "CatalogCodec.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/models/CatalogCodec.h"
 
 #include "data/CurrentCredentialsService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LiveCatalogState.h"
-#include "M3uClient.h"
+#include "data/models/LiveCatalogState.h"
+#include "data/provider/M3uClient.h"
 
 #include "data/StreamCredentials.h"
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QByteArray>
 #include <QSet>

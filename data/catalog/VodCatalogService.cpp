@@ -1,15 +1,15 @@
-#include "VodCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
 
-#include "CatalogCacheStore.h"
-#include "CatalogCodec.h"
-#include "LiveCatalogService.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "data/models/CatalogCodec.h"
 
 #include "data/CurrentCredentialsService.h"
 #include "data/provider/ProviderService.h"
-#include "platform/Clock.h"
-#include "platform/HttpError.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/http/HttpError.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>

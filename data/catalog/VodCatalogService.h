@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CatalogKind.h"
-#include "VodCatalogState.h"
+#include "data/models/CatalogKind.h"
+#include "data/models/VodCatalogState.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QByteArray>
 #include <QList>

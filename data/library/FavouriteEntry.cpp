@@ -1,6 +1,6 @@
-#include "FavouriteEntry.h"
+#include "data/library/FavouriteEntry.h"
 
-#include "LibraryFields.h"
+#include "data/library/LibraryFields.h"
 
 using namespace LibraryFields;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaKind.h"
+#include "data/library/MediaKind.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
-#include "FavouriteFolder.h"
+#include "data/library/FavouriteFolder.h"
 
-#include "LibraryFields.h"
+#include "data/library/LibraryFields.h"
 
 using namespace LibraryFields;
 

@@ -1,4 +1,4 @@
-#include "LibraryFields.h"
+#include "data/library/LibraryFields.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "LibraryService.h"
+#include "data/library/LibraryService.h"
 
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FavouriteEntry.h"
-#include "FavouriteFolder.h"
-#include "WatchProgress.h"
+#include "data/library/FavouriteEntry.h"
+#include "data/library/FavouriteFolder.h"
+#include "data/library/WatchProgress.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "MediaKind.h"
+#include "data/library/MediaKind.h"
 
 QString mediaKindName(MediaKind kind)
 {

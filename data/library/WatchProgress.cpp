@@ -1,9 +1,9 @@
-#include "WatchProgress.h"
+#include "data/library/WatchProgress.h"
 
-#include "platform/Clock.h"
-#include "player/PlayItem.h"
+#include "data/play/PlayItem.h"
+#include "platform/async/Clock.h"
 
-#include "LibraryFields.h"
+#include "data/library/LibraryFields.h"
 
 using namespace LibraryFields;
 

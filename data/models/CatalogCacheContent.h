@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LiveCategory.h"
-#include "LiveChannel.h"
-#include "VodCategory.h"
-#include "VodItem.h"
+#include "data/models/LiveCategory.h"
+#include "data/models/LiveChannel.h"
+#include "data/models/VodCategory.h"
+#include "data/models/VodItem.h"
 
 #include <QList>
 

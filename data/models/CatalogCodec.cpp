@@ -1,6 +1,6 @@
-#include "CatalogCodec.h"
+#include "data/models/CatalogCodec.h"
 
-#include "ModelReadContext.h"
+#include "data/models/ModelReadContext.h"
 
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonObject.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CatalogCacheContent.h"
-#include "LiveCategory.h"
-#include "LiveChannel.h"
-#include "VodCategory.h"
-#include "VodItem.h"
+#include "data/models/CatalogCacheContent.h"
+#include "data/models/LiveCategory.h"
+#include "data/models/LiveChannel.h"
+#include "data/models/VodCategory.h"
+#include "data/models/VodItem.h"
 
 #include <QByteArray>
 #include <QList>

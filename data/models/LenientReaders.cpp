@@ -1,4 +1,4 @@
-#include "LenientReaders.h"
+#include "data/models/LenientReaders.h"
 
 #include "platform/json/Utf8Text.h"
 

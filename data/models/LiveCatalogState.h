@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CatalogStatus.h"
-#include "LiveCategory.h"
-#include "LiveChannel.h"
+#include "data/models/CatalogStatus.h"
+#include "data/models/LiveCategory.h"
+#include "data/models/LiveChannel.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "LiveCategory.h"
+#include "data/models/LiveCategory.h"
 
-#include "LenientReaders.h"
+#include "data/models/LenientReaders.h"
 
 #include "platform/json/JsonObject.h"
 #include "platform/json/JsonWriter.h"

@@ -1,7 +1,7 @@
-#include "LiveChannel.h"
+#include "data/models/LiveChannel.h"
 
-#include "LenientReaders.h"
-#include "ModelReadContext.h"
+#include "data/models/LenientReaders.h"
+#include "data/models/ModelReadContext.h"
 
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonObject.h"

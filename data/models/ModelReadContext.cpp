@@ -1,4 +1,4 @@
-#include "ModelReadContext.h"
+#include "data/models/ModelReadContext.h"
 
 #include "platform/json/JsonError.h"
 #include "platform/json/Utf8Text.h"

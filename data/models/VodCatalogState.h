@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CatalogStatus.h"
-#include "VodCategory.h"
-#include "VodItem.h"
+#include "data/models/CatalogStatus.h"
+#include "data/models/VodCategory.h"
+#include "data/models/VodItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "VodCategory.h"
+#include "data/models/VodCategory.h"
 
-#include "LenientReaders.h"
+#include "data/models/LenientReaders.h"
 
 #include "platform/json/JsonObject.h"
 #include "platform/json/JsonWriter.h"

@@ -1,6 +1,6 @@
-#include "VodInfo.h"
+#include "data/models/VodInfo.h"
 
-#include "LenientReaders.h"
+#include "data/models/LenientReaders.h"
 
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"

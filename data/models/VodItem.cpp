@@ -1,7 +1,7 @@
-#include "VodItem.h"
+#include "data/models/VodItem.h"
 
-#include "LenientReaders.h"
-#include "ModelReadContext.h"
+#include "data/models/LenientReaders.h"
+#include "data/models/ModelReadContext.h"
 
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonObject.h"

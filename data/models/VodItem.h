@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VodKind.h"
+#include "data/models/VodKind.h"
 
 #include "platform/json/JsonValue.h"
 

@@ -1,9 +1,9 @@
-#include "ParentalService.h"
+#include "data/parental/ParentalService.h"
 
-#include "session/ProfileStore.h"
+#include "data/session/ProfileStore.h"
 
-#include "platform/SecureStorage.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/registry/ServiceRegistry.h"
+#include "platform/storage/SecureStorage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "PreferenceEnums.h"
+#include "data/preferences/PreferenceEnums.h"
 
 QString deviceTypeName(DeviceTypePref type)
 {

@@ -1,10 +1,10 @@
-#include "PreferencesService.h"
+#include "data/preferences/PreferencesService.h"
 
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 
-#include "platform/Clock.h"
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 
 PreferencesService::PreferencesService(LocalStore& store, QObject* parent)
     : LifecycleObject(parent), m_store(store)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PreferenceEnums.h"
+#include "data/preferences/PreferenceEnums.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <qcoro/qcorotask.h>
 

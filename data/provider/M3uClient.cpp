@@ -1,4 +1,4 @@
-#include "M3uClient.h"
+#include "data/provider/M3uClient.h"
 
 #include <QtConcurrent>
 

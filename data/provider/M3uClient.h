@@ -1,8 +1,8 @@
 #pragma once
 
-#include "M3uPlaylist.h"
+#include "data/provider/M3uPlaylist.h"
 
-#include "platform/HttpClient.h"
+#include "platform/http/HttpClient.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "M3uPlaylist.h"
+#include "data/provider/M3uPlaylist.h"
 
 #include "platform/json/Utf8Text.h"
 

@@ -1,4 +1,4 @@
-#include "ProviderClient.h"
+#include "data/provider/ProviderClient.h"
 
 #include "platform/json/JsonError.h"
 #include "platform/json/Utf8Text.h"

@@ -2,8 +2,8 @@
 
 #include "data/StreamCredentials.h"
 
-#include "platform/HttpCancelToken.h"
-#include "platform/HttpClient.h"
+#include "platform/http/HttpCancelToken.h"
+#include "platform/http/HttpClient.h"
 #include "platform/json/JsonObject.h"
 #include "platform/json/JsonValue.h"
 

@@ -1,6 +1,6 @@
-#include "ProviderService.h"
+#include "data/provider/ProviderService.h"
 
-#include "StateError.h"
+#include "data/provider/StateError.h"
 
 #include "data/CurrentCredentialsService.h"
 

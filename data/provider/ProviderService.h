@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ProviderClient.h"
+#include "data/provider/ProviderClient.h"
 
 #include "data/StreamCredentials.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "AccountValidator.h"
+#include "data/session/AccountValidator.h"
 
-#include "M3uClient.h"
-#include "ProviderClient.h"
+#include "data/provider/M3uClient.h"
+#include "data/provider/ProviderClient.h"
 
-#include "platform/HttpError.h"
+#include "platform/http/HttpError.h"
 
 SignInError AccountValidator::readAccountAnswer(const JsonObject& answer)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SignInError.h"
+#include "data/session/SignInError.h"
 
 #include "data/StreamCredentials.h"
-#include "platform/LifecycleObject.h"
 #include "platform/json/JsonObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <qcoro/qcorotask.h>
 

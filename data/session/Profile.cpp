@@ -1,4 +1,4 @@
-#include "Profile.h"
+#include "data/session/Profile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SourceType.h"
-#include "StreamCredentials.h"
+#include "data/SourceType.h"
+#include "data/StreamCredentials.h"
 
 #include <QJsonObject>
 #include <QString>

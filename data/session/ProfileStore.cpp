@@ -1,7 +1,7 @@
-#include "ProfileStore.h"
+#include "data/session/ProfileStore.h"
 
-#include "platform/SecureStorage.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/storage/SecureStorage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

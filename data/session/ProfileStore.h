@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Profile.h"
+#include "data/session/Profile.h"
 
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QList>
 

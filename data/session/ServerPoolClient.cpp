@@ -1,7 +1,7 @@
-#include "ServerPoolClient.h"
+#include "data/session/ServerPoolClient.h"
 
-#include "core/backend/BackendClient.h"
-#include "core/backend/RemoteConfig.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/RemoteConfig.h"
 #include "platform/json/JsonError.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/backend/BackendRequest.h"
-#include "core/backend/ConfigCipher.h"
+#include "data/backend/BackendRequest.h"
+#include "data/backend/ConfigCipher.h"
 
 #include <QStringList>
 

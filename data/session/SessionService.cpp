@@ -1,20 +1,20 @@
-#include "SessionService.h"
+#include "data/session/SessionService.h"
 
-#include "AccountValidator.h"
-#include "ProfileStore.h"
+#include "data/session/AccountValidator.h"
+#include "data/session/ProfileStore.h"
 
-#include "core/backend/BackendClient.h"
-#include "core/backend/DeviceIdentityService.h"
-#include "core/backend/DeviceRegistration.h"
-#include "core/backend/RemoteConfigClient.h"
-#include "core/startup/AppVersion.h"
 #include "data/CurrentCredentialsService.h"
+#include "data/backend/AppVersion.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/DeviceIdentityService.h"
+#include "data/backend/DeviceRegistration.h"
+#include "data/backend/RemoteConfigClient.h"
 #include "data/catalog/VodCatalogService.h"
 #include "data/library/LibraryService.h"
-#include "platform/Clock.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/registry/ServiceRegistry.h"
 
 namespace {
 const QString kTag = QStringLiteral("session");

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "PoolLoginResult.h"
-#include "Profile.h"
-#include "ServerPoolClient.h"
-#include "SessionStore.h"
-#include "SignInError.h"
+#include "data/session/PoolLoginResult.h"
+#include "data/session/Profile.h"
+#include "data/session/ServerPoolClient.h"
+#include "data/session/SessionStore.h"
+#include "data/session/SignInError.h"
 
-#include "core/backend/RemoteConfig.h"
 #include "data/StreamCredentials.h"
-#include "platform/LifecycleObject.h"
+#include "data/backend/RemoteConfig.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "SessionStore.h"
+#include "data/session/SessionStore.h"
 
-#include "ProfileStore.h"
+#include "data/session/ProfileStore.h"
 
-#include "platform/SecureStorage.h"
+#include "platform/storage/SecureStorage.h"
 
 SessionStore::SessionStore(SecureStorage& storage, QObject* parent) : LifecycleObject(parent), m_storage(storage)
 {

@@ -1,11 +1,11 @@
-#include "LocalStore.h"
+#include "data/storage/LocalStore.h"
 
-#include "StorageLocations.h"
+#include "data/storage/StorageLocations.h"
 
-#include "library/LibraryFields.h"
+#include "data/library/LibraryFields.h"
 
-#include "platform/BoxDatabase.h"
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
+#include "platform/storage/BoxDatabase.h"
 
 #include <stdexcept>
 

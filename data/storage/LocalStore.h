@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/FavouriteEntry.h"
-#include "library/WatchProgress.h"
+#include "data/library/FavouriteEntry.h"
+#include "data/library/WatchProgress.h"
 
-#include "platform/Box.h"
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
+#include "platform/storage/Box.h"
 
 #include <QSet>
 #include <QVariantList>

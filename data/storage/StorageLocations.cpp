@@ -1,4 +1,4 @@
-#include "StorageLocations.h"
+#include "data/storage/StorageLocations.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
-#include "JsonFields.h"
+#include "platform/json/JsonFields.h"
 
-#include "JsonError.h"
-#include "JsonObject.h"
-#include "JsonValue.h"
+#include "platform/json/JsonError.h"
+#include "platform/json/JsonObject.h"
+#include "platform/json/JsonValue.h"
 
 #include <QString>
 

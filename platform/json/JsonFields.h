@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonScalar.h"
+#include "platform/json/JsonScalar.h"
 
 #include <QByteArray>
 

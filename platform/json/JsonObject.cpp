@@ -1,4 +1,4 @@
-#include "JsonObject.h"
+#include "platform/json/JsonObject.h"
 
 JsonObject::JsonObject(std::initializer_list<JsonMember> members)
 {

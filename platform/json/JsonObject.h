@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonValue.h"
+#include "platform/json/JsonValue.h"
 
 #include <QByteArray>
 #include <QList>

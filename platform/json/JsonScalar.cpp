@@ -1,7 +1,7 @@
-#include "JsonScalar.h"
+#include "platform/json/JsonScalar.h"
 
-#include "JsonValue.h"
-#include "JsonWriter.h"
+#include "platform/json/JsonValue.h"
+#include "platform/json/JsonWriter.h"
 
 #include <string>
 

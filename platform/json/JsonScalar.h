@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonType.h"
+#include "platform/json/JsonType.h"
 
 #include <QtGlobal>
 

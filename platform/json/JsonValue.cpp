@@ -1,8 +1,8 @@
-#include "JsonValue.h"
+#include "platform/json/JsonValue.h"
 
-#include "JsonError.h"
-#include "JsonObject.h"
-#include "JsonWriter.h"
+#include "platform/json/JsonError.h"
+#include "platform/json/JsonObject.h"
+#include "platform/json/JsonWriter.h"
 
 #include <QHash>
 #include <QVariantList>

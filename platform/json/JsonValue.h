@@ -1,7 +1,7 @@
 #pragma once
 
-#include "JsonScalar.h"
-#include "JsonType.h"
+#include "platform/json/JsonScalar.h"
+#include "platform/json/JsonType.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

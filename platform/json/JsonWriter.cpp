@@ -1,7 +1,7 @@
-#include "JsonWriter.h"
+#include "platform/json/JsonWriter.h"
 
-#include "JsonObject.h"
-#include "JsonValue.h"
+#include "platform/json/JsonObject.h"
+#include "platform/json/JsonValue.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MediaPlayer.h"
+#include "player/media/MediaPlayer.h"
 
 namespace {
 // Stores a new value and signals it; an unchanged value signals nothing.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MediaLogLine.h"
-#include "MediaTrack.h"
+#include "player/media/MediaLogLine.h"
+#include "player/media/MediaTrack.h"
 
 #include <QMap>
 #include <QObject>

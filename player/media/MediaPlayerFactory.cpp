@@ -1,6 +1,6 @@
-#include "MediaPlayerFactory.h"
+#include "player/media/MediaPlayerFactory.h"
 
-#include "MpvMediaPlayer.h"
+#include "player/media/MpvMediaPlayer.h"
 
 namespace MediaPlayerFactory {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaPlayerSettings.h"
+#include "player/media/MediaPlayerSettings.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "MpvMediaPlayer.h"
+#include "player/media/MpvMediaPlayer.h"
 
-#include "VideoOutput.h"
+#include "player/media/VideoOutput.h"
 
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MediaPlayer.h"
-#include "MediaPlayerSettings.h"
+#include "player/media/MediaPlayer.h"
+#include "player/media/MediaPlayerSettings.h"
 
 #include <QFuture>
 #include <QPromise>

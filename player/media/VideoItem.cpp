@@ -1,7 +1,7 @@
-#include "VideoItem.h"
+#include "player/media/VideoItem.h"
 
-#include "VideoOutput.h"
-#include "VideoRenderState.h"
+#include "player/media/VideoOutput.h"
+#include "player/media/VideoRenderState.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>

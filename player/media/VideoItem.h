@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QQuickFramebufferObject>
-#include <QtQml/qqmlregistration.h>
 
 class VideoOutput;
 
@@ -11,8 +10,7 @@ class VideoOutput;
 class VideoItem : public QQuickFramebufferObject {
     Q_OBJECT
     Q_PROPERTY(VideoOutput* output READ output WRITE setOutput NOTIFY outputChanged)
-    QML_ELEMENT
-    Q_MOC_INCLUDE("VideoOutput.h")
+    Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
     explicit VideoItem(QQuickItem* parent = nullptr);
 

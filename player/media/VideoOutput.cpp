@@ -1,12 +1,12 @@
-#include "VideoOutput.h"
+#include "player/media/VideoOutput.h"
 
-#include "VideoRenderState.h"
+#include "player/media/VideoRenderState.h"
 
 #include <QQuickWindow>
 #include <QRunnable>
 #include <QTimer>
 
-#include "SignalWait.h"
+#include "platform/async/SignalWait.h"
 
 namespace {
 constexpr std::chrono::milliseconds kReleaseLimit{2000};

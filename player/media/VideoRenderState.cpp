@@ -1,4 +1,4 @@
-#include "VideoRenderState.h"
+#include "player/media/VideoRenderState.h"
 
 #include <QMetaObject>
 #include <QOpenGLContext>

@@ -1,6 +1,6 @@
 #include "core/ErrorHooks.h"
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

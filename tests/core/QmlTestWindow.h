@@ -4,9 +4,9 @@
 #include "core/QmlSingletons.h"
 #include "core/RootApp.h"
 #include "data/storage/StorageLocations.h"
-#include "platform/MethodChannel.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Translator.h"
+#include "platform/channels/MethodChannel.h"
+#include "platform/i18n/Translator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "support/SecureStoragePluginMessenger.h"
 
 #include <QQmlEngine>

@@ -1,9 +1,9 @@
 #include "QmlTestWindow.h"
 
 #include "core/AppRoutes.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
 #include "ui/shell/AppTheme.h"
 
 #include "support/TestSupport.h"
@@ -42,14 +42,14 @@ TEST_F(RootAppTest, StartsOnTheSplashAndFollowsTheNavigator)
 {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/"; }));
     // The home page keeps the back key for its exit notice; any other page goes back.
-    Navigator::instance()->push(AppRoutes::Names::kSettings);
+    Navigator::instance()->push(RouteNames::kSettings);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/settings"; }));
 
     QTest::keyClick(&qml.window, Qt::Key_Escape);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/"; }));
     EXPECT_EQ(Navigator::instance()->depth(), 1);
 
-    Navigator::instance()->replaceAll(AppRoutes::Names::kLogin, QStringLiteral("timeout"));
+    Navigator::instance()->replaceAll(RouteNames::kLogin, QStringLiteral("timeout"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/login"; }));
     EXPECT_EQ(currentPage()->property("routeArgument"), QVariant("timeout"));
 }
@@ -71,7 +71,7 @@ TEST_F(RootAppTest, TextShrinksBelow520LogicalPixelsOfHeight)
 
 TEST_F(RootAppTest, ABackKeyDismissesANoticeBeforeLeavingThePage)
 {
-    Navigator::instance()->push(AppRoutes::Names::kSettings);
+    Navigator::instance()->push(RouteNames::kSettings);
     OverlayHost::instance().showNotice("Title", "Message");
     QTest::keyClick(&qml.window, Qt::Key_Escape);
     EXPECT_FALSE(OverlayHost::instance().hasNotice());

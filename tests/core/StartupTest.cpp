@@ -2,9 +2,9 @@
 
 #include "core/AppMain.h"
 #include "data/storage/LocalStore.h"
-#include "platform/HttpClient.h"
-#include "platform/Navigator.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/http/HttpClient.h"
+#include "platform/navigation/Navigator.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/PaletteHolder.h"
 

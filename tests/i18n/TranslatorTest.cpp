@@ -1,4 +1,4 @@
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
 
 #include <QDir>
 #include <QFile>

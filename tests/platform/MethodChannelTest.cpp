@@ -1,4 +1,4 @@
-#include "platform/MethodChannel.h"
+#include "platform/channels/MethodChannel.h"
 
 #include "support/TestSupport.h"
 

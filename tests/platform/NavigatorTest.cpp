@@ -1,5 +1,5 @@
-#include "platform/Navigator.h"
-#include "platform/Controller.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/Controller.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "platform/OverlayHost.h"
-#include "platform/AppNavigation.h"
-#include "platform/Navigator.h"
+#include "platform/navigation/AppNavigation.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ServiceRegistry.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "player/DebugPrintThrottle.h"
+#include "platform/diagnostics/DebugPrintThrottle.h"
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 
 #include "BuildSettings.h"
 #include "support/TestSupport.h"

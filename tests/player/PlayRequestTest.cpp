@@ -1,6 +1,6 @@
-#include "player/PlayRequest.h"
 #include "data/library/WatchProgress.h"
-#include "platform/Clock.h"
+#include "data/play/PlayRequest.h"
+#include "platform/async/Clock.h"
 
 #include <gtest/gtest.h>
 

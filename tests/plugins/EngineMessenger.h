@@ -1,7 +1,7 @@
 #pragma once
 
 #include "brelt_app_module.h"
-#include "platform/BinaryMessenger.h"
+#include "platform/channels/BinaryMessenger.h"
 
 // The application's side of the engine's channels, as the module uses it: sends through the
 // function the engine handed over at start.

@@ -8,12 +8,12 @@
 #include "UrlLauncherPlugin.h"
 #include "WindowManagerPlugin.h"
 
-#include "platform/Connectivity.h"
-#include "platform/MethodChannel.h"
-#include "platform/ScreenInfo.h"
-#include "platform/SecureStorageKeychain.h"
-#include "platform/UrlLauncher.h"
-#include "platform/WindowManager.h"
+#include "platform/channels/MethodChannel.h"
+#include "platform/device/Connectivity.h"
+#include "platform/device/ScreenInfo.h"
+#include "platform/device/UrlLauncher.h"
+#include "platform/device/WindowManager.h"
+#include "platform/storage/SecureStorageKeychain.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SecureStoragePlugin.h"
-#include "platform/BinaryMessenger.h"
+#include "platform/channels/BinaryMessenger.h"
 
 // The real secure storage plug-in served on an in-process messenger, so the storage under test
 // reaches the session's real keychain. Link brelt_secure_storage_plugin to use it.

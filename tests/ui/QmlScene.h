@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/QmlSingletons.h"
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
 #include "support/TestSupport.h"
 #include "ui/shell/AppTheme.h"
 

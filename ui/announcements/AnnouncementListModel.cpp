@@ -1,6 +1,6 @@
-#include "AnnouncementListModel.h"
+#include "ui/announcements/AnnouncementListModel.h"
 
-#include "AnnouncementRules.h"
+#include "ui/announcements/AnnouncementRules.h"
 
 void AnnouncementListModel::setItems(QList<Announcement> items)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backend/announcements/Announcement.h"
+#include "data/backend/announcements/Announcement.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "AnnouncementRules.h"
+#include "ui/announcements/AnnouncementRules.h"
 
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
 #include "ui/shell/AppTheme.h"
 
 namespace AnnouncementRules {

@@ -1,9 +1,9 @@
-#include "AnnouncementsScreenState.h"
+#include "ui/announcements/AnnouncementsScreenState.h"
 
-#include "core/backend/announcements/AnnouncementsService.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
-#include "platform/Translator.h"
+#include "data/backend/announcements/AnnouncementsService.h"
+#include "platform/async/Spawn.h"
+#include "platform/i18n/Translator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 namespace {
 const QString kTag = QStringLiteral("announcements");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnnouncementListModel.h"
+#include "ui/announcements/AnnouncementListModel.h"
 
 #include <QObject>
 #include <QPointer>

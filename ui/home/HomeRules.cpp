@@ -1,6 +1,6 @@
-#include "HomeRules.h"
+#include "ui/home/HomeRules.h"
 
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/ClockFormat.h"
 
@@ -86,7 +86,7 @@ bool isHomeTileVisible(const QString& key, SourceType sourceType)
 
 QString homeSectionRoute(const QString& key)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     if (key == QLatin1String("movies"))
         return kMovies;
     if (key == QLatin1String("series"))

@@ -1,20 +1,20 @@
-#include "HomeScreenState.h"
+#include "ui/home/HomeScreenState.h"
 
-#include "HomeRules.h"
+#include "ui/home/HomeRules.h"
 
-#include "core/AppRoutes.h"
-#include "core/backend/announcements/AnnouncementsService.h"
-#include "core/backend/homepanel/HomePanelService.h"
+#include "ui/shell/RouteNames.h"
 #include "data/CurrentCredentialsService.h"
+#include "data/backend/announcements/AnnouncementsService.h"
+#include "data/backend/homepanel/HomePanelService.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/catalog/VodCatalogService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
-#include "platform/Translator.h"
+#include "platform/async/Spawn.h"
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "ui/kit/FrameCallback.h"
 #include "ui/shell/ClockStatusService.h"
 #include "ui/shell/ShellActions.h"
@@ -305,12 +305,12 @@ void HomeScreenState::openSection(const QString& key)
 
 void HomeScreenState::openAnnouncements()
 {
-    pushUnlessCurrent(AppRoutes::Names::kAnnouncements);
+    pushUnlessCurrent(RouteNames::kAnnouncements);
 }
 
 void HomeScreenState::openSettings()
 {
-    pushUnlessCurrent(AppRoutes::Names::kSettings);
+    pushUnlessCurrent(RouteNames::kSettings);
 }
 
 void HomeScreenState::askCloseApplication()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/backend/announcements/Announcement.h"
-#include "core/backend/homepanel/HomePanel.h"
+#include "data/backend/announcements/Announcement.h"
+#include "data/backend/homepanel/HomePanel.h"
 
 #include <QObject>
 #include <QPointer>

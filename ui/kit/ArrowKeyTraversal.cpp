@@ -1,6 +1,6 @@
-#include "ArrowKeyTraversal.h"
+#include "ui/kit/ArrowKeyTraversal.h"
 
-#include "FocusTraversal.h"
+#include "ui/kit/FocusTraversal.h"
 
 #include <QQuickWindow>
 

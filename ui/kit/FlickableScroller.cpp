@@ -1,4 +1,4 @@
-#include "FlickableScroller.h"
+#include "ui/kit/FlickableScroller.h"
 
 #include <QPropertyAnimation>
 

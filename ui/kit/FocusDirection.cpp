@@ -1,4 +1,4 @@
-#include "FocusDirection.h"
+#include "ui/kit/FocusDirection.h"
 
 #include <Qt>
 

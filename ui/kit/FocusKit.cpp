@@ -1,8 +1,8 @@
-#include "FocusKit.h"
+#include "ui/kit/FocusKit.h"
 
-#include "FlickableScroller.h"
-#include "FocusTraversal.h"
-#include "KeySets.h"
+#include "ui/kit/FlickableScroller.h"
+#include "ui/kit/FocusTraversal.h"
+#include "ui/kit/KeySets.h"
 
 #include <QQuickWindow>
 

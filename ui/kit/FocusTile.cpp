@@ -1,6 +1,6 @@
-#include "FocusTile.h"
+#include "ui/kit/FocusTile.h"
 
-#include "KeySets.h"
+#include "ui/kit/KeySets.h"
 
 #include <QMetaMethod>
 

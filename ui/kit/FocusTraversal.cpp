@@ -1,4 +1,4 @@
-#include "FocusTraversal.h"
+#include "ui/kit/FocusTraversal.h"
 
 #include <QQuickWindow>
 

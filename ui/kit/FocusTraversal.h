@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocusDirection.h"
+#include "ui/kit/FocusDirection.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "FrameCallback.h"
+#include "ui/kit/FrameCallback.h"
 
 #include <QPointer>
 #include <QQuickWindow>

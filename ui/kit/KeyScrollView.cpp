@@ -1,6 +1,6 @@
-#include "KeyScrollView.h"
+#include "ui/kit/KeyScrollView.h"
 
-#include "FlickableScroller.h"
+#include "ui/kit/FlickableScroller.h"
 
 void KeyScrollView::setFlickable(QQuickItem* flickable)
 {

@@ -1,4 +1,4 @@
-#include "KeySets.h"
+#include "ui/kit/KeySets.h"
 
 #include <Qt>
 

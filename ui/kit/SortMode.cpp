@@ -1,4 +1,4 @@
-#include "SortMode.h"
+#include "ui/kit/SortMode.h"
 
 namespace {
 QVariantList asNumbers(const QList<SortMode>& modes)

@@ -1,6 +1,6 @@
-#include "VerticalFocusSearch.h"
+#include "ui/kit/VerticalFocusSearch.h"
 
-#include "FocusTraversal.h"
+#include "ui/kit/FocusTraversal.h"
 
 #include <QQuickWindow>
 

@@ -1,4 +1,4 @@
-#include "ViewRules.h"
+#include "ui/kit/ViewRules.h"
 
 #include <QTextBoundaryFinder>
 

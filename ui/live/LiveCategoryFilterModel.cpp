@@ -1,8 +1,8 @@
-#include "LiveCategoryFilterModel.h"
+#include "ui/live/LiveCategoryFilterModel.h"
 
-#include "LiveCategoryListModel.h"
+#include "ui/live/LiveCategoryListModel.h"
 
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
 
 LiveCategoryFilterModel::LiveCategoryFilterModel(QObject* parent) : QSortFilterProxyModel(parent)
 {

@@ -1,6 +1,6 @@
-#include "LiveCategoryListModel.h"
+#include "ui/live/LiveCategoryListModel.h"
 
-#include "LivePseudoCategories.h"
+#include "ui/live/LivePseudoCategories.h"
 
 int LiveCategoryListModel::rowCount(const QModelIndex& parent) const
 {

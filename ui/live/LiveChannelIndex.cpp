@@ -1,4 +1,4 @@
-#include "LiveChannelIndex.h"
+#include "ui/live/LiveChannelIndex.h"
 
 #include <algorithm>
 #include <numeric>

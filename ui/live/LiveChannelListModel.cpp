@@ -1,4 +1,4 @@
-#include "LiveChannelListModel.h"
+#include "ui/live/LiveChannelListModel.h"
 
 int LiveChannelListModel::rowCount(const QModelIndex& parent) const
 {

@@ -1,27 +1,27 @@
-#include "LiveTvController.h"
+#include "ui/live/LiveTvController.h"
 
-#include "LivePseudoCategories.h"
+#include "ui/live/LivePseudoCategories.h"
 
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/library/LibraryService.h"
 #include "data/models/LenientReaders.h"
 #include "data/parental/ParentalService.h"
+#include "data/play/PlayRequest.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "data/provider/StateError.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/json/JsonObject.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "player/EngineOptions.h"
 #include "player/KeepAwakeHolder.h"
 #include "player/OpenPlayer.h"
-#include "player/PlayRequest.h"
 #include "player/PlayerDisposalTracker.h"
 #include "player/PlayerHandoff.h"
 #include "player/media/MediaPlayer.h"
@@ -797,7 +797,7 @@ void LiveTvController::handOverPreview()
 QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
 {
     const Navigator* navigator = Navigator::instance();
-    if (m_openingFullScreen || (navigator && navigator->currentRoute() == AppRoutes::Names::kPlayer))
+    if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer))
         co_return;
     m_openingFullScreen = true;
     const LifeGuard alive = lifeGuard();

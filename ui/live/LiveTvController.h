@@ -1,13 +1,13 @@
 #pragma once
 
-#include "LiveCategoryListModel.h"
-#include "LiveChannelIndex.h"
-#include "LiveChannelListModel.h"
+#include "ui/live/LiveCategoryListModel.h"
+#include "ui/live/LiveChannelIndex.h"
+#include "ui/live/LiveChannelListModel.h"
 
 #include "data/models/LiveCatalogState.h"
-#include "platform/Controller.h"
-#include "platform/HttpCancelToken.h"
-#include "player/OneShotTimer.h"
+#include "platform/async/OneShotTimer.h"
+#include "platform/http/HttpCancelToken.h"
+#include "platform/registry/Controller.h"
 #include "ui/kit/SortMode.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "DeviceTypeScreenState.h"
+#include "ui/login/DeviceTypeScreenState.h"
 
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 #include "data/preferences/PreferencesService.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QPointer>
 
@@ -55,5 +55,5 @@ QCoro::Task<> DeviceTypeScreenState::continueSetup()
     }
     // The page (and this state with it) goes away with the move.
     if (Navigator* navigator = Navigator::instance())
-        navigator->replaceAll(AppRoutes::Names::kHome);
+        navigator->replaceAll(RouteNames::kHome);
 }

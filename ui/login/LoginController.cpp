@@ -1,14 +1,14 @@
-#include "LoginController.h"
+#include "ui/login/LoginController.h"
 
-#include "LoginRules.h"
+#include "ui/login/LoginRules.h"
 
 #include "BuildSettings.h"
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 #include "data/session/SessionService.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QPointer>
 
@@ -210,7 +210,7 @@ void LoginController::finishLogin()
     Navigator* navigator = Navigator::instance();
     if (!navigator)
         throw std::logic_error("no navigator");
-    navigator->replaceAll(AppRoutes::Names::kHome);
+    navigator->replaceAll(RouteNames::kHome);
 }
 
 void LoginController::setBusy(bool busy)

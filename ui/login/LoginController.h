@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/StreamCredentials.h"
-#include "platform/Controller.h"
+#include "platform/registry/Controller.h"
 
 #include <QString>
 

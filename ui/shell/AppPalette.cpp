@@ -1,4 +1,4 @@
-#include "AppPalette.h"
+#include "ui/shell/AppPalette.h"
 
 AppPalette paletteFor(ThemeIdentity identity)
 {

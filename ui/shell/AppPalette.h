@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeIdentity.h"
+#include "ui/shell/ThemeIdentity.h"
 
 #include <QColor>
 #include <QObject>

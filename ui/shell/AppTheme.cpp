@@ -1,7 +1,7 @@
-#include "AppTheme.h"
+#include "ui/shell/AppTheme.h"
 
-#include "FixedColors.h"
-#include "PaletteHolder.h"
+#include "ui/shell/FixedColors.h"
+#include "ui/shell/PaletteHolder.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

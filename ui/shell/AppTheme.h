@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeData.h"
+#include "ui/shell/ThemeData.h"
 
 #include <QColor>
 #include <QLinearGradient>

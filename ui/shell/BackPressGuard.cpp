@@ -1,12 +1,12 @@
-#include "BackPressGuard.h"
+#include "ui/shell/BackPressGuard.h"
 
-#include "ShellActions.h"
+#include "ui/shell/ShellActions.h"
 
-#include "core/AppRoutes.h"
-#include "platform/Clock.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/Translator.h"
+#include "ui/shell/RouteNames.h"
+#include "platform/async/Clock.h"
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
 #include "ui/kit/KeySets.h"
 
 BackPressGuard::BackPressGuard(QQuickItem* parent) : QQuickItem(parent)
@@ -47,8 +47,8 @@ void BackPressGuard::goHomeInstead()
     Navigator* navigator = Navigator::instance();
     if (!navigator || navigator->back())
         return;
-    if (navigator->currentRoute() != AppRoutes::Names::kHome)
-        navigator->replaceAll(AppRoutes::Names::kHome);
+    if (navigator->currentRoute() != RouteNames::kHome)
+        navigator->replaceAll(RouteNames::kHome);
 }
 
 void BackPressGuard::confirmExit()

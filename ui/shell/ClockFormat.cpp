@@ -1,4 +1,4 @@
-#include "ClockFormat.h"
+#include "ui/shell/ClockFormat.h"
 
 #include <QTimeZone>
 

@@ -1,13 +1,13 @@
-#include "ClockStatusService.h"
+#include "ui/shell/ClockStatusService.h"
 
-#include "ClockFormat.h"
+#include "ui/shell/ClockFormat.h"
 
 #include "data/CurrentCredentialsService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderClient.h"
-#include "platform/Clock.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QPointer>
 

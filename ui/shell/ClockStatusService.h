@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/StreamCredentials.h"
-#include "platform/LifecycleObject.h"
+#include "platform/registry/LifecycleObject.h"
 
 #include <QString>
 #include <QTimer>

@@ -1,9 +1,9 @@
-#include "HubHeaderRules.h"
+#include "ui/shell/HubHeaderRules.h"
 
-#include "KavrenNavDestination.h"
+#include "ui/shell/KavrenNavDestination.h"
 
-#include "core/AppRoutes.h"
-#include "platform/Navigator.h"
+#include "ui/shell/RouteNames.h"
+#include "platform/navigation/Navigator.h"
 
 namespace {
 bool isTab(int tab)
@@ -31,8 +31,8 @@ QString HubHeaderRules::userNameText(const QString& userName)
 void HubHeaderRules::openSettings()
 {
     Navigator* navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() != AppRoutes::Names::kSettings)
-        navigator->push(AppRoutes::Names::kSettings);
+    if (navigator && navigator->currentRoute() != RouteNames::kSettings)
+        navigator->push(RouteNames::kSettings);
 }
 
 void HubHeaderRules::switchTab(int currentTab, int tab)
@@ -40,7 +40,7 @@ void HubHeaderRules::switchTab(int currentTab, int tab)
     Navigator* navigator = Navigator::instance();
     if (!navigator || tab == currentTab || !isTab(tab))
         return;
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     if (HubTab(tab) == HubTab::home) {
         navigator->replaceAll(kHome);
         return;

@@ -1,6 +1,6 @@
-#include "KavrenNavDestination.h"
+#include "ui/shell/KavrenNavDestination.h"
 
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 
 QList<KavrenNavDestination> allNavDestinations()
 {
@@ -10,7 +10,7 @@ QList<KavrenNavDestination> allNavDestinations()
 
 QString navDestinationRoute(KavrenNavDestination destination)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     switch (destination) {
     case KavrenNavDestination::home:
         return kHome;

@@ -1,10 +1,10 @@
-#include "NavSidebarModel.h"
+#include "ui/shell/NavSidebarModel.h"
 
-#include "ShellActions.h"
+#include "ui/shell/ShellActions.h"
 
 #include "data/catalog/VodCatalogService.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 NavSidebarModel::NavSidebarModel(QObject* parent)
     : QObject(parent), m_catalogues(ServiceRegistry::instance().find<VodCatalogService>())

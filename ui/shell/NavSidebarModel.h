@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KavrenNavDestination.h"
+#include "ui/shell/KavrenNavDestination.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "PaletteHolder.h"
+#include "ui/shell/PaletteHolder.h"
 
 namespace {
 // Constant-initialised, so it holds the brelt palette before any other static runs.

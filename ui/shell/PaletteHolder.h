@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppPalette.h"
+#include "ui/shell/AppPalette.h"
 
 // The palette in force for the whole process. Views read it when they build; nothing listens to it,
 // so a change shows once the theme is applied again and the views rebuild.

@@ -1,4 +1,4 @@
-#include "RemoteSearchField.h"
+#include "ui/shell/RemoteSearchField.h"
 
 #include "ui/kit/FocusTraversal.h"
 #include "ui/kit/FrameCallback.h"

@@ -1,9 +1,10 @@
-#include "ShellActions.h"
+#include "ui/shell/ShellActions.h"
 
-#include "core/AppRoutes.h"
+#include "ui/shell/RouteNames.h"
 #include "data/catalog/CatalogRefresh.h"
-#include "platform/Navigator.h"
-#include "platform/Spawn.h"
+#include "data/catalog/CatalogRefreshState.h"
+#include "platform/async/Spawn.h"
+#include "platform/navigation/Navigator.h"
 
 #include <QCoreApplication>
 
@@ -13,12 +14,15 @@ ShellActions& ShellActions::instance()
     return actions;
 }
 
-void ShellActions::setRefreshing(bool refreshing)
+ShellActions::ShellActions()
 {
-    if (m_refreshing == refreshing)
-        return;
-    m_refreshing = refreshing;
-    Q_EMIT isRefreshingChanged();
+    connect(&CatalogRefreshState::instance(), &CatalogRefreshState::runningChanged, this,
+            &ShellActions::isRefreshingChanged);
+}
+
+bool ShellActions::isRefreshing() const
+{
+    return CatalogRefreshState::instance().isRunning();
 }
 
 void ShellActions::refreshAll()
@@ -29,14 +33,14 @@ void ShellActions::refreshAll()
 void ShellActions::openPlaylists()
 {
     Navigator* navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() != AppRoutes::Names::kPlaylists)
-        navigator->push(AppRoutes::Names::kPlaylists);
+    if (navigator && navigator->currentRoute() != RouteNames::kPlaylists)
+        navigator->push(RouteNames::kPlaylists);
 }
 
 void ShellActions::goHome()
 {
     if (Navigator* navigator = Navigator::instance())
-        navigator->replaceAll(AppRoutes::Names::kHome);
+        navigator->replaceAll(RouteNames::kHome);
 }
 
 void ShellActions::backOrHome()
@@ -45,7 +49,7 @@ void ShellActions::backOrHome()
     if (!navigator)
         return;
     if (!navigator->back())
-        navigator->replaceAll(AppRoutes::Names::kHome);
+        navigator->replaceAll(RouteNames::kHome);
 }
 
 void ShellActions::closeApplication()

@@ -12,8 +12,8 @@ class ShellActions : public QObject {
 public:
     static ShellActions& instance();
 
-    bool isRefreshing() const { return m_refreshing; }
-    void setRefreshing(bool refreshing);
+    // Follows the refresh of every catalogue, wherever it was started.
+    bool isRefreshing() const;
 
     // Refreshes every catalogue in the background; a press while one runs is ignored.
     Q_INVOKABLE void refreshAll();
@@ -34,6 +34,7 @@ Q_SIGNALS:
     void isRefreshingChanged();
 
 private:
-    bool m_refreshing = false;
+    ShellActions();
+
     CloseHandler m_closeHandler;
 };

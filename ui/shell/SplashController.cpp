@@ -1,15 +1,15 @@
-#include "SplashController.h"
+#include "ui/shell/SplashController.h"
 
-#include "core/AppRoutes.h"
-#include "core/backend/BackendClient.h"
-#include "core/backend/homepanel/AppSettingsService.h"
-#include "core/backend/homepanel/HomePanelService.h"
-#include "core/startup/CatalogRefreshSchedule.h"
+#include "ui/shell/RouteNames.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/homepanel/AppSettingsService.h"
+#include "data/backend/homepanel/HomePanelService.h"
+#include "data/catalog/CatalogRefreshSchedule.h"
 #include "data/session/SessionService.h"
 #include "data/session/SessionStore.h"
-#include "platform/ServiceRegistry.h"
-#include "platform/Spawn.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <stdexcept>
 
@@ -20,7 +20,7 @@ const QString kTag = QStringLiteral("splash");
 // which may close while a step runs.
 QCoro::Task<RouteTarget> decideStartRoute(SessionService* sessionService)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     if (!sessionService)
         throw std::logic_error("the session service is not registered");
     SessionService& session = *sessionService;
@@ -77,7 +77,7 @@ QCoro::Task<> SplashController::resolveStartRoute()
         // The text goes on to the sign-in page: addresses in it never show, nor what they carry.
         const QString text = DiagnosticsLog::redactUrls(AsyncErrors::describe(failure));
         DiagnosticsLog::log(QStringLiteral("start routing failed: ") + text, kTag, DiagLevel::warn);
-        target = RouteTarget{AppRoutes::Names::kLogin, text};
+        target = RouteTarget{RouteNames::kLogin, text};
     }
     if (alive)
         setTarget(std::move(target));

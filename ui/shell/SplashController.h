@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RouteTarget.h"
+#include "ui/shell/RouteTarget.h"
 
-#include "platform/Controller.h"
+#include "platform/registry/Controller.h"
 
 #include <qcoro/qcorotask.h>
 

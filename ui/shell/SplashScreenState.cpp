@@ -1,11 +1,11 @@
-#include "SplashScreenState.h"
+#include "ui/shell/SplashScreenState.h"
 
-#include "SplashController.h"
+#include "ui/shell/SplashController.h"
 
-#include "core/AppRoutes.h"
-#include "platform/Clock.h"
-#include "platform/Navigator.h"
-#include "platform/Spawn.h"
+#include "ui/shell/RouteNames.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Spawn.h"
+#include "platform/navigation/Navigator.h"
 
 #include <QTimer>
 
@@ -81,7 +81,7 @@ void SplashScreenState::navigate(Navigator& navigator, const RouteTarget& target
 {
     const QVariant argument = target.argument ? QVariant(*target.argument) : QVariant();
     const RouteEntry* home =
-        target.route == AppRoutes::Names::kHome ? navigator.findRoute(AppRoutes::Names::kHome) : nullptr;
+        target.route == RouteNames::kHome ? navigator.findRoute(RouteNames::kHome) : nullptr;
     if (!home) {
         navigator.replaceAll(target.route, argument);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RouteTarget.h"
+#include "ui/shell/RouteTarget.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppPalette.h"
-#include "TextStyle.h"
+#include "ui/shell/AppPalette.h"
+#include "ui/shell/TextStyle.h"
 
 #include <QColor>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "AnnouncementsService.h"
-#include "AnnouncementsClient.h"
-#include "BackendClient.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/announcements/AnnouncementsClient.h"
+#include "data/backend/announcements/AnnouncementsService.h"
 
 #include "BackendTestSupport.h"
 
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

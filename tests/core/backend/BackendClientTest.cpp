@@ -1,4 +1,4 @@
-#include "BackendClient.h"
+#include "data/backend/BackendClient.h"
 
 #include "BackendTestSupport.h"
 

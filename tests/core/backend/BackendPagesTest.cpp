@@ -1,12 +1,12 @@
-#include "BackendPages.h"
-#include "BackendClient.h"
-#include "FeedbackClient.h"
-#include "TrailerLookupService.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/pages/BackendPages.h"
+#include "data/backend/pages/FeedbackClient.h"
+#include "data/backend/trailer/TrailerLookupService.h"
 
 #include "BackendTestSupport.h"
 
-#include "platform/BinaryMessenger.h"
-#include "platform/MethodChannel.h"
+#include "platform/channels/BinaryMessenger.h"
+#include "platform/channels/MethodChannel.h"
 #include "support/TestSupport.h"
 
 #include <qcoro/qcorofuture.h>

@@ -2,8 +2,8 @@
 
 #include "FakeBackend.h"
 
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
 
 #include <QString>
 

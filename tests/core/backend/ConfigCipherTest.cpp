@@ -1,4 +1,4 @@
-#include "ConfigCipher.h"
+#include "data/backend/ConfigCipher.h"
 
 #include "ConfigEnvelope.h"
 

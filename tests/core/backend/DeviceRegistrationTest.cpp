@@ -1,10 +1,10 @@
-#include "DeviceRegistration.h"
-#include "BackendClient.h"
-#include "DeviceIdentityService.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/DeviceIdentityService.h"
+#include "data/backend/DeviceRegistration.h"
 
 #include "BackendTestSupport.h"
 
-#include "platform/SecureStorage.h"
+#include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 

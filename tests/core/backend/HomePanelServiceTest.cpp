@@ -1,10 +1,10 @@
-#include "HomePanelService.h"
-#include "AppSettingsService.h"
-#include "BackendClient.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/homepanel/AppSettingsService.h"
+#include "data/backend/homepanel/HomePanelService.h"
 
 #include "BackendTestSupport.h"
 
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

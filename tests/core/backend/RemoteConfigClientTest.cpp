@@ -1,10 +1,10 @@
-#include "RemoteConfigClient.h"
+#include "data/backend/RemoteConfigClient.h"
 
 #include "BackendTestSupport.h"
 #include "ConfigEnvelope.h"
 
-#include "platform/SecureStorage.h"
 #include "platform/json/JsonError.h"
+#include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 

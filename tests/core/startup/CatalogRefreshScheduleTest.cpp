@@ -1,4 +1,4 @@
-#include "core/startup/CatalogRefreshSchedule.h"
+#include "data/catalog/CatalogRefreshSchedule.h"
 
 #include "FakeProvider.h"
 
@@ -9,9 +9,9 @@
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "ui/shell/SplashScreenState.h"
 #include "ui/shell/SplashController.h"
+#include "ui/shell/SplashScreenState.h"
 
 #include "VirtualClock.h"
 
 #include "core/AppRoutes.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
     {
         Clock::setCurrent(&m_clock);
         Navigator::setInstance(&m_navigator);
-        m_navigator.push(AppRoutes::Names::kSplash);
+        m_navigator.push(RouteNames::kSplash);
         QObject::connect(
             &m_navigator, &Navigator::pagePushed,
             [this](const QUrl& page, const QVariantMap& properties, Navigator::Transition transition) {
@@ -76,7 +76,7 @@ TEST_F(SplashScreenStateTest, LeavesAtTwoSecondsOrWhenTheDecisionComesLater)
         SplashController controller;
         auto state = showSplash(controller);
         m_clock.advanceTo(c.decisionMs);
-        decide(controller, AppRoutes::Names::kLogin);
+        decide(controller, RouteNames::kLogin);
         m_clock.advanceTo(10'000);
         ASSERT_EQ(m_navigations.size(), 1u);
         EXPECT_EQ(m_navigations[0].atMs, c.leavesMs);
@@ -88,8 +88,8 @@ TEST_F(SplashScreenStateTest, NavigatesExactlyOnce)
 {
     auto state = showSplash(m_controller);
     m_clock.advanceTo(2500);
-    decide(AppRoutes::Names::kForcedUpdate, QStringLiteral("Please update"));
-    decide(AppRoutes::Names::kLogin);
+    decide(RouteNames::kForcedUpdate, QStringLiteral("Please update"));
+    decide(RouteNames::kLogin);
     m_clock.advanceTo(3000);
     state->finish();
     state->navigateToTarget();
@@ -103,12 +103,12 @@ TEST_F(SplashScreenStateTest, NavigatesExactlyOnce)
 TEST_F(SplashScreenStateTest, TheHomePageIsFadedInDirectlyWithoutTheBackGuard)
 {
     auto state = showSplash(m_controller);
-    decide(AppRoutes::Names::kHome);
+    decide(RouteNames::kHome);
     m_clock.advanceTo(2000);
     ASSERT_EQ(m_navigations.size(), 1u);
     const Navigation& home = m_navigations[0];
     EXPECT_EQ(home.transition, Navigator::Transition::fade);
-    EXPECT_EQ(home.page, m_navigator.findRoute(AppRoutes::Names::kHome)->page);
+    EXPECT_EQ(home.page, m_navigator.findRoute(RouteNames::kHome)->page);
     EXPECT_EQ(home.routes.size(), 1);
     EXPECT_NE(home.routes.value(0), "/home");
     EXPECT_EQ(home.properties.value("backGuard"), QVariant(int(RouteEntry::BackGuard::none)));
@@ -120,7 +120,7 @@ TEST_F(SplashScreenStateTest, AClosedPageNavigatesNoMore)
     auto state = showSplash(m_controller);
     m_clock.advanceTo(1000);
     state.reset();
-    decide(AppRoutes::Names::kLogin);
+    decide(RouteNames::kLogin);
     m_clock.advanceTo(10'000);
     EXPECT_TRUE(m_navigations.empty());
     EXPECT_EQ(m_navigator.routeNames(), QStringList{"/"});

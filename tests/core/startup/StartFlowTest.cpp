@@ -3,7 +3,7 @@
 #include "core/AppRoutes.h"
 #include "core/QmlTestWindow.h"
 #include "core/RootApp.h"
-#include "platform/Navigator.h"
+#include "platform/navigation/Navigator.h"
 #include "support/TestSupport.h"
 
 #include <QQmlContext>
@@ -60,7 +60,7 @@ TEST_F(StartFlowTest, AStoredSessionIsRestoredToTheHomePage)
     start.addProfile();
     RootApp::build(qml.environment);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return leftTheSplash(); }));
-    EXPECT_EQ(currentPageUrl(), Navigator::instance()->findRoute(AppRoutes::Names::kHome)->page);
+    EXPECT_EQ(currentPageUrl(), Navigator::instance()->findRoute(RouteNames::kHome)->page);
     EXPECT_EQ(currentPage()->property("backGuard"), QVariant(int(RouteEntry::BackGuard::none)));
     EXPECT_EQ(Navigator::instance()->depth(), 1);
     EXPECT_NE(start.stack.credentials->credentials(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(StartFlowTest, AnOutdatedInstallationStaysOnTheForcedUpdatePage)
     RootApp::build(qml.environment);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return leftTheSplash(); }));
     EXPECT_EQ(Navigator::instance()->routeNames(), QStringList{"/forced-update"});
-    EXPECT_EQ(currentPageUrl(), Navigator::instance()->findRoute(AppRoutes::Names::kForcedUpdate)->page);
+    EXPECT_EQ(currentPageUrl(), Navigator::instance()->findRoute(RouteNames::kForcedUpdate)->page);
     QQuickItem* title = qml.find("forcedUpdateTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text"), QVariant("Update required"));

@@ -2,8 +2,8 @@
 
 #include "data/session/SessionTestStack.h"
 
-#include "core/backend/homepanel/AppSettingsService.h"
-#include "core/backend/homepanel/HomePanelService.h"
+#include "data/backend/homepanel/AppSettingsService.h"
+#include "data/backend/homepanel/HomePanelService.h"
 #include "data/preferences/PreferencesService.h"
 #include "support/TestSupport.h"
 #include "ui/shell/SplashController.h"

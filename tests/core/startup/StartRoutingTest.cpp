@@ -27,7 +27,7 @@ protected:
 
 TEST_F(StartRoutingTest, EveryRowOfTheDecision)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     struct Row {
         const char* situation;
         std::string config;
@@ -95,7 +95,7 @@ TEST_F(StartRoutingTest, AStorageFailureLeadsToTheSignInPageWithItsText)
     blocker.close();
 
     const RouteTarget target = start.resolve();
-    EXPECT_EQ(target.route, AppRoutes::Names::kLogin);
+    EXPECT_EQ(target.route, RouteNames::kLogin);
     ASSERT_TRUE(target.argument.has_value());
     EXPECT_FALSE(target.argument->isEmpty());
     // What was done before the failure stays done.

@@ -1,5 +1,5 @@
-#include "core/startup/AppVersion.h"
-#include "core/startup/CatalogRefreshSchedule.h"
+#include "data/backend/AppVersion.h"
+#include "data/catalog/CatalogRefreshSchedule.h"
 
 #include <gtest/gtest.h>
 

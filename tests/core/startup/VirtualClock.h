@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "CatalogCacheOpening.h"
+#include "data/catalog/CatalogCacheOpening.h"
 
 #include "CatalogCacheTestSupport.h"
-#include "platform/SecureStorage.h"
+#include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 

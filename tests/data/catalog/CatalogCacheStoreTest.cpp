@@ -1,5 +1,5 @@
-#include "CatalogCacheStore.h"
-#include "CatalogCacheError.h"
+#include "data/catalog/CatalogCacheError.h"
+#include "data/catalog/CatalogCacheStore.h"
 
 #include "CatalogCacheTestSupport.h"
 #include "support/TestSupport.h"

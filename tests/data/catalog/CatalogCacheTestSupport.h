@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatalogCacheFile.h"
-#include "CatalogCodec.h"
+#include "data/catalog/CatalogCacheFile.h"
+#include "data/models/CatalogCodec.h"
 
 #include <QFile>
 

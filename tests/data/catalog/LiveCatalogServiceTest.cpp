@@ -1,14 +1,14 @@
-#include "LiveCatalogService.h"
-#include "CatalogCacheStore.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
 
 #include "CatalogCacheTestSupport.h"
 #include "FakeProvider.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

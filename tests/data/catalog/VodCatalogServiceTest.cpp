@@ -1,7 +1,8 @@
-#include "VodCatalogService.h"
-#include "CatalogCacheStore.h"
-#include "CatalogRefresh.h"
-#include "LiveCatalogService.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
+#include "data/catalog/CatalogRefreshState.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
 
 #include "CatalogCacheTestSupport.h"
 #include "FakeProvider.h"
@@ -9,11 +10,10 @@
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "support/TestSupport.h"
-#include "ui/shell/ShellActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,8 +295,8 @@ TEST_F(VodCatalogServiceTest, RefreshAllRunsOnceAndStampsOnlyWhenEveryCatalogueR
 {
     m_provider.script("get_series", FakeRule{.delayMs = 200, .times = 1});
     QList<bool> flags;
-    QObject::connect(&ShellActions::instance(), &ShellActions::isRefreshingChanged, m_vod,
-                     [&flags] { flags.append(ShellActions::instance().isRefreshing()); });
+    QObject::connect(&CatalogRefreshState::instance(), &CatalogRefreshState::runningChanged, m_vod,
+                     [&flags](bool running) { flags.append(running); });
     QCoro::Task<> first = refreshAllCatalogs();
     TestSupport::run(refreshAllCatalogs()); // a second press while it runs
     TestSupport::run(std::move(first));
@@ -313,7 +313,7 @@ TEST_F(VodCatalogServiceTest, RefreshAllRunsOnceAndStampsOnlyWhenEveryCatalogueR
     TestSupport::run(refreshAllCatalogs());
     EXPECT_EQ(m_live->state().error, QStringLiteral("live.load_error"));
     EXPECT_EQ(m_vod->moviesState().fetchedAt, m_clock.nowMs());
-    EXPECT_FALSE(ShellActions::instance().isRefreshing());
+    EXPECT_FALSE(CatalogRefreshState::instance().isRunning());
     EXPECT_EQ(lastUpdate(), stamped);
 }
 
@@ -325,7 +325,7 @@ TEST_F(VodCatalogServiceTest, RefreshThatFailedEverywhereIsNotAnUpdate)
     EXPECT_FALSE(TestSupport::run(forceRefreshEveryCatalog()));
     TestSupport::run(refreshAllCatalogs());
     EXPECT_EQ(lastUpdate(), 0);
-    EXPECT_FALSE(ShellActions::instance().isRefreshing());
+    EXPECT_FALSE(CatalogRefreshState::instance().isRunning());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "platform/json/JsonValue.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"
+#include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriter.h"
 
 #include <gtest/gtest.h>

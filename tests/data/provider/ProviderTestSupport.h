@@ -3,7 +3,7 @@
 #include "FakeProvider.h"
 #include "support/TestSupport.h"
 
-#include "platform/HttpClient.h"
+#include "platform/http/HttpClient.h"
 
 #include <QString>
 

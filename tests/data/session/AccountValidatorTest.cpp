@@ -3,7 +3,7 @@
 #include "SessionTestStack.h"
 #include "data/provider/ProviderTestSupport.h"
 
-#include "platform/HttpClient.h"
+#include "platform/http/HttpClient.h"
 #include "platform/json/JsonValue.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "data/session/ServerPoolClient.h"
 
-#include "core/backend/BackendClient.h"
 #include "core/backend/BackendTestSupport.h"
 #include "core/backend/ConfigEnvelope.h"
+#include "data/backend/BackendClient.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/BoxDatabase.h"
+#include "platform/storage/BoxDatabase.h"
 
 #include "StorageTestSupport.h"
 #include "support/TestSupport.h"

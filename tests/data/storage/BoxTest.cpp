@@ -1,8 +1,8 @@
-#include "platform/BoxDatabase.h"
-#include "platform/BoxError.h"
+#include "platform/storage/BoxDatabase.h"
+#include "platform/storage/BoxError.h"
 
 #include "StorageTestSupport.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "library/FavouriteEntry.h"
-#include "library/FavouriteFolder.h"
-#include "library/WatchProgress.h"
+#include "data/library/FavouriteEntry.h"
+#include "data/library/FavouriteFolder.h"
+#include "data/library/WatchProgress.h"
 
 #include <gtest/gtest.h>
 

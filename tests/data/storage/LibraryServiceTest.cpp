@@ -1,7 +1,7 @@
-#include "library/LibraryService.h"
-#include "storage/LocalStore.h"
+#include "data/library/LibraryService.h"
+#include "data/storage/LocalStore.h"
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 #include "StorageTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
 
-#include "platform/BoxDatabase.h"
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
+#include "platform/storage/BoxDatabase.h"
 
 #include "StorageTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "parental/ParentalService.h"
-#include "session/ProfileStore.h"
+#include "data/parental/ParentalService.h"
+#include "data/session/ProfileStore.h"
 
-#include "platform/SecureStorage.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/registry/ServiceRegistry.h"
+#include "platform/storage/SecureStorage.h"
 
 #include "StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"

@@ -1,8 +1,8 @@
-#include "preferences/PreferencesService.h"
-#include "storage/LocalStore.h"
+#include "data/preferences/PreferencesService.h"
+#include "data/storage/LocalStore.h"
 
-#include "platform/Clock.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/async/Clock.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
 
 #include "StorageTestSupport.h"
 #include "support/TestSupport.h"

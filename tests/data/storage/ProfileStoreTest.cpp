@@ -1,8 +1,8 @@
-#include "session/ProfileStore.h"
-#include "session/SessionStore.h"
+#include "data/session/ProfileStore.h"
+#include "data/session/SessionStore.h"
 
-#include "platform/SecureStorage.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/storage/SecureStorage.h"
 
 #include "StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"

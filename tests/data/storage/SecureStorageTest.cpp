@@ -1,5 +1,5 @@
-#include "platform/SecureStorage.h"
-#include "platform/SecureStorageError.h"
+#include "platform/storage/SecureStorage.h"
+#include "platform/storage/SecureStorageError.h"
 
 #include "StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"

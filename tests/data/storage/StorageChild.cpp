@@ -3,9 +3,9 @@
 //                       write is durable; the test kills it at a moment of its choosing.
 //   secure-open <dir>:  opens the secure storage through the real plug-in and prints "open" or the
 //                       error.
-#include "platform/BoxDatabase.h"
-#include "platform/SecureStorage.h"
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
+#include "platform/storage/BoxDatabase.h"
+#include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
 
 #include <QCoreApplication>

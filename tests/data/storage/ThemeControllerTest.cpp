@@ -1,9 +1,9 @@
-#include "theme/ThemeController.h"
-#include "storage/LocalStore.h"
+#include "data/storage/LocalStore.h"
+#include "ui/shell/ThemeController.h"
 
-#include "AppPalette.h"
-#include "AppTheme.h"
-#include "PaletteHolder.h"
+#include "ui/shell/AppPalette.h"
+#include "ui/shell/AppTheme.h"
+#include "ui/shell/PaletteHolder.h"
 
 #include "StorageTestSupport.h"
 

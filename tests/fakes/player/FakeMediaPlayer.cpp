@@ -1,6 +1,6 @@
 #include "FakeMediaPlayer.h"
 
-#include "media/VideoOutput.h"
+#include "player/media/VideoOutput.h"
 
 namespace {
 int g_live = 0;

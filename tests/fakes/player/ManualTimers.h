@@ -1,9 +1,9 @@
 #pragma once
 
-#include "OneShotTimer.h"
-#include "TimerDriver.h"
+#include "platform/async/OneShotTimer.h"
+#include "platform/async/TimerDriver.h"
 
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 
 #include <chrono>
 #include <vector>

@@ -18,7 +18,7 @@ TEST_F(PlayerPageTest, ShowsTheControllersVideoOutput)
     MpvPlayerController& controller = start(movie(1));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brelt/player/screen/PlayerScreen.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brelt/ui/player/PlayerScreen.qml")));
     std::unique_ptr<QObject> page(component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))}}));
     ASSERT_TRUE(page) << component.errorString().toStdString();

@@ -5,7 +5,7 @@
 #include "MpvLibsPlugin.h"
 #include "VideoOutputPlugin.h"
 
-#include "platform/MethodChannel.h"
+#include "platform/channels/MethodChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "player/screen/DiagnosticsPanelModel.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "ui/player/DiagnosticsPanelModel.h"
 
 #include <gtest/gtest.h>
 

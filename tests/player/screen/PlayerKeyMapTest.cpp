@@ -1,4 +1,4 @@
-#include "player/screen/PlayerKeyMap.h"
+#include "ui/player/PlayerKeyMap.h"
 
 #include <Qt>
 

@@ -1,5 +1,5 @@
-#include "player/screen/PlayerLabels.h"
-#include "player/PlayRequest.h"
+#include "data/play/PlayRequest.h"
+#include "ui/player/PlayerLabels.h"
 
 #include <gtest/gtest.h>
 

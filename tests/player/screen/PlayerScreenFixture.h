@@ -2,11 +2,11 @@
 
 #include "player/engine/PlayerControllerFixture.h"
 
-#include "platform/BinaryMessenger.h"
-#include "platform/MethodChannel.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "player/screen/PlayerScreenState.h"
+#include "platform/channels/BinaryMessenger.h"
+#include "platform/channels/MethodChannel.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "ui/player/PlayerScreenState.h"
 
 // The player page's state over a controller on a fake player, with manual time, a window-management
 // plug-in that keeps a full-screen flag, and a navigator holding a page below the player.

@@ -1,7 +1,7 @@
+#include "data/play/PlayRequest.h"
 #include "player/OpenPlayer.h"
-#include "player/PlayRequest.h"
 
-#include "platform/Navigator.h"
+#include "platform/navigation/Navigator.h"
 
 #include "support/TestSupport.h"
 

@@ -7,9 +7,9 @@
 #include "ScreenBrightnessPlugin.h"
 #include "SystemVolumePlugin.h"
 
-#include "platform/MethodChannel.h"
-#include "platform/ScreenBrightness.h"
-#include "platform/SystemVolume.h"
+#include "platform/channels/MethodChannel.h"
+#include "platform/device/ScreenBrightness.h"
+#include "platform/device/SystemVolume.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "../QmlScene.h"
 
-#include "platform/OverlayHost.h"
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
+#include "platform/navigation/OverlayHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HomeRules.h"
+#include "ui/home/HomeRules.h"
 
 #include <QDateTime>
 

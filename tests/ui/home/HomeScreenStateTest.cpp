@@ -1,8 +1,9 @@
 #include "HomeTestStack.h"
 
-#include "HomeScreenState.h"
+#include "ui/home/HomeScreenState.h"
 
-#include "platform/Translator.h"
+#include "data/catalog/CatalogRefreshState.h"
+#include "platform/i18n/Translator.h"
 #include "ui/shell/ShellActions.h"
 
 #include <QSignalSpy>
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using TestSupport::run;
-using namespace AppRoutes::Names;
+using namespace RouteNames;
 
 namespace {
 const char kThreeTiles[] = R"({"tiles":[
@@ -123,8 +124,8 @@ TEST_F(HomeScreenStateTest, TheLastUpdateTimeShowsInTheSubtitlesAndTheFooterWhen
     const qint64 at = QDateTime(QDate(2026, 3, 5), QTime(0, 5), Qt::LocalTime).toMSecsSinceEpoch();
     run(s.store->setLastCatalogUpdate(at));
     QSignalSpy footer(&state, &HomeScreenState::footerTextChanged);
-    ShellActions::instance().setRefreshing(true);
-    ShellActions::instance().setRefreshing(false);
+    CatalogRefreshState::instance().setRunning(true);
+    CatalogRefreshState::instance().setRunning(false);
     EXPECT_GE(footer.count(), 1);
     const QString updated = translate("home.last_update", {{"time", "12:05 am"}});
     EXPECT_EQ(tile(state, "live").value("subtitle"), updated);

@@ -1,13 +1,13 @@
 #include "../QmlScene.h"
 #include "HomeTestStack.h"
 
-#include "HomeScreenState.h"
+#include "ui/home/HomeScreenState.h"
 
 #include "ui/shell/ShellActions.h"
 
 #include <gtest/gtest.h>
 
-using namespace AppRoutes::Names;
+using namespace RouteNames;
 
 namespace {
 const char kScene[] = R"(

@@ -4,22 +4,22 @@
 #include "FakeProvider.h"
 
 #include "core/AppRoutes.h"
-#include "core/backend/BackendClient.h"
-#include "core/backend/announcements/AnnouncementsClient.h"
-#include "core/backend/announcements/AnnouncementsService.h"
-#include "core/backend/homepanel/HomePanelService.h"
 #include "data/CurrentCredentialsService.h"
+#include "data/backend/BackendClient.h"
+#include "data/backend/announcements/AnnouncementsClient.h"
+#include "data/backend/announcements/AnnouncementsService.h"
+#include "data/backend/homepanel/HomePanelService.h"
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/catalog/VodCatalogService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "support/TestSupport.h"
 #include "ui/shell/ClockStatusService.h"
 
@@ -56,7 +56,7 @@ public:
         auto& client = services.put(std::make_unique<AnnouncementsClient>(*backendClient));
         announcements = &services.put(std::make_unique<AnnouncementsService>(client, *store));
         Navigator::setInstance(&navigator);
-        navigator.replaceAll(AppRoutes::Names::kHome);
+        navigator.replaceAll(RouteNames::kHome);
     }
     ~HomeTestStack()
     {
@@ -92,7 +92,7 @@ public:
 
     static QList<RouteEntry> pagelessRoutes()
     {
-        using namespace AppRoutes::Names;
+        using namespace RouteNames;
         QList<RouteEntry> table;
         for (const QString& name : {kHome, kLiveTv, kMovies, kSeries, kAnnouncements, kSettings})
             table.append(RouteEntry{name, QUrl(), RouteEntry::BackGuard::guarded, {}, {}});

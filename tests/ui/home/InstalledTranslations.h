@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Translator.h"
+#include "platform/i18n/Translator.h"
 
 // Puts the translation tables into qsTr lookups from the first language on, English included (a
 // scene that starts in English changes no language, so nothing would install them). Declare it

@@ -1,5 +1,5 @@
-#include "ui/kit/ViewRules.h"
 #include "ui/kit/SortMode.h"
+#include "ui/kit/ViewRules.h"
 
 #include <gtest/gtest.h>
 

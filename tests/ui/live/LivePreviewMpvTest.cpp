@@ -2,7 +2,7 @@
 
 #include "FakeStreamServer.h"
 
-#include "platform/Spawn.h"
+#include "platform/async/Spawn.h"
 #include "player/media/MpvMediaPlayer.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST_F(LivePreviewMpvTest, FullScreenAndBackPlayOnWithoutANewConnection)
     const int requests = m_server.requestCount(pathOf(7));
 
     spawn(m_live.openChannelFullScreen(channel(7)), QStringLiteral("test"));
-    ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == AppRoutes::Names::kPlayer; }));
+    ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kPlayer; }));
     auto* full = ServiceRegistry::instance().find<MpvPlayerController>();
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->isAdopted());

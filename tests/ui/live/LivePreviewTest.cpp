@@ -3,8 +3,8 @@
 #include "FakeMediaPlayer.h"
 #include "ManualTimers.h"
 
-#include "platform/Spawn.h"
-#include "player/SignalWait.h"
+#include "platform/async/SignalWait.h"
+#include "platform/async/Spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ protected:
     void openFullScreen(qint64 id)
     {
         spawn(m_live.openChannelFullScreen(channel(id)), QStringLiteral("test"));
-        ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == AppRoutes::Names::kPlayer; }));
+        ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kPlayer; }));
     }
     void closeFullScreen()
     {
@@ -221,7 +221,7 @@ TEST_F(LivePreviewTest, ClosingWhileThePlayerRouteHoldsThePreviewStillReleasesIt
     EXPECT_EQ(KeepAwakeHolder::instance().ownerCount(), 1);
 
     m_navigator.back();
-    ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == AppRoutes::Names::kLiveTv; }));
+    ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kLiveTv; }));
     EXPECT_EQ(m_live.previewPlayer(), nullptr);
     EXPECT_EQ(m_players.size(), 1u);
     EXPECT_EQ(KeepAwakeHolder::instance().ownerCount(), 0);

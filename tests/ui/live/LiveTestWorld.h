@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LiveTvController.h"
+#include "ui/live/LiveTvController.h"
 
 #include "core/AppRoutes.h"
 #include "data/CurrentCredentialsService.h"
@@ -8,8 +8,8 @@
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "player/KeepAwakeHolder.h"
 #include "player/MpvPlayerController.h"
 #include "player/PlayerDisposalTracker.h"
@@ -36,7 +36,7 @@ public:
         services.put(std::make_unique<ProviderService>(*credentials));
         KeepAwakeHolder::instance().setApplier([](bool) {});
         Navigator::setInstance(&navigator);
-        navigator.push(AppRoutes::Names::kLiveTv);
+        navigator.push(RouteNames::kLiveTv);
     }
     ~LiveTestWorld()
     {
@@ -63,10 +63,10 @@ public:
 private:
     static QList<RouteEntry> routes(PlayerRoute playerRoute)
     {
-        RouteEntry player{AppRoutes::Names::kPlayer, {}, {}, {}, {}};
+        RouteEntry player{RouteNames::kPlayer, {}, {}, {}, {}};
         if (playerRoute == PlayerRoute::withController)
             player = AppRoutes::withLazyController<MpvPlayerController>(player);
-        return {RouteEntry{AppRoutes::Names::kLiveTv, {}, {}, {}, {}}, player};
+        return {RouteEntry{RouteNames::kLiveTv, {}, {}, {}, {}}, player};
     }
 
     QTemporaryDir m_dir;

@@ -1,5 +1,5 @@
-#include "LiveTvController.h"
-#include "LivePseudoCategories.h"
+#include "ui/live/LivePseudoCategories.h"
+#include "ui/live/LiveTvController.h"
 
 #include "FakeProvider.h"
 #include "data/CurrentCredentialsService.h"
@@ -9,10 +9,10 @@
 #include "data/provider/ProviderService.h"
 #include "data/session/ProfileStore.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/SecureStorage.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/async/Clock.h"
+#include "platform/http/HttpClient.h"
+#include "platform/registry/ServiceRegistry.h"
+#include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 

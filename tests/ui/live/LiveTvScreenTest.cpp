@@ -143,10 +143,10 @@ TEST_P(LiveTvScreenLanguageTest, SelectPreviewsARowAndSelectAgainPlaysItFullScre
     ASSERT_TRUE(QmlScene::until([this] { return m_live.previewReady(); }));
     EXPECT_EQ(m_live.previewedChannelId(), m_live.channelModel()->channels()[1].id);
     EXPECT_EQ(scene.find("previewName")->property("text").toString(), m_live.channelModel()->channels()[1].name);
-    EXPECT_EQ(m_navigator.currentRoute(), AppRoutes::Names::kLiveTv);
+    EXPECT_EQ(m_navigator.currentRoute(), RouteNames::kLiveTv);
 
     scene.press(Qt::Key_Return);
-    EXPECT_TRUE(QmlScene::until([this] { return m_navigator.currentRoute() == AppRoutes::Names::kPlayer; }));
+    EXPECT_TRUE(QmlScene::until([this] { return m_navigator.currentRoute() == RouteNames::kPlayer; }));
     EXPECT_EQ(m_players.size(), 1u) << "the preview's player goes full screen";
 }
 

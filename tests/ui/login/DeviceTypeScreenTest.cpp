@@ -1,19 +1,19 @@
 #include "../QmlScene.h"
 
-#include "DeviceTypeScreenState.h"
+#include "ui/login/DeviceTypeScreenState.h"
 
 #include "core/AppRoutes.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 using BreltPreferences::DeviceTypePref;
-using namespace AppRoutes::Names;
+using namespace RouteNames;
 
 namespace {
 // The device set-up page offscreen over the real preferences in a temporary folder.

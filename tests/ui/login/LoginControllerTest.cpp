@@ -1,9 +1,9 @@
-#include "LoginController.h"
+#include "ui/login/LoginController.h"
 
 #include "core/AppRoutes.h"
 #include "core/backend/ConfigEnvelope.h"
 #include "data/session/SessionTestStack.h"
-#include "platform/Navigator.h"
+#include "platform/navigation/Navigator.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using TestSupport::run;
-using namespace AppRoutes::Names;
+using namespace RouteNames;
 
 namespace {
 using Progress = std::vector<std::pair<int, int>>;

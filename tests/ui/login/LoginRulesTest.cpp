@@ -1,4 +1,4 @@
-#include "LoginRules.h"
+#include "ui/login/LoginRules.h"
 
 #include <gtest/gtest.h>
 

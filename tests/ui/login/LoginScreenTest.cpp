@@ -1,7 +1,7 @@
 #include "../QmlScene.h"
 
 #include "../home/InstalledTranslations.h"
-#include "LoginController.h"
+#include "ui/login/LoginController.h"
 
 #include <gtest/gtest.h>
 

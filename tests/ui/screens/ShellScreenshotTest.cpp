@@ -1,6 +1,6 @@
 #include "../QmlScene.h"
 
-#include "platform/OverlayHost.h"
+#include "platform/navigation/OverlayHost.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "../QmlScene.h"
 
-#include "core/AppRoutes.h"
-#include "platform/Clock.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/ServiceRegistry.h"
+#include "ui/shell/RouteNames.h"
+#include "platform/async/Clock.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "ui/shell/BackPressGuard.h"
 #include "ui/shell/ShellActions.h"
 
@@ -18,8 +18,8 @@ namespace {
 QList<RouteEntry> routes()
 {
     QList<RouteEntry> table;
-    for (const QString& name : {AppRoutes::Names::kHome, AppRoutes::Names::kLiveTv, AppRoutes::Names::kSettings,
-                                AppRoutes::Names::kPlaylists})
+    for (const QString& name : {RouteNames::kHome, RouteNames::kLiveTv, RouteNames::kSettings,
+                                RouteNames::kPlaylists})
         table.append(RouteEntry{name, QUrl(), RouteEntry::BackGuard::guarded, {}, {}});
     return table;
 }
@@ -82,25 +82,25 @@ TEST_F(BackPressTest, RootPageClosesOnASecondPressWithinTwoSeconds)
 TEST_F(BackPressTest, OtherPagesGoBackOrHome)
 {
     BackPressGuard guard;
-    m_navigator.push(AppRoutes::Names::kLiveTv);
-    m_navigator.push(AppRoutes::Names::kSettings);
+    m_navigator.push(RouteNames::kLiveTv);
+    m_navigator.push(RouteNames::kSettings);
     guard.onBack();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kLiveTv});
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kLiveTv});
     guard.onBack();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome})
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kHome})
         << "alone: the home page replaces it";
     guard.onBack();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome}) << "already home: nothing";
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kHome}) << "already home: nothing";
 
     OverlayHost::instance().showNotice("Title", "Message");
-    m_navigator.push(AppRoutes::Names::kSettings);
+    m_navigator.push(RouteNames::kSettings);
     guard.onBack();
     EXPECT_FALSE(OverlayHost::instance().hasNotice()) << "a showing notice goes first";
     EXPECT_EQ(m_navigator.depth(), 2);
     m_navigator.back();
 
     guard.setProperty("removed", true);
-    m_navigator.push(AppRoutes::Names::kSettings);
+    m_navigator.push(RouteNames::kSettings);
     guard.onBack();
     EXPECT_EQ(m_navigator.depth(), 2) << "a removed page ignores the request";
     EXPECT_EQ(m_closes, 0);
@@ -123,16 +123,16 @@ TEST_F(BackPressTest, PagesTakeEscapeThemselvesAndIgnoreHeldKeys)
 
 TEST_F(BackPressTest, ShellActionsNavigate)
 {
-    m_navigator.push(AppRoutes::Names::kLiveTv);
+    m_navigator.push(RouteNames::kLiveTv);
     ShellActions& actions = ShellActions::instance();
     actions.openPlaylists();
     actions.openPlaylists();
-    EXPECT_EQ(m_navigator.routeNames(), (QStringList{AppRoutes::Names::kLiveTv, AppRoutes::Names::kPlaylists}));
+    EXPECT_EQ(m_navigator.routeNames(), (QStringList{RouteNames::kLiveTv, RouteNames::kPlaylists}));
     actions.backOrHome();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kLiveTv});
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kLiveTv});
     actions.backOrHome();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome});
-    m_navigator.push(AppRoutes::Names::kSettings);
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kHome});
+    m_navigator.push(RouteNames::kSettings);
     actions.goHome();
-    EXPECT_EQ(m_navigator.routeNames(), QStringList{AppRoutes::Names::kHome});
+    EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kHome});
 }

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/async/Clock.h"
 #include "ui/shell/ClockFormat.h"
 #include "ui/shell/ClockStatusService.h"
 

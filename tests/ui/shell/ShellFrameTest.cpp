@@ -2,8 +2,8 @@
 
 #include "core/AppRoutes.h"
 #include "data/models/VodCatalogState.h"
-#include "platform/Navigator.h"
-#include "platform/ServiceRegistry.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "ui/shell/HubHeaderRules.h"
 #include "ui/shell/NavSidebarModel.h"
 
@@ -12,7 +12,7 @@
 namespace {
 QList<RouteEntry> routes()
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     QList<RouteEntry> table;
     for (const QString& name : {kHome, kLiveTv, kMovies, kSeries, kAnnouncements, kSettings})
         table.append(RouteEntry{name, QUrl(), RouteEntry::BackGuard::guarded, {}, {}});
@@ -56,7 +56,7 @@ TEST(NavSidebarModel, CatalogueEntriesHideOnlyWhenFinishedWithoutItems)
 
 TEST_F(NavigationTest, SidebarReplacesOrPushesAndIgnoresTheCurrentDestination)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     NavSidebarModel model;
     m_navigator.push(kLiveTv);
     model.setCurrent(int(KavrenNavDestination::liveTv));
@@ -71,7 +71,7 @@ TEST_F(NavigationTest, SidebarReplacesOrPushesAndIgnoresTheCurrentDestination)
 
 TEST_F(NavigationTest, HubTabsAndBreakpoints)
 {
-    using namespace AppRoutes::Names;
+    using namespace RouteNames;
     m_navigator.push(kLiveTv);
     m_navigator.push(kMovies);
     HubHeaderRules::switchTab(int(HubTab::movies), int(HubTab::movies));

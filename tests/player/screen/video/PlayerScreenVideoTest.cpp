@@ -6,10 +6,10 @@
 #include "data/library/LibraryService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
-#include "platform/Navigator.h"
-#include "platform/OverlayHost.h"
-#include "platform/ServiceRegistry.h"
-#include "player/DiagnosticsLog.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "player/KeepAwakeHolder.h"
 #include "player/MpvPlayerController.h"
 #include "player/PlayerDisposalTracker.h"
@@ -51,7 +51,7 @@ QList<RouteEntry> routes()
 {
     QList<RouteEntry> table = AppRoutes::pages();
     for (RouteEntry& entry : table) {
-        if (entry.name == AppRoutes::Names::kSplash)
+        if (entry.name == RouteNames::kSplash)
             entry = RouteEntry{entry.name, QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml")), {}, {}, {}};
     }
     return table;
@@ -201,7 +201,7 @@ protected:
 TEST_F(PlayerScreenVideoTest, PlaysAClipWithItsControlsAndSheets)
 {
     ServiceRegistry::instance().put(std::make_unique<LibraryService>(*m_store));
-    ASSERT_TRUE(RootApp::navigator().push(AppRoutes::Names::kPlayer, QVariant::fromValue(season())));
+    ASSERT_TRUE(RootApp::navigator().push(RouteNames::kPlayer, QVariant::fromValue(season())));
     ASSERT_TRUE(waitUntil([this] { return controller() != nullptr; }));
     ASSERT_TRUE(waitUntil([this] { return controller()->playing() && !controller()->buffering(); }, 15000));
     ASSERT_TRUE(waitUntil([this] { return colourCount(m_window.grabWindow()) > 8; }, 10000));

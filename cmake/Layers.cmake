@@ -1,0 +1,91 @@
+# The application is five layers, each a static library that links only the layers below it:
+#
+#   brelt_platform <- brelt_data <- brelt_player <- brelt_ui <- brelt_core
+#
+# Every layer sees its own folder and the folders below it through an include root of its own in
+# the build tree (symbolic links to the source folders), so a header of a higher layer is simply
+# not there: an include that points up fails to compile. Includes name their folder:
+# #include "platform/http/HttpClient.h".
+#
+# The targets are made here, at the top of the tree, so resource and QML file paths stay relative
+# to the repository root (qrc:/Brelt/ui/shell/RootApp.qml).
+
+find_package(Qt6 REQUIRED COMPONENTS OpenGL)
+find_package(simdjson REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+
+set(BRELT_LAYERS platform data player ui core)
+
+# Makes build/layers/<layer>/ with links to the source folders that layer may include.
+function(brelt_layer_include_root layer)
+    set(root ${CMAKE_BINARY_DIR}/layers/${layer})
+    file(MAKE_DIRECTORY ${root})
+    list(FIND BRELT_LAYERS ${layer} own_index)
+    set(visible engine)
+    foreach(index RANGE ${own_index})
+        list(GET BRELT_LAYERS ${index} below)
+        list(APPEND visible ${below})
+    endforeach()
+    foreach(folder IN LISTS visible)
+        if(NOT EXISTS ${root}/${folder})
+            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+        endif()
+    endforeach()
+endfunction()
+
+function(brelt_add_layer layer)
+    cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/${layer}/*.h)
+    if(ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+    endif()
+    add_library(brelt_${layer} STATIC ${sources})
+    brelt_layer_include_root(${layer})
+    target_include_directories(brelt_${layer} PUBLIC ${CMAKE_BINARY_DIR}/layers/${layer})
+    target_link_libraries(brelt_${layer} PUBLIC ${ARG_LINKS})
+endfunction()
+
+brelt_add_layer(platform LINKS
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::Network Qt6::Concurrent Qt6::DBus
+    QCoro6::Core QCoro6::Network QCoro6::Qml QCoro6::Quick
+    brelt_method_codec simdjson::simdjson SQLite::SQLite3 OpenSSL::Crypto)
+target_include_directories(brelt_platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
+
+brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE)
+brelt_add_layer(player LINKS brelt_data PkgConfig::MPV Qt6::OpenGL)
+# The QML module lists the player's video item as a foreign type, so it needs the player's types.
+qt_extract_metatypes(brelt_player)
+
+brelt_add_layer(ui LINKS brelt_player Qt6::QuickControls2)
+file(GLOB_RECURSE BRELT_UI_QML RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.qml)
+file(GLOB BRELT_ASSETS RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/assets/translations/*.json
+    ${CMAKE_SOURCE_DIR}/assets/icons/*.svg
+    ${CMAKE_SOURCE_DIR}/assets/branding/*.png)
+qt_add_qml_module(brelt_ui
+    URI Brelt
+    VERSION 1.0
+    NO_PLUGIN
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brelt
+    QML_FILES ${BRELT_UI_QML}
+    RESOURCES ${BRELT_ASSETS})
+# The generated type registration includes the headers of QML types by their bare names.
+file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)
+foreach(folder IN LISTS ui_folders)
+    if(IS_DIRECTORY ${folder})
+        target_include_directories(brelt_ui PRIVATE ${folder})
+    endif()
+endforeach()
+
+# The module entry point goes into the shared module alone.
+brelt_add_layer(core LINKS brelt_ui EXCLUDE core/AppModuleEntry.cpp)
+
+add_library(app MODULE core/AppModuleEntry.cpp)
+target_link_libraries(app PRIVATE brelt_core)
+set_target_properties(app PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${BRELT_DATA_DIR})

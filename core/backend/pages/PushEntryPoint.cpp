@@ -1,6 +1,0 @@
-#include "PushEntryPoint.h"
-
-QCoro::Task<> handleBackgroundPushMessage(QVariantMap)
-{
-    co_return;
-}

@@ -1,0 +1,82 @@
+#include "data/backend/DeviceRegistration.h"
+
+#include "data/backend/BackendClient.h"
+#include "data/backend/DeviceIdentityService.h"
+
+#include "platform/diagnostics/DiagnosticsLog.h"
+
+#include <QUrl>
+
+namespace DeviceRegistration {
+namespace {
+constexpr const char* kTag = "backend";
+
+JsonValue textOrNull(const std::optional<QString>& text)
+{
+    return text ? JsonValue(*text) : JsonValue::null();
+}
+
+QCoro::Task<> sendRegistration(BackendClient& backend, DeviceIdentityService& identity,
+                               std::optional<QString> serverUrl)
+{
+    const std::optional<QString> host = connectedHost(serverUrl);
+    auto gettingUid = identity.deviceUid();
+    const QString uid = co_await gettingUid;
+    auto gettingName = identity.deviceName();
+    const QString name = co_await gettingName;
+    auto gettingMac = identity.macAddress();
+    const std::optional<QString> mac = co_await gettingMac;
+    JsonObject body;
+    body.append("device_uid", JsonValue(uid));
+    body.append("device_info", JsonValue(name));
+    body.append("mac_address", textOrNull(mac));
+    body.append("fcm_token", JsonValue::null());
+    body.append("connected_host", textOrNull(host));
+    auto posting = backend.post(QStringLiteral("/device/register"), JsonValue(std::move(body)));
+    const BackendResponse response = co_await posting;
+    const JsonValue& token = response.data()["api_session_token"];
+    if (response.status == 200 && response.body.isObject() && response.data().isObject() && token.isString() &&
+        !token.toString().isEmpty())
+        backend.setToken(token.toString());
+}
+} // namespace
+
+std::optional<QString> connectedHost(const std::optional<QString>& serverUrl)
+{
+    if (!serverUrl)
+        return std::nullopt;
+    const QUrl url(*serverUrl, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url.host().toLower();
+}
+
+QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& identity,
+                             std::optional<QString> serverUrl)
+{
+    try {
+        auto registering = sendRegistration(backend, identity, std::move(serverUrl));
+        co_await registering;
+    } catch (const std::exception& error) {
+        // The text names no token, identifier or body: HTTP errors are already redacted.
+        DiagnosticsLog::log(QStringLiteral("device registration failed: ") + QString::fromUtf8(error.what()), kTag,
+                            DiagLevel::warn);
+    } catch (...) {
+        DiagnosticsLog::log(QStringLiteral("device registration failed"), kTag, DiagLevel::warn);
+    }
+}
+
+QCoro::Task<> sendDeviceDeletion(BackendClient& backend, DeviceIdentityService& identity)
+{
+    auto gettingUid = identity.deviceUid();
+    const QString uid = co_await gettingUid;
+    try {
+        auto deleting =
+            backend.deleteWithBody(QStringLiteral("/device"), JsonObject{{"device_uid", JsonValue(uid)}});
+        co_await deleting;
+    } catch (...) {
+        // Forgetting the device locally goes on regardless.
+    }
+}
+
+} // namespace DeviceRegistration

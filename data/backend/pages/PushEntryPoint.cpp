@@ -1,0 +1,6 @@
+#include "data/backend/pages/PushEntryPoint.h"
+
+QCoro::Task<> handleBackgroundPushMessage(QVariantMap)
+{
+    co_return;
+}

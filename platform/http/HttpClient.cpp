@@ -1,0 +1,337 @@
+#include "platform/http/HttpClient.h"
+
+#include "platform/json/JsonError.h"
+
+#include <QCoreApplication>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+// Bodies up to this size are decoded on the event loop; larger ones on a worker.
+constexpr qsizetype kInlineDecodeLimit = 512 * 1024;
+// The parser of large JSON bodies reads a little past the end.
+constexpr qsizetype kBodyPadding = 64;
+
+enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge, bodyDeclined };
+
+// What the signal handlers of one exchange share with the awaiting coroutine. Handlers hold it by
+// shared pointer: the coroutine may finish inside a handler (an abort finishes the reply at once).
+struct Exchange {
+    QByteArray body;
+    StopReason reason = StopReason::none;
+    bool certificateFailed = false;
+    bool headersSeen = false;
+    qint64 maxBodyBytes = 0;
+    std::function<bool(const HttpResponse&)> acceptBody;
+};
+
+int statusOf(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+HttpResponse headOf(const QNetworkReply* reply)
+{
+    HttpResponse head;
+    head.url = reply->url();
+    head.status = statusOf(reply);
+    for (const auto& pair : reply->rawHeaderPairs())
+        head.headers.append({pair.first, pair.second});
+    return head;
+}
+
+void stop(QNetworkReply* reply, Exchange& exchange, StopReason reason)
+{
+    if (exchange.reason == StopReason::none)
+        exchange.reason = reason;
+    reply->abort();
+}
+
+void onHeaders(QNetworkReply* reply, Exchange& exchange)
+{
+    const int status = statusOf(reply);
+    if (exchange.headersSeen || status == 0 ||
+        (status >= 300 && status < 400 && reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()))
+        return;
+    exchange.headersSeen = true;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (exchange.maxBodyBytes > 0 && length > exchange.maxBodyBytes) {
+        stop(reply, exchange, StopReason::tooLarge);
+        return;
+    }
+    if (exchange.acceptBody && !exchange.acceptBody(headOf(reply))) {
+        stop(reply, exchange, StopReason::bodyDeclined);
+        return;
+    }
+    if (length > 0)
+        exchange.body.reserve(length + kBodyPadding);
+}
+
+void onData(QNetworkReply* reply, Exchange& exchange)
+{
+    exchange.body.append(reply->readAll());
+    if (exchange.maxBodyBytes > 0 && exchange.body.size() > exchange.maxBodyBytes)
+        stop(reply, exchange, StopReason::tooLarge);
+}
+
+QTimer* makeTimer(QNetworkReply* reply, std::chrono::milliseconds interval)
+{
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setInterval(interval);
+    return timer;
+}
+
+// Wires the reply's signals to the exchange and arms the time-outs.
+void stopOnCancel(QNetworkReply* reply, const std::shared_ptr<Exchange>& exchange, const HttpCancelToken& cancel)
+{
+    QObject::connect(cancel.state(), &HttpCancelState::cancelRequested, reply,
+                     [reply, exchange] { stop(reply, *exchange, StopReason::cancelled); });
+}
+
+void watch(QNetworkReply* reply, const std::shared_ptr<Exchange>& exchange, const HttpClientOptions& options,
+           const std::optional<HttpCancelToken>& cancel)
+{
+    QTimer* connectTimer = makeTimer(reply, options.connectTimeout);
+    QTimer* receiveTimer = makeTimer(reply, options.receiveTimeout);
+    QObject::connect(connectTimer, &QTimer::timeout, reply,
+                     [reply, exchange] { stop(reply, *exchange, StopReason::connectTimeout); });
+    QObject::connect(receiveTimer, &QTimer::timeout, reply,
+                     [reply, exchange] { stop(reply, *exchange, StopReason::receiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [connectTimer, receiveTimer] {
+        connectTimer->stop();
+        receiveTimer->start();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, exchange, receiveTimer] {
+        receiveTimer->start();
+        onHeaders(reply, *exchange);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, exchange, receiveTimer] {
+        receiveTimer->start();
+        onData(reply, *exchange);
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [exchange](const QList<QSslError>&) { exchange->certificateFailed = true; });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [connectTimer, receiveTimer] {
+        connectTimer->stop();
+        receiveTimer->stop();
+    });
+    if (cancel)
+        stopOnCancel(reply, exchange, *cancel);
+    connectTimer->start();
+}
+
+QString networkErrorName(QNetworkReply::NetworkError error)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+}
+
+bool defaultAcceptStatus(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// Turns the finished exchange into its response, or throws its error.
+HttpResponse conclude(QNetworkReply* reply, Exchange& exchange, const HttpClientOptions& options,
+                      const QString& address)
+{
+    if (exchange.reason == StopReason::none)
+        exchange.body.append(reply->readAll());
+    switch (exchange.reason) {
+    case StopReason::connectTimeout:
+        throw HttpError(HttpErrorKind::connectTimeout, QStringLiteral("Connecting to %1 timed out after %2 ms")
+                                                           .arg(address)
+                                                           .arg(options.connectTimeout.count()));
+    case StopReason::receiveTimeout:
+        throw HttpError(
+            HttpErrorKind::receiveTimeout,
+            QStringLiteral("No answer from %1 within %2 ms").arg(address).arg(options.receiveTimeout.count()));
+    case StopReason::cancelled:
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
+    case StopReason::tooLarge:
+        throw HttpError(
+            HttpErrorKind::tooLarge,
+            QStringLiteral("Answer from %1 is larger than %2 bytes").arg(address).arg(options.maxBodyBytes));
+    case StopReason::bodyDeclined: {
+        HttpResponse head = headOf(reply);
+        head.bodySkipped = true;
+        return head;
+    }
+    case StopReason::none:
+        break;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    if (exchange.certificateFailed || error == QNetworkReply::SslHandshakeFailedError)
+        throw HttpError(HttpErrorKind::certificate,
+                        QStringLiteral("Secure connection to %1 failed verification").arg(address));
+    HttpResponse response = headOf(reply);
+    // Transport and proxy failures; a status with such an error is an answer cut short.
+    if (response.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
+        throw HttpError(HttpErrorKind::connection,
+                        QStringLiteral("Connection to %1 failed (%2)").arg(address, networkErrorName(error)));
+    const auto& accept = options.acceptStatus ? options.acceptStatus : defaultAcceptStatus;
+    if (exchange.body.data_ptr().freeSpaceAtEnd() < kBodyPadding)
+        exchange.body.reserve(exchange.body.size() + kBodyPadding);
+    response.body = std::move(exchange.body);
+    if (!accept(response.status)) {
+        const int status = response.status;
+        throw HttpError(HttpErrorKind::status, QStringLiteral("HTTP %1 from %2").arg(status).arg(address),
+                        std::move(response));
+    }
+    return response;
+}
+
+QNetworkRequest makeRequest(const HttpRequest& request, const HttpClientOptions& options)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setTransferTimeout(0);
+    for (const auto& [name, value] : options.headers)
+        networkRequest.setRawHeader(name, value);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    return networkRequest;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const
+    {
+        reply->disconnect();
+        if (!reply->isFinished())
+            reply->abort();
+        reply->deleteLater();
+    }
+};
+} // namespace
+
+HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options)) {}
+
+HttpClient::HttpClient(const HttpClient& other) : m_options(other.m_options) {}
+
+HttpClient& HttpClient::operator=(const HttpClient& other)
+{
+    m_options = other.m_options;
+    return *this;
+}
+
+HttpClient::~HttpClient()
+{
+    cancelRunningRequests();
+}
+
+void HttpClient::cancelRunningRequests()
+{
+    // Running requests hold copies of the token. They see it cancelled at once, but the abort
+    // waits for the event loop: aborting now would resume their callers inside their owner's
+    // destructor.
+    if (!m_lifetime.isShared())
+        return;
+    HttpCancelState* state = m_lifetime.state();
+    state->cancelled = true;
+    QMetaObject::invokeMethod(
+        state, [lifetime = m_lifetime] { Q_EMIT lifetime.state()->cancelRequested(); }, Qt::QueuedConnection);
+}
+
+QNetworkAccessManager& HttpClient::network()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+void HttpClient::clearConnectionCache()
+{
+    network().clearConnectionCache();
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
+{
+    // Nothing of this object is used after the first suspension: a client may go away while its
+    // requests run.
+    const HttpClientOptions options = m_options;
+    const HttpCancelToken lifetime = m_lifetime;
+    const QString address = HttpError::safeAddress(request.url);
+    const QString scheme = request.url.scheme().toLower();
+    if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        throw HttpError(HttpErrorKind::unsupportedUrl, QStringLiteral("Unsupported address: %1").arg(address));
+    if (request.cancel && request.cancel->isCancelled())
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
+
+    auto exchange = std::make_shared<Exchange>();
+    exchange->maxBodyBytes = options.maxBodyBytes;
+    exchange->acceptBody = request.acceptBody;
+    const QNetworkRequest networkRequest = makeRequest(request, options);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        request.method == "GET" ? network().get(networkRequest)
+                                : network().sendCustomRequest(networkRequest, request.method, request.body));
+    watch(reply.get(), exchange, options, request.cancel);
+    stopOnCancel(reply.get(), exchange, lifetime);
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    if (lifetime.isCancelled())
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
+    co_return conclude(reply.get(), *exchange, options, address);
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, std::optional<HttpCancelToken> cancel) const
+{
+    HttpRequest request;
+    request.url = std::move(url);
+    request.cancel = std::move(cancel);
+    return send(std::move(request));
+}
+
+JsonValue HttpClient::decodeBody(const HttpResponse& response, HttpBodyType type)
+{
+    if (type == HttpBodyType::automatic)
+        type = response.isJson() ? HttpBodyType::json : HttpBodyType::text;
+    switch (type) {
+    case HttpBodyType::bytes:
+        return JsonValue::fromUtf8(response.body);
+    case HttpBodyType::text:
+        return JsonValue(response.text());
+    case HttpBodyType::json:
+    case HttpBodyType::automatic:
+        break;
+    }
+    const bool blank = std::all_of(response.body.cbegin(), response.body.cend(),
+                                   [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    if (blank)
+        return JsonValue::null();
+    try {
+        return JsonValue::parse(response.body);
+    } catch (const JsonParseError& error) {
+        throw HttpError(HttpErrorKind::badBody,
+                        QStringLiteral("Answer from %1 is not JSON: %2")
+                            .arg(HttpError::safeAddress(response.url), QString::fromUtf8(error.what())),
+                        response);
+    }
+}
+
+QCoro::Task<JsonValue> HttpClient::decodeBodyInBackground(HttpResponse response, HttpBodyType type)
+{
+    if (response.body.size() <= kInlineDecodeLimit || type == HttpBodyType::bytes)
+        co_return decodeBody(response, type);
+    auto future = QtConcurrent::run(&HttpClient::decodeBody, response, type);
+    co_return co_await future;
+}
+
+QCoro::Task<JsonValue> HttpClient::fetch(HttpRequest request, HttpBodyType type) const
+{
+    auto task = send(std::move(request));
+    HttpResponse response = co_await task;
+    auto decoding = decodeBodyInBackground(std::move(response), type);
+    co_return co_await decoding;
+}

@@ -1,0 +1,105 @@
+#include "platform/registry/ServiceRegistry.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+ServiceRegistry::~ServiceRegistry()
+{
+    clear();
+}
+
+ServiceRegistry& ServiceRegistry::instance()
+{
+    static ServiceRegistry registry;
+    return registry;
+}
+
+void ServiceRegistry::insert(std::type_index type, Entry entry)
+{
+    if (m_entries.count(type))
+        throw std::logic_error(std::string("registered twice: ") + type.name());
+    m_entries.emplace(type, std::move(entry));
+    m_order.push_back(type);
+}
+
+QObject* ServiceRegistry::resolve(std::type_index type)
+{
+    auto it = m_entries.find(type);
+    if (it == m_entries.end())
+        return nullptr;
+    if (!it->second.object) {
+        // The builder may register other types, which can move the entries around.
+        auto builder = it->second.builder;
+        std::unique_ptr<QObject> object = builder();
+        m_entries.at(type).object = std::move(object);
+        start(type);
+    }
+    return m_entries.at(type).object.get();
+}
+
+void ServiceRegistry::start(std::type_index type)
+{
+    QObject* object = m_entries.at(type).object.get();
+    if (auto* lifecycle = qobject_cast<LifecycleObject*>(object)) {
+        lifecycle->init();
+        scheduleReady(lifecycle);
+    }
+}
+
+void ServiceRegistry::scheduleReady(QObject* object)
+{
+    QPointer<LifecycleObject> target = qobject_cast<LifecycleObject*>(object);
+    auto runReady = [target] {
+        if (target)
+            target->ready();
+    };
+    if (m_frameScheduler)
+        m_frameScheduler(runReady);
+    else
+        QTimer::singleShot(0, target, runReady);
+}
+
+void ServiceRegistry::dispose(Entry& entry)
+{
+    if (!entry.object)
+        return;
+    if (auto* lifecycle = qobject_cast<LifecycleObject*>(entry.object.get()))
+        lifecycle->close();
+    // Views that showed the object may still be tearing down in this event-loop turn.
+    QObject* object = entry.object.release();
+    if (QCoreApplication::instance())
+        object->deleteLater();
+    else
+        delete object;
+}
+
+void ServiceRegistry::closeScope(ScopeId scope)
+{
+    if (scope == kPermanent)
+        return;
+    for (auto it = m_order.rbegin(); it != m_order.rend();) {
+        auto entry = m_entries.find(*it);
+        if (entry->second.scope != scope) {
+            ++it;
+            continue;
+        }
+        Entry removed = std::move(entry->second);
+        m_entries.erase(entry);
+        it = std::make_reverse_iterator(m_order.erase(std::next(it).base()));
+        dispose(removed);
+    }
+}
+
+void ServiceRegistry::clear()
+{
+    while (!m_order.empty()) {
+        const std::type_index type = m_order.back();
+        m_order.pop_back();
+        Entry removed = std::move(m_entries.at(type));
+        m_entries.erase(type);
+        dispose(removed);
+    }
+}
