@@ -131,8 +131,7 @@ QCoro::Task<BackendResponse> BackendClient::send(BackendRequest request)
         std::optional<HttpError> failure;
         try {
             // Built per try so every retry carries the token of that moment.
-            auto pending = m_http.send(buildRequest(request, base));
-            HttpResponse response = co_await pending;
+            HttpResponse response = co_await m_http.send(buildRequest(request, base));
             if (movedTo && *movedTo != m_currentHost && *movedTo < m_hosts.size())
                 selectHost(*movedTo);
             co_return toBackendResponse(std::move(response));

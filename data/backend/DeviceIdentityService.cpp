@@ -12,13 +12,11 @@ DeviceIdentityService::DeviceIdentityService(SecureStorage& storage, QObject* pa
 QCoro::Task<QString> DeviceIdentityService::deviceUid()
 {
     const QString key = QString::fromLatin1(kStorageKey);
-    auto reading = m_storage.read(key);
-    const std::optional<QString> stored = co_await reading;
+    const std::optional<QString> stored = co_await m_storage.read(key);
     if (stored && !stored->isEmpty())
         co_return *stored;
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    auto writing = m_storage.write(key, uid);
-    co_await writing;
+    co_await m_storage.write(key, uid);
     co_return uid;
 }
 
@@ -34,8 +32,7 @@ QCoro::Task<std::optional<QString>> DeviceIdentityService::macAddress()
 
 QCoro::Task<> DeviceIdentityService::forgetDeviceUid()
 {
-    auto removing = m_storage.remove(QString::fromLatin1(kStorageKey));
-    co_await removing;
+    co_await m_storage.remove(QString::fromLatin1(kStorageKey));
 }
 
 QCoro::Task<bool> DeviceIdentityService::isTelevision()

@@ -22,18 +22,16 @@ QCoro::Task<> sendRegistration(BackendClient& backend, DeviceIdentityService& id
     const std::optional<QString> host = connectedHost(serverUrl);
     auto gettingUid = identity.deviceUid();
     const QString uid = co_await gettingUid;
-    auto gettingName = identity.deviceName();
-    const QString name = co_await gettingName;
-    auto gettingMac = identity.macAddress();
-    const std::optional<QString> mac = co_await gettingMac;
+    const QString name = co_await identity.deviceName();
+    const std::optional<QString> mac = co_await identity.macAddress();
     JsonObject body;
     body.append("device_uid", JsonValue(uid));
     body.append("device_info", JsonValue(name));
     body.append("mac_address", textOrNull(mac));
     body.append("fcm_token", JsonValue::null());
     body.append("connected_host", textOrNull(host));
-    auto posting = backend.post(QStringLiteral("/device/register"), JsonValue(std::move(body)));
-    const BackendResponse response = co_await posting;
+    const BackendResponse response =
+        co_await backend.post(QStringLiteral("/device/register"), JsonValue(std::move(body)));
     const JsonValue& token = response.data()["api_session_token"];
     if (response.status == 200 && response.body.isObject() && response.data().isObject() && token.isString() &&
         !token.toString().isEmpty())
@@ -55,8 +53,7 @@ QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& iden
                              std::optional<QString> serverUrl)
 {
     try {
-        auto registering = sendRegistration(backend, identity, std::move(serverUrl));
-        co_await registering;
+        co_await sendRegistration(backend, identity, std::move(serverUrl));
     } catch (const std::exception& error) {
         // The text names no token, identifier or body: HTTP errors are already redacted.
         DiagnosticsLog::log(QStringLiteral("device registration failed: ") + QString::fromUtf8(error.what()), kTag,
@@ -68,12 +65,9 @@ QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& iden
 
 QCoro::Task<> sendDeviceDeletion(BackendClient& backend, DeviceIdentityService& identity)
 {
-    auto gettingUid = identity.deviceUid();
-    const QString uid = co_await gettingUid;
+    const QString uid = co_await identity.deviceUid();
     try {
-        auto deleting =
-            backend.deleteWithBody(QStringLiteral("/device"), JsonObject{{"device_uid", JsonValue(uid)}});
-        co_await deleting;
+        co_await backend.deleteWithBody(QStringLiteral("/device"), JsonObject{{"device_uid", JsonValue(uid)}});
     } catch (...) {
         // Forgetting the device locally goes on regardless.
     }

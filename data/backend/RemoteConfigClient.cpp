@@ -45,8 +45,7 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
     const LifeGuard alive = lifeGuard();
     std::exception_ptr failure;
     try {
-        auto downloading = download();
-        co_return co_await downloading;
+        co_return co_await download();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -55,8 +54,7 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
         std::rethrow_exception(failure);
     // Outside the diagnostics log on purpose: this is a start-up trace, not a user-facing event.
     qDebug().noquote() << "RemoteConfig fetch failed, falling back:" << AsyncErrors::describe(failure);
-    auto loading = loadStored();
-    const std::optional<RemoteConfig> stored = co_await loading;
+    const std::optional<RemoteConfig> stored = co_await loadStored();
     co_return stored.value_or(defaultRemoteConfig());
 }
 
@@ -66,14 +64,12 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::download()
     request.url = m_address;
     request.headers.append({QByteArray("Accept"), QByteArray("application/vnd.github.raw")});
     request.headers.append({QByteArray("X-GitHub-Api-Version"), QByteArray("2022-11-28")});
-    auto fetching = m_http.fetch(std::move(request), HttpBodyType::text);
-    const JsonValue body = co_await fetching;
+    const JsonValue body = co_await m_http.fetch(std::move(request), HttpBodyType::text);
     const JsonValue document = JsonValue::parse(unwrap(body).toUtf8());
     if (!document.isObject())
         throw JsonTypeError("remote configuration: the document is not a JSON object");
     RemoteConfig config = parseDocument(document.object());
-    auto saving = save(config);
-    co_await saving;
+    co_await save(config);
     co_return config;
 }
 
@@ -132,14 +128,12 @@ RemoteConfig RemoteConfigClient::parseDocument(const JsonObject& document)
 QCoro::Task<> RemoteConfigClient::save(RemoteConfig config)
 {
     const QString text = QString::fromUtf8(JsonWriter::write(JsonValue(config.toJson())));
-    auto writing = m_storage.write(QString::fromLatin1(kStorageKey), text);
-    co_await writing;
+    co_await m_storage.write(QString::fromLatin1(kStorageKey), text);
 }
 
 QCoro::Task<std::optional<RemoteConfig>> RemoteConfigClient::loadStored()
 {
-    auto reading = m_storage.read(QString::fromLatin1(kStorageKey));
-    const std::optional<QString> text = co_await reading;
+    const std::optional<QString> text = co_await m_storage.read(QString::fromLatin1(kStorageKey));
     if (!text)
         co_return std::nullopt;
     try {

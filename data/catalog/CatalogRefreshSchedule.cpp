@@ -16,14 +16,12 @@ constexpr int kEveryStart = -1;
 QCoro::Task<> refreshEveryCatalogAndStamp()
 {
     try {
-        auto refreshing = forceRefreshEveryCatalog();
-        const bool refreshed = co_await refreshing;
+        const bool refreshed = co_await forceRefreshEveryCatalog();
         // The preferences are looked up again: the process may be ending by now.
         PreferencesService* preferences = ServiceRegistry::instance().find<PreferencesService>();
         if (!refreshed || !preferences)
             co_return;
-        auto marking = preferences->markCatalogUpdated();
-        co_await marking;
+        co_await preferences->markCatalogUpdated();
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("automatic catalogue refresh failed: ") +
                                 AsyncErrors::describe(std::current_exception()),

@@ -156,8 +156,7 @@ QCoro::Task<bool> requestCategoryAccess(QString categoryKey)
         co_return true;
     ParentalService* target = &service;
     const PinVerifier verifier = [target](const QString& entered) { return verifyWith(target, entered); };
-    auto showing = showParentalPinDialog(verifier);
-    const bool granted = co_await showing;
+    const bool granted = co_await showParentalPinDialog(verifier);
     if (granted)
         service.unlockForSession(profile, categoryKey);
     co_return granted;

@@ -68,8 +68,7 @@ QCoro::Task<> PreferencesService::detectDeviceType()
     try {
         if (!m_televisionCheck)
             co_return;
-        auto asking = m_televisionCheck();
-        const bool television = co_await asking;
+        const bool television = co_await m_televisionCheck();
         // The user may have chosen while the question was out.
         if (television && !m_store.getDeviceType())
             co_await setDeviceType(DeviceTypePref::tv, false);

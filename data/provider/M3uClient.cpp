@@ -28,12 +28,10 @@ QCoro::Task<M3uPlaylist> M3uClient::fetchPlaylist(QString playlistUrl) const
     HttpRequest request;
     request.url = QUrl(playlistUrl);
     request.acceptBody = [](const HttpResponse& head) { return !isStreamContentType(head.contentType()); };
-    auto download = m_http.send(std::move(request));
-    const HttpResponse response = co_await download;
+    const HttpResponse response = co_await m_http.send(std::move(request));
     // The worker gets plain data: the bytes and the address.
     const QByteArray body = response.bodySkipped ? QByteArray() : response.body;
-    auto parsing =
-        QtConcurrent::run([](QByteArray text, QString url) { return parseM3uPlaylist(QByteArrayView(text), url); },
-                          body, playlistUrl);
-    co_return co_await parsing;
+    co_return co_await QtConcurrent::run(
+        [](QByteArray text, QString url) { return parseM3uPlaylist(QByteArrayView(text), url); }, body,
+        playlistUrl);
 }

@@ -184,9 +184,9 @@ QCoro::Task<JsonObject> ProviderClient::getAccountInfo() const
 
 QCoro::Task<JsonArray> ProviderClient::getShortEpg(qint64 streamId, std::optional<HttpCancelToken> cancel) const
 {
-    auto task = request(QStringLiteral("get_short_epg"),
-                        {{QStringLiteral("stream_id"), QString::number(streamId)}}, std::move(cancel));
-    const JsonValue body = co_await task;
+    const JsonValue body =
+        co_await request(QStringLiteral("get_short_epg"),
+                         {{QStringLiteral("stream_id"), QString::number(streamId)}}, std::move(cancel));
     if (body.isObject() && body["epg_listings"].isArray())
         co_return body["epg_listings"].array();
     co_return arrayOrEmpty(body);

@@ -41,8 +41,7 @@ QCoro::Task<SignInError> AccountValidator::checkXtreamAccount(StreamCredentials 
 {
     try {
         const ProviderClient client(std::move(credentials));
-        auto request = client.getAccountInfo();
-        const JsonObject answer = co_await request;
+        const JsonObject answer = co_await client.getAccountInfo();
         co_return readAccountAnswer(answer);
     } catch (const HttpError& error) {
         co_return codeOf(error);
@@ -55,8 +54,7 @@ QCoro::Task<SignInError> AccountValidator::checkM3uPlaylist(QString playlistUrl)
 {
     try {
         const M3uClient client;
-        auto download = client.fetchPlaylist(std::move(playlistUrl));
-        const M3uPlaylist playlist = co_await download;
+        const M3uPlaylist playlist = co_await client.fetchPlaylist(std::move(playlistUrl));
         if (playlist.channels.isEmpty())
             co_return SignInErrors::kInvalidResponse;
         co_return std::nullopt;

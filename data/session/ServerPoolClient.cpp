@@ -41,8 +41,7 @@ QCoro::Task<QStringList> ServerPoolClient::fetchServerPool(QString code)
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(code));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("platform"), QString::fromLatin1(kPlatform));
-    auto request = m_backend.get(QStringLiteral("/server-pool/") + segment, query);
-    const BackendResponse response = co_await request;
+    const BackendResponse response = co_await m_backend.get(QStringLiteral("/server-pool/") + segment, query);
     co_return readServerPool(response);
 }
 

@@ -73,12 +73,10 @@ ServerPoolClient& SessionService::serverPool()
 QCoro::Task<SignInError> SessionService::loginWithPoolCode(QString code, QString user, QString pass,
                                                            PoolProgress progress)
 {
-    auto trying = loginViaServerPool(std::move(code), user, pass, std::move(progress));
-    const PoolLoginResult result = co_await trying;
+    const PoolLoginResult result = co_await loginViaServerPool(std::move(code), user, pass, std::move(progress));
     if (result.error)
         co_return result.error;
-    auto completing = completeLogin(StreamCredentials{*result.url, user, pass, SourceType::xtream}, user, true);
-    co_await completing;
+    co_await completeLogin(StreamCredentials{*result.url, user, pass, SourceType::xtream}, user, true);
     co_return std::nullopt;
 }
 
@@ -87,8 +85,7 @@ QCoro::Task<PoolLoginResult> SessionService::loginViaServerPool(QString code, QS
 {
     QStringList servers;
     try {
-        auto fetching = serverPool().fetchServerPool(std::move(code));
-        servers = co_await fetching;
+        servers = co_await serverPool().fetchServerPool(std::move(code));
     } catch (...) {
         // Every failure of the list means the same to the user; the reason goes to the log.
         DiagnosticsLog::log(QStringLiteral("server list unavailable: ") +
@@ -112,8 +109,7 @@ QCoro::Task<PoolLoginResult> SessionService::loginViaServerPool(QString code, QS
             co_return PoolLoginResult::failed(*error);
         lastError = *error;
         if (attempt < total) {
-            auto pausing = delay(kPoolPause);
-            co_await pausing;
+            co_await delay(kPoolPause);
         }
     }
     co_return PoolLoginResult::failed(lastError);
@@ -131,12 +127,10 @@ QCoro::Task<SignInError> SessionService::checkSource(SourceType type, StreamCred
 
 QCoro::Task<SignInError> SessionService::validateAndSaveSource(StreamCredentials credentials, QString name)
 {
-    auto checking = checkSource(credentials.sourceType, credentials);
-    const SignInError error = co_await checking;
+    const SignInError error = co_await checkSource(credentials.sourceType, credentials);
     if (error)
         co_return error;
-    auto completing = completeLogin(std::move(credentials), std::move(name), false);
-    co_await completing;
+    co_await completeLogin(std::move(credentials), std::move(name), false);
     co_return std::nullopt;
 }
 
@@ -253,13 +247,12 @@ QCoro::Task<SignInError> SessionService::revalidateProfile(Profile edited)
 QCoro::Task<SignInError> SessionService::revalidateProfileViaPool(Profile edited, QString code,
                                                                   PoolProgress progress)
 {
-    auto trying = loginViaServerPool(std::move(code), edited.user, edited.pass, std::move(progress));
-    const PoolLoginResult result = co_await trying;
+    const PoolLoginResult result =
+        co_await loginViaServerPool(std::move(code), edited.user, edited.pass, std::move(progress));
     if (result.error)
         co_return result.error;
     // The winning server is checked once more as the edited profile's own address.
-    auto revalidating = revalidateProfile(edited.copyWith({.baseUrl = *result.url, .fromMagicCode = true}));
-    co_return co_await revalidating;
+    co_return co_await revalidateProfile(edited.copyWith({.baseUrl = *result.url, .fromMagicCode = true}));
 }
 
 QCoro::Task<> SessionService::registerDevice()

@@ -324,14 +324,11 @@ QCoro::Task<JsonValue> HttpClient::decodeBodyInBackground(HttpResponse response,
 {
     if (response.body.size() <= kInlineDecodeLimit || type == HttpBodyType::bytes)
         co_return decodeBody(response, type);
-    auto future = QtConcurrent::run(&HttpClient::decodeBody, response, type);
-    co_return co_await future;
+    co_return co_await QtConcurrent::run(&HttpClient::decodeBody, response, type);
 }
 
 QCoro::Task<JsonValue> HttpClient::fetch(HttpRequest request, HttpBodyType type) const
 {
-    auto task = send(std::move(request));
-    HttpResponse response = co_await task;
-    auto decoding = decodeBodyInBackground(std::move(response), type);
-    co_return co_await decoding;
+    HttpResponse response = co_await send(std::move(request));
+    co_return co_await decodeBodyInBackground(std::move(response), type);
 }

@@ -170,6 +170,5 @@ QCoro::Task<> SecureStorage::persist()
     const QByteArray sealed = SecureStorageCipher::seal(m_key, plain);
     wipe(plain);
     QDir().mkpath(m_directory);
-    auto writing = QtConcurrent::run(&m_writer, &writeSealed, filePath(), sealed);
-    co_await writing;
+    co_await QtConcurrent::run(&m_writer, &writeSealed, filePath(), sealed);
 }

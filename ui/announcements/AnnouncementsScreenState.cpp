@@ -73,10 +73,8 @@ void AnnouncementsScreenState::dispose()
 QCoro::Task<> AnnouncementsScreenState::loadThenMarkRead(QPointer<AnnouncementsScreenState> state,
                                                          AnnouncementsService* service)
 {
-    auto loading = service->load();
-    co_await loading;
+    co_await service->load();
     if (!state || state->m_disposed)
         co_return;
-    auto marking = service->markAllRead();
-    co_await marking;
+    co_await service->markAllRead();
 }

@@ -32,14 +32,12 @@ std::optional<QString>& lastOpenedSection()
 
 QCoro::Task<> openPopupDialog(QVariantMap properties)
 {
-    auto showing = OverlayHost::instance().showDialog(kPopupDialog, properties);
-    co_await showing;
+    co_await OverlayHost::instance().showDialog(kPopupDialog, properties);
 }
 
 QCoro::Task<> confirmCloseApplication()
 {
-    auto asking = OverlayHost::instance().showDialog(kCloseDialog);
-    const QVariant answer = co_await asking;
+    const QVariant answer = co_await OverlayHost::instance().showDialog(kCloseDialog);
     if (answer.toBool())
         ShellActions::instance().closeApplication();
 }
@@ -136,8 +134,7 @@ void HomeScreenState::dispose()
 
 QCoro::Task<> HomeScreenState::popupAfterLoad(QPointer<HomeScreenState> state, AnnouncementsService* service)
 {
-    auto loading = service->loadOnce();
-    co_await loading;
+    co_await service->loadOnce();
     if (state)
         state->checkAnnouncementPopup();
 }

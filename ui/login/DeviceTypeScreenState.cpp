@@ -50,8 +50,7 @@ QCoro::Task<> DeviceTypeScreenState::continueSetup()
         type = preferences && preferences->deviceType() == DeviceTypePref::stb ? DeviceTypePref::stb
                                                                                : DeviceTypePref::tv;
     if (preferences) {
-        auto storing = preferences->setDeviceType(type);
-        co_await storing;
+        co_await preferences->setDeviceType(type);
     }
     // The page (and this state with it) goes away with the move.
     if (Navigator* navigator = Navigator::instance())

@@ -108,8 +108,7 @@ QCoro::Task<> LoginController::submit()
         co_return;
     }
     if (m_mode == SourceType::m3u) {
-        auto signingIn = runLogin(StreamCredentials{address, {}, {}, SourceType::m3u});
-        co_await signingIn;
+        co_await runLogin(StreamCredentials{address, {}, {}, SourceType::m3u});
         co_return;
     }
     const QString user = m_username.trimmed();
@@ -118,11 +117,10 @@ QCoro::Task<> LoginController::submit()
         setErrorKey(QString::fromLatin1(kFillAll));
         co_return;
     }
-    // Each task is built before it is awaited: g++ 12 mishandles temporaries inside co_await.
-    auto signingIn = isServerCode(address)
-                         ? loginWithServerCode(address, user, password)
-                         : runLogin(StreamCredentials{address, user, password, SourceType::xtream});
-    co_await signingIn;
+    if (isServerCode(address))
+        co_await loginWithServerCode(address, user, password);
+    else
+        co_await runLogin(StreamCredentials{address, user, password, SourceType::xtream});
 }
 
 QCoro::Task<> LoginController::tryDemo()
@@ -136,8 +134,7 @@ QCoro::Task<> LoginController::tryDemo()
     setAddress(*url);
     setUsername(QString::fromUtf8(BuildSettings::kDemoUser));
     setPassword(QString::fromUtf8(BuildSettings::kDemoPassword));
-    auto submitting = submit();
-    co_await submitting;
+    co_await submit();
 }
 
 // After each wait the controller may have been closed (the page left, or the sign-in opened the
@@ -150,8 +147,7 @@ QCoro::Task<> LoginController::runLogin(StreamCredentials credentials)
     std::optional<QString> errorKey;
     try {
         SessionService& session = sessionOrThrow(m_session);
-        auto attempt = session.validateAndSaveSource(std::move(credentials));
-        const SignInError error = co_await attempt;
+        const SignInError error = co_await session.validateAndSaveSource(std::move(credentials));
         if (!alive)
             co_return;
         if (error)
@@ -179,8 +175,7 @@ QCoro::Task<> LoginController::loginWithServerCode(QString code, QString user, Q
     };
     try {
         SessionService& session = sessionOrThrow(m_session);
-        auto attempt = session.loginWithPoolCode(code, user, password, progress);
-        const SignInError error = co_await attempt;
+        const SignInError error = co_await session.loginWithPoolCode(code, user, password, progress);
         if (!alive)
             co_return;
         if (!error)

@@ -260,8 +260,7 @@ QCoro::Task<> PlayerScreenState::showSheetTask(QString sheet, bool fromControls)
     const QPointer<PlayerScreenState> self(this);
     const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())},
                                  {QStringLiteral("screen"), QVariant::fromValue(this)}};
-    auto shown = OverlayHost::instance().showSheet(component, properties);
-    co_await shown;
+    co_await OverlayHost::instance().showSheet(component, properties);
     if (!self)
         co_return;
     if (fromControls)

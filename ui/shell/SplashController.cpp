@@ -68,8 +68,7 @@ QCoro::Task<> SplashController::resolveStartRoute()
     RouteTarget target;
     std::exception_ptr failure;
     try {
-        auto deciding = decideStartRoute(m_session);
-        target = co_await deciding;
+        target = co_await decideStartRoute(m_session);
     } catch (...) {
         failure = std::current_exception();
     }

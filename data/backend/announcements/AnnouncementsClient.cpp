@@ -13,8 +13,7 @@ AnnouncementsClient::AnnouncementsClient(BackendClient& backend, QObject* parent
 
 QCoro::Task<QList<Announcement>> AnnouncementsClient::fetch()
 {
-    auto getting = m_backend.get(QStringLiteral("/announcements"));
-    const BackendResponse response = co_await getting;
+    const BackendResponse response = co_await m_backend.get(QStringLiteral("/announcements"));
     if (response.status >= 400)
         co_return QList<Announcement>();
     co_return readList(response.body);

@@ -49,10 +49,8 @@ QCoro::Task<> AnnouncementsService::load()
     setLoading(true);
     setError(std::nullopt);
     try {
-        auto fetching = m_client.fetch();
-        QList<Announcement> items = co_await fetching;
-        auto replacing = replaceItems(std::move(items));
-        co_await replacing;
+        QList<Announcement> items = co_await m_client.fetch();
+        co_await replaceItems(std::move(items));
     } catch (const std::exception& error) {
         setError(QString::fromLatin1(kLoadError));
         DiagnosticsLog::log(QStringLiteral("announcements load failed: ") + QString::fromUtf8(error.what()),
@@ -120,8 +118,7 @@ QCoro::Task<> AnnouncementsService::markPopupShown(Announcement announcement)
     const PopupRecord record = popupRecord(shown, announcement.id);
     shown.insert(QString::number(announcement.id),
                  QVariantMap{{QStringLiteral("count"), record.count + 1}, {QStringLiteral("day"), today()}});
-    auto storing = m_store.setPopupAdShown(shown);
-    co_await storing;
+    co_await m_store.setPopupAdShown(shown);
 }
 
 void AnnouncementsService::setLoading(bool loading)

@@ -20,8 +20,7 @@ void AppSettingsService::onInit()
 QCoro::Task<> AppSettingsService::fetch()
 {
     try {
-        auto refreshing = refresh();
-        co_await refreshing;
+        co_await refresh();
     } catch (const std::exception& error) {
         DiagnosticsLog::log(QStringLiteral("settings fetch failed: ") + QString::fromUtf8(error.what()),
                             QStringLiteral("backend"), DiagLevel::warn);
@@ -30,12 +29,10 @@ QCoro::Task<> AppSettingsService::fetch()
 
 QCoro::Task<> AppSettingsService::refresh()
 {
-    auto getting = m_backend.get(QStringLiteral("/settings"));
-    const BackendResponse response = co_await getting;
+    const BackendResponse response = co_await m_backend.get(QStringLiteral("/settings"));
     if (response.status > 399 || !response.body.isObject() || !response.data().isObject())
         co_return;
     m_settings = AppSettings::fromJson(response.data().object());
     Q_EMIT settingsChanged();
-    auto storing = m_store.setAppSettings(JsonValue(m_settings.toJson()).toVariant().toMap());
-    co_await storing;
+    co_await m_store.setAppSettings(JsonValue(m_settings.toJson()).toVariant().toMap());
 }

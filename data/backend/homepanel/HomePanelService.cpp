@@ -28,8 +28,7 @@ void HomePanelService::onInit()
 QCoro::Task<> HomePanelService::fetch()
 {
     try {
-        auto refreshing = refresh();
-        co_await refreshing;
+        co_await refresh();
     } catch (const std::exception& error) {
         DiagnosticsLog::log(QStringLiteral("home panel fetch failed: ") + QString::fromUtf8(error.what()),
                             QStringLiteral("backend"), DiagLevel::warn);
@@ -39,14 +38,12 @@ QCoro::Task<> HomePanelService::fetch()
 
 QCoro::Task<> HomePanelService::refresh()
 {
-    auto getting = m_backend.get(QStringLiteral("/home-panel"));
-    const BackendResponse response = co_await getting;
+    const BackendResponse response = co_await m_backend.get(QStringLiteral("/home-panel"));
     if (response.status >= 400 || !response.body.isObject() || !response.data().isObject())
         co_return;
     m_panel = HomePanel::fromJson(response.data().object());
     Q_EMIT panelChanged();
-    auto storing = m_store.setHomePanel(JsonValue(m_panel.toJson()).toVariant().toMap());
-    co_await storing;
+    co_await m_store.setHomePanel(JsonValue(m_panel.toJson()).toVariant().toMap());
 }
 
 void HomePanelService::setLoaded()

@@ -27,8 +27,7 @@ QCoro::Task<> openBackendPage(QString path, std::optional<RemoteConfig> config,
 {
     bool opened = false;
     try {
-        auto launching = launchExternalUrl(backendPageUrl(config, path));
-        opened = co_await launching;
+        opened = co_await launchExternalUrl(backendPageUrl(config, path));
     } catch (const std::exception& error) {
         DiagnosticsLog::log(QStringLiteral("page could not be opened: ") + QString::fromUtf8(error.what()),
                             QStringLiteral("backend"), DiagLevel::warn);

@@ -32,8 +32,7 @@ QFuture<TrailerLookupService::Result> TrailerLookupService::trailerFor(qint64 tm
 
 QCoro::Task<> TrailerLookupService::runLookup(qint64 tmdbId, std::shared_ptr<QPromise<Result>> promise)
 {
-    auto fetching = fetchTrailer(tmdbId);
-    const Result result = co_await fetching;
+    const Result result = co_await fetchTrailer(tmdbId);
     m_inFlight.remove(tmdbId);
     promise->addResult(result);
     promise->finish();
@@ -45,8 +44,7 @@ QCoro::Task<TrailerLookupService::Result> TrailerLookupService::fetchTrailer(qin
     query.addQueryItem(QStringLiteral("tmdb_id"), QString::number(tmdbId));
     std::optional<BackendResponse> response;
     try {
-        auto getting = m_backend.get(QStringLiteral("/metadata/videos"), query);
-        response = co_await getting;
+        response = co_await m_backend.get(QStringLiteral("/metadata/videos"), query);
     } catch (const std::exception&) {
         co_return Result();
     }

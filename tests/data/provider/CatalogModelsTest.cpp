@@ -7,7 +7,7 @@
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"
 
-#include "CaseLabel.h"
+#include "support/CaseLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/json/JsonValue.h"
 
-#include "CaseLabel.h"
+#include "support/CaseLabel.h"
 
 #include <gtest/gtest.h>
 

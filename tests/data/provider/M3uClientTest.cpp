@@ -1,4 +1,4 @@
-#include "ProviderTestSupport.h"
+#include "support/ProviderTestSupport.h"
 
 #include "data/provider/M3uClient.h"
 

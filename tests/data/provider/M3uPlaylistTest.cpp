@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "CaseLabel.h"
+#include "support/CaseLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CaseLabel.h"
-#include "ProviderTestSupport.h"
+#include "support/CaseLabel.h"
+#include "support/ProviderTestSupport.h"
 
 #include "data/CurrentCredentialsService.h"
 #include "data/models/CatalogCodec.h"

@@ -1,7 +1,7 @@
 #include "data/session/AccountValidator.h"
 
 #include "SessionTestStack.h"
-#include "data/provider/ProviderTestSupport.h"
+#include "support/ProviderTestSupport.h"
 
 #include "platform/http/HttpClient.h"
 #include "platform/json/JsonValue.h"

@@ -3,7 +3,7 @@
 #include "platform/async/Clock.h"
 #include "platform/storage/BoxDatabase.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"
 
 #include <QJsonArray>

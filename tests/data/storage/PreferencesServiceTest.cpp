@@ -4,7 +4,7 @@
 #include "platform/async/Clock.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

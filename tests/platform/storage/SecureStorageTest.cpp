@@ -1,7 +1,7 @@
 #include "platform/storage/SecureStorage.h"
 #include "platform/storage/SecureStorageError.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 

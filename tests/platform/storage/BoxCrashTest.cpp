@@ -1,6 +1,6 @@
 #include "platform/storage/BoxDatabase.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "platform/storage/BoxDatabase.h"
 #include "platform/storage/BoxError.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/PaletteHolder.h"
 
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 
 #include <QTemporaryDir>
 

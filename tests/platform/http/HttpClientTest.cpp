@@ -1,4 +1,4 @@
-#include "ProviderTestSupport.h"
+#include "support/ProviderTestSupport.h"
 
 #include <QTcpServer>
 
