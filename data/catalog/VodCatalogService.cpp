@@ -175,10 +175,8 @@ QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         std::chrono::milliseconds wait{0};
         try {
-            // Built before the await: g++ 12 destroys a task made inside the await expression twice.
-            QCoro::Task<QByteArray> downloading =
-                kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries();
-            QByteArray bytes = co_await downloading;
+            QByteArray bytes =
+                co_await (kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries());
             QFuture<QList<VodItem>> decoding =
                 QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
             co_return co_await decoding;
