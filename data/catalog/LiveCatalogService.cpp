@@ -22,15 +22,11 @@ QSet<QString> hiddenCategoryKeys()
 
 LiveCatalogService::LiveCatalogService(CatalogCacheStore& cache, ProviderService& provider,
                                        CurrentCredentialsService& credentials, QObject* parent)
-    : LifecycleObject(parent), m_cache(cache), m_provider(provider), m_credentials(credentials)
+    : LifecycleObject(parent), m_cache(cache), m_provider(provider), m_credentials(credentials),
+      m_account(cache, credentials)
 {
     connect(&m_credentials, &CurrentCredentialsService::credentialsChanged, this,
             &LiveCatalogService::invalidateRunningLoad);
-}
-
-QString LiveCatalogService::accountFingerprint(const StreamCredentials& credentials)
-{
-    return credentials.serverUrl + QLatin1Char('|') + credentials.user;
 }
 
 bool LiveCatalogService::isStale(qint64 fetchedAt, qint64 nowMs)
@@ -43,21 +39,10 @@ QList<LiveChannel> LiveCatalogService::decodeLiveStreams(QByteArray bytes)
     return decodeLiveChannelList(bytes);
 }
 
-std::optional<QString> LiveCatalogService::currentFingerprint() const
-{
-    const StreamCredentialsPtr credentials = m_credentials.credentials();
-    return credentials ? std::optional(accountFingerprint(*credentials)) : std::nullopt;
-}
-
-bool LiveCatalogService::isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const
-{
-    return generation == m_generation && fingerprint == currentFingerprint();
-}
-
 void LiveCatalogService::invalidateRunningLoad()
 {
     // The next account's load must not wait for, or be dropped because of, the old account's one.
-    ++m_generation;
+    m_account.invalidate();
     m_busy = false;
 }
 
@@ -70,7 +55,7 @@ void LiveCatalogService::publish(LiveCatalogState state)
 void LiveCatalogService::reset()
 {
     invalidateRunningLoad();
-    m_lastFingerprint.reset();
+    m_account.forgetAccount();
     publish(LiveCatalogState::emptyState());
 }
 
@@ -84,26 +69,26 @@ QCoro::Task<> LiveCatalogService::load(bool force)
     if (m_busy)
         co_return;
     m_busy = true;
-    const quint64 generation = m_generation;
+    const quint64 generation = m_account.generation();
     try {
         co_await ensureAccountFingerprint();
         if (!m_state.hasChannels() && m_state.status != CatalogStatus::loading) {
             std::optional<LiveCatalogState> cached = co_await loadFromCache();
-            if (cached && generation == m_generation)
+            if (cached && m_account.isCurrent(generation))
                 publish(std::move(*cached));
         }
         const bool hasData = m_state.hasChannels();
         const bool stale = hasData && isStale(m_state.fetchedAt, Clock::current().nowMs());
-        if (generation == m_generation && (!hasData || force || stale)) {
+        if (m_account.isCurrent(generation) && (!hasData || force || stale)) {
             publish(m_state.copyWith(hasData ? CatalogStatus::refreshing : CatalogStatus::loading, true));
             co_await refreshFromNetwork();
         }
     } catch (...) {
-        if (generation == m_generation)
+        if (m_account.isCurrent(generation))
             m_busy = false;
         throw;
     }
-    if (generation == m_generation)
+    if (m_account.isCurrent(generation))
         m_busy = false;
 }
 
@@ -137,12 +122,12 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
 
 QCoro::Task<> LiveCatalogService::refreshFromNetwork()
 {
-    const quint64 generation = m_generation;
+    const quint64 generation = m_account.generation();
     const StreamCredentialsPtr credentials = m_credentials.credentials();
-    const std::optional<QString> fingerprint = currentFingerprint();
+    const std::optional<QString> fingerprint = m_account.currentFingerprint();
     try {
         Download result = co_await download(credentials);
-        if (!isCurrent(generation, fingerprint))
+        if (!m_account.isCurrent(generation, fingerprint))
             co_return; // another account's lists: never shown, never cached
         const QSet<QString> hidden = hiddenCategoryKeys();
         QList<LiveCategory> visible;
@@ -157,7 +142,7 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         co_return;
     } catch (...) {
     }
-    if (!isCurrent(generation, fingerprint))
+    if (!m_account.isCurrent(generation, fingerprint))
         co_return;
     publish(m_state.copyWith(m_state.hasChannels() ? CatalogStatus::ready : CatalogStatus::error, false,
                              QString::fromLatin1(kLoadError)));
@@ -182,12 +167,6 @@ QCoro::Task<> LiveCatalogService::saveToCache(QList<LiveChannel> channels, QList
 
 QCoro::Task<> LiveCatalogService::ensureAccountFingerprint()
 {
-    const std::optional<QString> fingerprint = currentFingerprint();
-    if (!fingerprint || fingerprint == m_lastFingerprint)
-        co_return;
-    m_lastFingerprint = fingerprint;
-    const quint64 generation = m_generation;
-    const bool cleared = co_await m_cache.adoptAccount(*fingerprint);
-    if (cleared && generation == m_generation)
+    if (co_await m_account.adoptCurrentAccount())
         publish(LiveCatalogState::emptyState());
 }

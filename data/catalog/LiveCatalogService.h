@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalog/CatalogAccountGuard.h"
 #include "data/models/LiveCatalogState.h"
 #include "data/provider/M3uClient.h"
 
@@ -45,8 +46,6 @@ public:
     // Forgets the account and the catalogue; a load still running for it publishes nothing.
     void reset();
 
-    // serverUrl "|" user: the account the cache files belong to.
-    static QString accountFingerprint(const StreamCredentials& credentials);
     static bool isStale(qint64 fetchedAt, qint64 nowMs);
     // The worker's body for the stream list.
     static QList<LiveChannel> decodeLiveStreams(QByteArray bytes);
@@ -61,9 +60,6 @@ private:
     };
     QCoro::Task<Download> download(StreamCredentialsPtr credentials);
     void publish(LiveCatalogState state);
-    std::optional<QString> currentFingerprint() const;
-    // The load that started under generation is still for the current account.
-    bool isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const;
     void invalidateRunningLoad();
 
     CatalogCacheStore& m_cache;
@@ -72,9 +68,7 @@ private:
     M3uClient m_m3uClient;
     LiveCatalogState m_state;
     bool m_busy = false;
-    std::optional<QString> m_lastFingerprint;
-    // Moves on whenever the account is forgotten or changes, so results of older loads are dropped.
-    quint64 m_generation = 0;
+    CatalogAccountGuard m_account;
 };
 
 // The hidden category keys of the active profile; empty when the local store is not registered.

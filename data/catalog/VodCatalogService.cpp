@@ -37,6 +37,7 @@ std::chrono::milliseconds backoff(std::chrono::milliseconds firstBase, int attem
 VodCatalogService::VodCatalogService(CatalogCacheStore& cache, ProviderService& provider,
                                      CurrentCredentialsService& credentials, QObject* parent)
     : LifecycleObject(parent), m_cache(cache), m_provider(provider), m_credentials(credentials),
+      m_account(cache, credentials),
       m_random([](qint64 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
     connect(&m_credentials, &CurrentCredentialsService::credentialsChanged, this,
@@ -59,21 +60,10 @@ void VodCatalogService::publish(CatalogKind kind, VodCatalogState state)
     }
 }
 
-std::optional<QString> VodCatalogService::currentFingerprint() const
-{
-    const StreamCredentialsPtr credentials = m_credentials.credentials();
-    return credentials ? std::optional(LiveCatalogService::accountFingerprint(*credentials)) : std::nullopt;
-}
-
-bool VodCatalogService::isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const
-{
-    return generation == m_generation && fingerprint == currentFingerprint();
-}
-
 void VodCatalogService::invalidateRunningLoads()
 {
     // The next account's loads must not wait for, or be dropped because of, the old account's.
-    ++m_generation;
+    m_account.invalidate();
     if (m_loadingKinds.isEmpty())
         return;
     m_loadingKinds.clear();
@@ -82,7 +72,7 @@ void VodCatalogService::invalidateRunningLoads()
 
 void VodCatalogService::finishLoad(CatalogKind kind, quint64 generation)
 {
-    if (generation == m_generation && m_loadingKinds.remove(kind))
+    if (m_account.isCurrent(generation) && m_loadingKinds.remove(kind))
         Q_EMIT loadingKindsChanged();
 }
 
@@ -98,17 +88,17 @@ QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
         co_return;
     m_loadingKinds.insert(kind);
     Q_EMIT loadingKindsChanged();
-    const quint64 generation = m_generation;
+    const quint64 generation = m_account.generation();
     try {
         co_await ensureAccountFingerprint();
         if (state(kind).items.isEmpty() && state(kind).status != CatalogStatus::loading) {
             std::optional<VodCatalogState> cached = co_await loadFromCache(kind);
-            if (cached && generation == m_generation)
+            if (cached && m_account.isCurrent(generation))
                 publish(kind, std::move(*cached));
         }
         const bool hasData = !state(kind).items.isEmpty();
         const bool stale = hasData && Clock::current().nowMs() - state(kind).fetchedAt > kFreshnessLimitMs;
-        if (generation == m_generation && (!hasData || force || stale)) {
+        if (m_account.isCurrent(generation) && (!hasData || force || stale)) {
             publish(kind,
                     state(kind).copyWith(hasData ? CatalogStatus::refreshing : CatalogStatus::loading, true));
             co_await refreshFromNetwork(kind);
@@ -122,8 +112,8 @@ QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
 
 QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
 {
-    const quint64 generation = m_generation;
-    const std::optional<QString> fingerprint = currentFingerprint();
+    const quint64 generation = m_account.generation();
+    const std::optional<QString> fingerprint = m_account.currentFingerprint();
     try {
         const std::shared_ptr<const ProviderClient> client = m_provider.client();
         // The list and its categories are in flight together.
@@ -132,7 +122,7 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
             kind == CatalogKind::movies ? client->getVodCategories() : client->getSeriesCategories();
         QList<VodItem> itemList = co_await items;
         const JsonArray categoryList = co_await categoryRequest;
-        if (!isCurrent(generation, fingerprint))
+        if (!m_account.isCurrent(generation, fingerprint))
             co_return; // another account's lists: never shown, never cached
         QList<VodCategory> categories;
         for (const JsonValue& element : categoryList) {
@@ -150,7 +140,7 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         co_return;
     } catch (...) {
     }
-    if (!isCurrent(generation, fingerprint))
+    if (!m_account.isCurrent(generation, fingerprint))
         co_return;
     const VodCatalogState& current = state(kind);
     publish(kind, current.copyWith(current.items.isEmpty() ? CatalogStatus::error : CatalogStatus::ready, false,
@@ -185,10 +175,8 @@ QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         std::chrono::milliseconds wait{0};
         try {
-            // Built before the await: g++ 12 destroys a task made inside the await expression twice.
-            QCoro::Task<QByteArray> downloading =
-                kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries();
-            QByteArray bytes = co_await downloading;
+            QByteArray bytes =
+                co_await (kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries());
             QFuture<QList<VodItem>> decoding =
                 QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
             co_return co_await decoding;
@@ -227,13 +215,7 @@ QCoro::Task<> VodCatalogService::saveToCache(CatalogKind kind, QList<VodItem> it
 
 QCoro::Task<> VodCatalogService::ensureAccountFingerprint()
 {
-    const std::optional<QString> fingerprint = currentFingerprint();
-    if (!fingerprint || fingerprint == m_lastFingerprint)
-        co_return;
-    m_lastFingerprint = fingerprint;
-    const quint64 generation = m_generation;
-    const bool cleared = co_await m_cache.adoptAccount(*fingerprint);
-    if (!cleared || generation != m_generation)
+    if (!co_await m_account.adoptCurrentAccount())
         co_return;
     publish(CatalogKind::movies, VodCatalogState::emptyState());
     publish(CatalogKind::series, VodCatalogState::emptyState());
@@ -243,7 +225,7 @@ QCoro::Task<> VodCatalogService::clear()
 {
     invalidateRunningLoads();
     co_await m_cache.clearAll();
-    m_lastFingerprint.reset();
+    m_account.forgetAccount();
     publish(CatalogKind::movies, VodCatalogState::emptyState());
     publish(CatalogKind::series, VodCatalogState::emptyState());
     if (LiveCatalogService* live = ServiceRegistry::instance().find<LiveCatalogService>())

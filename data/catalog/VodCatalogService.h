@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalog/CatalogAccountGuard.h"
 #include "data/models/CatalogKind.h"
 #include "data/models/VodCatalogState.h"
 
@@ -78,8 +79,6 @@ Q_SIGNALS:
 
 private:
     void publish(CatalogKind kind, VodCatalogState state);
-    std::optional<QString> currentFingerprint() const;
-    bool isCurrent(quint64 generation, const std::optional<QString>& fingerprint) const;
     void invalidateRunningLoads();
     void finishLoad(CatalogKind kind, quint64 generation);
 
@@ -89,8 +88,6 @@ private:
     VodCatalogState m_movies;
     VodCatalogState m_series;
     QSet<CatalogKind> m_loadingKinds;
-    std::optional<QString> m_lastFingerprint;
-    // Moves on whenever the account is forgotten or changes, so results of older loads are dropped.
-    quint64 m_generation = 0;
+    CatalogAccountGuard m_account;
     RandomSource m_random;
 };

@@ -1,4 +1,4 @@
-#include "EngineMessenger.h"
+#include "TestAppMessenger.h"
 #include "engine/TestApp.h"
 #include "support/TestSupport.h"
 
@@ -45,7 +45,7 @@ protected:
         brelt_screen_info_plugin_register(brelt_engine_get_plugin_registrar(engine, "screen_info"));
         brelt_url_launcher_plugin_register(brelt_engine_get_plugin_registrar(engine, "url_launcher"));
         brelt_window_manager_plugin_register(brelt_engine_get_plugin_registrar(engine, "window_manager"));
-        m_messenger = std::make_unique<EngineMessenger>(TestApp::host());
+        m_messenger = std::make_unique<TestAppMessenger>(TestApp::host());
         BinaryMessenger::setCurrent(m_messenger.get());
     }
 
@@ -58,7 +58,7 @@ protected:
     }
 
     TestApp::ViewControllerPtr m_controller;
-    std::unique_ptr<EngineMessenger> m_messenger;
+    std::unique_ptr<TestAppMessenger> m_messenger;
 };
 
 TEST_F(NativePlugins, WindowManagerSetsTitleAndMinimumSize)

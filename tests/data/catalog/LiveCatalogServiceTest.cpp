@@ -1,3 +1,4 @@
+#include "data/catalog/CatalogAccountGuard.h"
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/catalog/LiveCatalogService.h"
 
@@ -54,7 +55,7 @@ protected:
             StreamCredentials{server, QString::fromStdString(user), QStringLiteral("pass"), type}));
     }
 
-    QString fingerprint() const { return LiveCatalogService::accountFingerprint(*m_credentials.credentials()); }
+    QString fingerprint() const { return CatalogAccountGuard::accountFingerprint(*m_credentials.credentials()); }
 
     size_t streamRequests() const
     {

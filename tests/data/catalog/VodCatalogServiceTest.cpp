@@ -1,3 +1,4 @@
+#include "data/catalog/CatalogAccountGuard.h"
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/catalog/CatalogRefresh.h"
 #include "data/catalog/CatalogRefreshState.h"
@@ -91,7 +92,7 @@ protected:
         for (int i = 0; i < count; ++i)
             items.append(movie(9000 + i, QStringLiteral("Cached %1").arg(i)));
         TestSupport::run(
-            m_cache.writeFingerprint(LiveCatalogService::accountFingerprint(*m_credentials.credentials())));
+            m_cache.writeFingerprint(CatalogAccountGuard::accountFingerprint(*m_credentials.credentials())));
         TestSupport::run(m_cache.writeCatalogCache(CatalogKind::movies, items, QList<VodCategory>{},
                                                    m_clock.nowMs() - ageMs, &encodeVodItems,
                                                    &encodeVodCategories));

@@ -1,7 +1,7 @@
 #include "data/session/ServerPoolClient.h"
 
-#include "core/backend/BackendTestSupport.h"
-#include "core/backend/ConfigEnvelope.h"
+#include "data/backend/BackendTestSupport.h"
+#include "data/backend/ConfigEnvelope.h"
 #include "data/backend/BackendClient.h"
 #include "support/TestSupport.h"
 

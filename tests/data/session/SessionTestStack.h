@@ -3,7 +3,7 @@
 #include "FakeBackend.h"
 #include "FakeProvider.h"
 
-#include "core/backend/ConfigEnvelope.h"
+#include "data/backend/ConfigEnvelope.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/backend/BackendClient.h"
 #include "data/backend/DeviceIdentityService.h"

@@ -1,4 +1,4 @@
-#include "EngineMessenger.h"
+#include "TestAppMessenger.h"
 #include "engine/TestApp.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +23,7 @@ TEST(MediaPlugins, AnswerOnTheirChannels)
     BreltEngineRef engine = brelt_view_controller_get_engine(controller.get());
     brelt_mpv_libs_plugin_register(brelt_engine_get_plugin_registrar(engine, "mpv_libs"));
     brelt_video_output_plugin_register(brelt_engine_get_plugin_registrar(engine, "video_output"));
-    EngineMessenger messenger(TestApp::host());
+    TestAppMessenger messenger(TestApp::host());
     BinaryMessenger::setCurrent(&messenger);
 
     EXPECT_EQ(TestSupport::run(call(MethodChannel(QStringLiteral("brelt/mpv_libs")), QStringLiteral("version"))),

@@ -1,4 +1,4 @@
-#include "EngineMessenger.h"
+#include "TestAppMessenger.h"
 #include "engine/TestApp.h"
 #include "support/TestSupport.h"
 
@@ -47,13 +47,13 @@ protected:
         brelt_system_volume_plugin_register(brelt_engine_get_plugin_registrar(engine, "system_volume"));
         brelt_system_mute_plugin_register(brelt_engine_get_plugin_registrar(engine, "system_mute"));
         brelt_screen_brightness_plugin_register(brelt_engine_get_plugin_registrar(engine, "screen_brightness"));
-        m_messenger = std::make_unique<EngineMessenger>(TestApp::host());
+        m_messenger = std::make_unique<TestAppMessenger>(TestApp::host());
         BinaryMessenger::setCurrent(m_messenger.get());
     }
     void TearDown() override { BinaryMessenger::setCurrent(nullptr); }
 
     TestApp::ViewControllerPtr m_controller;
-    std::unique_ptr<EngineMessenger> m_messenger;
+    std::unique_ptr<TestAppMessenger> m_messenger;
 };
 
 // A server address where nothing listens: the plug-in must say so rather than hang or fail hard.

@@ -1,7 +1,7 @@
 #include "ui/login/LoginController.h"
 
 #include "core/AppRoutes.h"
-#include "core/backend/ConfigEnvelope.h"
+#include "data/backend/ConfigEnvelope.h"
 #include "data/session/SessionTestStack.h"
 #include "platform/navigation/Navigator.h"
 #include "support/SecureStoragePluginMessenger.h"

@@ -2,7 +2,7 @@
 #include "data/backend/DeviceIdentityService.h"
 #include "data/backend/DeviceRegistration.h"
 
-#include "BackendTestSupport.h"
+#include "SingleOriginBackendTest.h"
 
 #include "platform/storage/SecureStorage.h"
 #include "support/SecureStoragePluginMessenger.h"
@@ -17,16 +17,8 @@ using TestSupport::run;
 
 // Registration over loopback against the fake backend, with the identifier in the real
 // keychain-backed storage.
-class DeviceRegistrationTest : public BackendTest {
+class DeviceRegistrationTest : public SingleOriginBackendTest {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        m_backend = &addOrigin();
-        m_client.setHosts(originOf(*m_backend), {});
-        m_client.setRandomSource([](qint64) { return qint64(0); });
-    }
-
     void registerWith(std::optional<QString> serverUrl = std::nullopt)
     {
         run(DeviceRegistration::registerDevice(m_client, m_identity, std::move(serverUrl)));
@@ -38,8 +30,6 @@ protected:
     SecureStorage m_storage{m_dir.path(),
                             QStringLiteral("Brelt test ") + QUuid::createUuid().toString(QUuid::WithoutBraces)};
     DeviceIdentityService m_identity{m_storage};
-    BackendClient m_client;
-    FakeBackend* m_backend = nullptr;
 };
 
 TEST_F(DeviceRegistrationTest, MakesTheIdentifierOnceAndSendsItEveryTime)

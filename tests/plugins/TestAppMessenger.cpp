@@ -1,8 +1,8 @@
-#include "EngineMessenger.h"
+#include "TestAppMessenger.h"
 
 #include <memory>
 
-void EngineMessenger::send(const QString& channel, const QByteArray& message, Reply reply)
+void TestAppMessenger::send(const QString& channel, const QByteArray& message, Reply reply)
 {
     auto pending = std::make_unique<Reply>(std::move(reply));
     m_host.sendMessage(

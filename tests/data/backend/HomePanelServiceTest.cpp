@@ -2,7 +2,7 @@
 #include "data/backend/homepanel/AppSettingsService.h"
 #include "data/backend/homepanel/HomePanelService.h"
 
-#include "BackendTestSupport.h"
+#include "SingleOriginBackendTest.h"
 
 #include "data/storage/LocalStore.h"
 #include "support/TestSupport.h"
@@ -12,16 +12,8 @@
 
 using TestSupport::run;
 
-class HomePanelServiceTest : public BackendTest {
+class HomePanelServiceTest : public SingleOriginBackendTest {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        m_backend = &addOrigin();
-        m_client.setHosts(originOf(*m_backend), {});
-        m_client.setRandomSource([](qint64) { return qint64(0); });
-    }
-
     std::unique_ptr<HomePanelService> makePanelService()
     {
         auto service = std::make_unique<HomePanelService>(m_client, *m_store);
@@ -31,8 +23,6 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<LocalStore> m_store = run(openLocalBoxes(m_dir.path()));
-    BackendClient m_client;
-    FakeBackend* m_backend = nullptr;
 };
 
 TEST_F(HomePanelServiceTest, UnreachableBackendShowsTheBuiltInPanelOnceTheFetchEnded)

@@ -3,7 +3,7 @@
 #include "data/backend/pages/FeedbackClient.h"
 #include "data/backend/trailer/TrailerLookupService.h"
 
-#include "BackendTestSupport.h"
+#include "SingleOriginBackendTest.h"
 
 #include "platform/channels/BinaryMessenger.h"
 #include "platform/channels/MethodChannel.h"
@@ -20,14 +20,11 @@ QCoro::Task<TrailerLookupService::Result> await(QFuture<TrailerLookupService::Re
 }
 } // namespace
 
-class BackendPagesTest : public BackendTest {
+class BackendPagesTest : public SingleOriginBackendTest {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        m_backend = &addOrigin();
-        m_client.setHosts(originOf(*m_backend), {});
-        m_client.setRandomSource([](qint64) { return qint64(0); });
+        SingleOriginBackendTest::SetUp();
         MethodChannel::setMethodHandler(m_messenger, "brelt/url_launcher",
                                         [this](const QString&, const QVariant& args) {
                                             m_launched.append(args.toMap().value("url").toString());
@@ -40,15 +37,13 @@ protected:
     void TearDown() override
     {
         BinaryMessenger::setCurrent(nullptr);
-        BackendTest::TearDown();
+        SingleOriginBackendTest::TearDown();
     }
 
     InProcessMessenger m_messenger;
     QStringList m_launched;
     bool m_launcherOpens = true;
     bool m_launcherFails = false;
-    BackendClient m_client;
-    FakeBackend* m_backend = nullptr;
 };
 
 TEST_F(BackendPagesTest, FeedbackSendsTrimmedFieldsAndReadsTheResult)

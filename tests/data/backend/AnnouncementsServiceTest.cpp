@@ -2,7 +2,7 @@
 #include "data/backend/announcements/AnnouncementsClient.h"
 #include "data/backend/announcements/AnnouncementsService.h"
 
-#include "BackendTestSupport.h"
+#include "SingleOriginBackendTest.h"
 
 #include "data/storage/LocalStore.h"
 #include "support/TestSupport.h"
@@ -53,14 +53,11 @@ TEST(AnnouncementReadingTest, WireFieldsFallThroughOnlyOnNull)
     EXPECT_EQ(Announcement::fromJson(a.toJson()), a);
 }
 
-class AnnouncementsServiceTest : public BackendTest {
+class AnnouncementsServiceTest : public SingleOriginBackendTest {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        m_backend = &addOrigin();
-        m_client.setHosts(originOf(*m_backend), {});
-        m_client.setRandomSource([](qint64) { return qint64(0); });
+        SingleOriginBackendTest::SetUp();
         m_clock.set(20'000 * AnnouncementsService::kDayMs + 1000);
     }
     std::unique_ptr<AnnouncementsService> makeService()
@@ -73,9 +70,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<LocalStore> m_store = run(openLocalBoxes(m_dir.path()));
-    BackendClient m_client;
     AnnouncementsClient m_announcements{m_client};
-    FakeBackend* m_backend = nullptr;
 };
 
 TEST_F(AnnouncementsServiceTest, FailuresKeepTheListAndA404EmptiesIt)
