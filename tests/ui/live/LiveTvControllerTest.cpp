@@ -151,7 +151,7 @@ TEST_F(LiveTvControllerTest, FirstCatalogueSelectsAllChannelsAndItsFirstChannelW
     // Default order: a channel without a number counts as 0; equal numbers keep provider order.
     EXPECT_EQ(ids(m_controller.channelModel()->channels()), (QList<qint64>{2, 3, 5, 1, 4}));
     EXPECT_EQ(m_controller.selectedChannel()->id, 2);
-    EXPECT_FALSE(m_controller.previewedChannel());
+    EXPECT_FALSE(m_controller.preview()->channel());
     EXPECT_EQ(categoryIds(m_controller.categoryModel()->categories()),
               (QStringList{kRecentId, kFavouritesId, kAllId, "10", "20", "30"}));
     EXPECT_EQ(m_controller.categoryCounts(), (QHash<QString, int>{{"10", 2}, {"20", 1}, {"30", 1}}));
@@ -269,7 +269,7 @@ TEST_F(LiveTvControllerTest, ShortEpgIsAskedOnceForTheLastChannelAfterTheDelay)
     EXPECT_EQ(m_controller.epgTitles().value(1), QString::fromUtf8("Les Échos du soir"));
     EXPECT_FALSE(m_controller.epgLoading());
     EXPECT_EQ(m_controller.selectedChannel()->id, 3);
-    EXPECT_EQ(m_controller.previewedChannel()->id, 3);
+    EXPECT_EQ(m_controller.preview()->channel()->id, 3);
 }
 
 TEST_F(LiveTvControllerTest, PlaylistProfileAsksForNoProgrammeGuide)
@@ -335,14 +335,14 @@ TEST_F(LiveTvControllerTest, ChannelCountsAsWatchedOnlyAfterUninterruptedPlaybac
     subscribe();
     m_controller.applyCatalogState(catalogue());
     m_controller.previewChannel(catalogue().channels[1]);
-    m_controller.setPreviewPlaying(true);
-    m_controller.setPreviewPlaying(false);
-    m_controller.setPreviewPlaying(true);
-    m_controller.setPreviewPlaying(false);
+    m_controller.preview()->setPlaying(true);
+    m_controller.preview()->setPlaying(false);
+    m_controller.preview()->setPlaying(true);
+    m_controller.preview()->setPlaying(false);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_clock.slept() >= std::chrono::seconds(16); }));
     EXPECT_TRUE(m_library->recentChannels().isEmpty());
 
-    m_controller.setPreviewPlaying(true);
+    m_controller.preview()->setPlaying(true);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_library->recentChannels().isEmpty(); }));
     EXPECT_EQ(m_library->recentChannels().first().toMap().value("id").toLongLong(), 2);
 }

@@ -140,8 +140,8 @@ TEST_P(LiveTvScreenLanguageTest, SelectPreviewsARowAndSelectAgainPlaysItFullScre
     ASSERT_TRUE(focused().startsWith("channelRow")) << focused().toStdString();
     scene.find("channelRow1")->forceActiveFocus();
     scene.press(Qt::Key_Return);
-    ASSERT_TRUE(QmlScene::until([this] { return m_live.previewReady(); }));
-    EXPECT_EQ(m_live.previewedChannelId(), m_live.channelModel()->channels()[1].id);
+    ASSERT_TRUE(QmlScene::until([this] { return m_live.preview()->ready(); }));
+    EXPECT_EQ(m_world.previewedChannelId(), m_live.channelModel()->channels()[1].id);
     EXPECT_EQ(scene.find("previewName")->property("text").toString(), m_live.channelModel()->channels()[1].name);
     EXPECT_EQ(m_navigator.currentRoute(), RouteNames::kLiveTv);
 
