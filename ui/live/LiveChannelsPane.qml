@@ -149,8 +149,6 @@ Item {
             iconUrl: icon
             channelNumber: number === undefined || number === null ? -1 : number
             hasArchive: archive
-            selected: pane.live !== null && pane.live.selectedChannel.channelId === channelId
-            favourite: pane.live !== null && pane.live.favouritesRevision >= 0 && pane.live.isFavourite(channelId)
             mobile: pane.live !== null && pane.live.mobileDevice
             onTap: pane.live.activateChannelAt(index)
             onIndexChanged: register()

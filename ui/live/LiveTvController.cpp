@@ -82,8 +82,7 @@ void LiveTvController::subscribeOnce()
         m_subscriptions.append(
             connect(library, &LibraryService::recentChannelsChanged, this, &LiveTvController::updatePseudoCounts));
         m_subscriptions.append(connect(library, &LibraryService::favouritesChanged, this, [this] {
-            ++m_favouritesRevision;
-            Q_EMIT favouritesChanged();
+            refreshFavourites();
             updatePseudoCounts();
         }));
     }
@@ -92,6 +91,7 @@ void LiveTvController::subscribeOnce()
                                        &LiveTvController::mobileDeviceChanged));
     m_subscriptions.append(
         connect(&m_preview, &LivePreview::playingChanged, this, &LiveTvController::applyWatchedRule));
+    refreshFavourites();
 }
 
 void LiveTvController::updatePseudoCounts()
@@ -101,6 +101,18 @@ void LiveTvController::updatePseudoCounts()
         return;
     m_categoryModel.setPseudoCounts(int(library->recentChannels().size()),
                                     int(library->favouritesOfKind(MediaKind::live).size()));
+}
+
+// The rows mark favourites from the library's list; only the rows whose mark changes are told.
+void LiveTvController::refreshFavourites()
+{
+    QSet<qint64> ids;
+    if (const LibraryService* library = findService<LibraryService>()) {
+        for (const FavouriteEntry& entry : library->favouritesOfKind(MediaKind::live))
+            ids.insert(entry.id);
+    }
+    m_channelModel.setFavouriteIds(std::move(ids));
+    Q_EMIT selectedChannelFavouriteChanged();
 }
 
 bool LiveTvController::isFavourite(qint64 channelId) const
@@ -447,7 +459,9 @@ bool LiveTvController::takeFocusChannelsRequest()
 void LiveTvController::setSelectedChannel(std::optional<LiveChannel> channel)
 {
     m_selectedChannel = std::move(channel);
+    m_channelModel.setSelectedId(m_selectedChannel ? std::optional(m_selectedChannel->id) : std::nullopt);
     Q_EMIT selectedChannelChanged();
+    Q_EMIT selectedChannelFavouriteChanged();
 }
 
 void LiveTvController::setEpg(QStringList titles)

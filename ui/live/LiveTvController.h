@@ -30,6 +30,7 @@ class LiveTvController : public Controller {
     Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY selectedCategoryChanged)
     Q_PROPERTY(bool hasSelectedCategory READ hasSelectedCategory NOTIFY selectedCategoryChanged)
     Q_PROPERTY(QVariantMap selectedChannel READ selectedChannelMap NOTIFY selectedChannelChanged)
+    Q_PROPERTY(bool selectedChannelFavourite READ selectedChannelFavourite NOTIFY selectedChannelFavouriteChanged)
     Q_PROPERTY(QStringList epg READ epgTitles NOTIFY epgChanged)
     Q_PROPERTY(bool epgLoading READ epgLoading NOTIFY epgLoadingChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -40,7 +41,6 @@ class LiveTvController : public Controller {
     Q_PROPERTY(double categoriesScrollOffset MEMBER m_categoriesScrollOffset)
     Q_PROPERTY(double channelsScrollOffset MEMBER m_channelsScrollOffset)
     Q_PROPERTY(int categoryChannelCount READ categoryChannelCount NOTIFY categoryChannelsChanged)
-    Q_PROPERTY(int favouritesRevision READ favouritesRevision NOTIFY favouritesChanged)
     Q_PROPERTY(bool mobileDevice READ mobileDevice NOTIFY mobileDeviceChanged)
 public:
     explicit LiveTvController(QObject* parent = nullptr);
@@ -58,6 +58,8 @@ public:
     QString selectedCategoryId() const { return m_selectedCategory ? m_selectedCategory->id : QString(); }
     const std::optional<LiveChannel>& selectedChannel() const { return m_selectedChannel; }
     QVariantMap selectedChannelMap() const;
+    bool selectedChannelFavourite() const { return m_selectedChannel && isFavourite(m_selectedChannel->id); }
+    bool isFavourite(qint64 channelId) const;
     const QStringList& epgTitles() const { return m_epg; }
     bool epgLoading() const { return m_epgLoading; }
     bool loading() const { return m_loading; }
@@ -67,7 +69,6 @@ public:
     void setSortModeValue(int mode) { setSortMode(SortMode(mode)); }
     const QString& searchText() const { return m_searchText; }
     void setSearchText(const QString& text);
-    int favouritesRevision() const { return m_favouritesRevision; }
     bool mobileDevice() const;
     bool isOpeningFullScreen() const { return m_openingFullScreen; }
     int focusChannelsSerial() const { return m_focusChannelsSerial; }
@@ -96,11 +97,11 @@ public:
     // The screen came back (previews the selected channel anew) or went away (suspends switching).
     Q_INVOKABLE void resumePreviewFromView();
     Q_INVOKABLE void stopPreview();
-    Q_INVOKABLE bool isFavourite(qint64 channelId) const;
 
 Q_SIGNALS:
     void selectedCategoryChanged();
     void selectedChannelChanged();
+    void selectedChannelFavouriteChanged();
     void epgChanged();
     void epgLoadingChanged();
     void loadingChanged();
@@ -109,7 +110,6 @@ Q_SIGNALS:
     void searchTextChanged();
     void focusChannelsRequested();
     void categoryChannelsChanged();
-    void favouritesChanged();
     void mobileDeviceChanged();
 
 protected:
@@ -123,6 +123,7 @@ private:
     void subscribeOnce();
     void showLoadError();
     void updatePseudoCounts();
+    void refreshFavourites();
     void setChannels(QList<LiveChannel> channels);
     void rebuildShownChannels();
     QList<LiveChannel> visibleChannels() const;
@@ -167,6 +168,5 @@ private:
     quint64 m_watchedTimerSerial = 0;
     QList<QMetaObject::Connection> m_subscriptions;
     bool m_subscribed = false;
-    int m_favouritesRevision = 0;
     bool m_openingFullScreen = false;
 };

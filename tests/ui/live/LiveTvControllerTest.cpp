@@ -16,6 +16,7 @@
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -61,6 +62,32 @@ QStringList categoryIds(const QList<LiveCategory>& categories)
     QStringList result;
     for (const LiveCategory& category : categories)
         result.append(category.id);
+    return result;
+}
+
+// The channels whose rows read true in the role.
+QList<qint64> markedIds(const LiveChannelListModel& model, int role)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model.count(); ++row) {
+        if (model.data(model.index(row), role).toBool())
+            result.append(model.channels()[row].id);
+    }
+    return result;
+}
+
+// Each row the model reported changed, as its channel and the roles named.
+using Reported = QList<std::pair<qint64, QList<int>>>;
+
+Reported reportedRows(const LiveChannelListModel& model, const QSignalSpy& changes)
+{
+    Reported result;
+    for (const QList<QVariant>& change : changes) {
+        const int first = change.at(0).toModelIndex().row();
+        const int last = change.at(1).toModelIndex().row();
+        for (int row = first; row <= last; ++row)
+            result.append({model.channels()[row].id, change.at(2).value<QList<int>>()});
+    }
     return result;
 }
 
@@ -345,6 +372,55 @@ TEST_F(LiveTvControllerTest, ChannelCountsAsWatchedOnlyAfterUninterruptedPlaybac
     m_controller.preview()->setPlaying(true);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_library->recentChannels().isEmpty(); }));
     EXPECT_EQ(m_library->recentChannels().first().toMap().value("id").toLongLong(), 2);
+}
+
+TEST_F(LiveTvControllerTest, TogglingAFavouriteReportsExactlyItsRowWhichThenReadsTheMark)
+{
+    subscribe();
+    m_controller.applyCatalogState(catalogue());
+    select("10");
+    const LiveChannelListModel& model = *m_controller.channelModel();
+    ASSERT_EQ(ids(model.channels()), (QList<qint64>{2, 1}));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[0]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{1, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{1}));
+    EXPECT_FALSE(m_controller.selectedChannelFavourite()) << "the selected channel is 2";
+
+    // A channel of another category has no row to report.
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[2]));
+    EXPECT_TRUE(changes.isEmpty());
+
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[1]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{2, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{2, 1}));
+    EXPECT_TRUE(m_controller.selectedChannelFavourite());
+
+    // Taken out again: only its row is told, and it reads false.
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[0]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{1, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{2}));
+}
+
+TEST_F(LiveTvControllerTest, TheSelectedMarkMovesBetweenTwoRowsAndStaysWithTheChannelInANewOrder)
+{
+    m_controller.applyCatalogState(catalogue());
+    const LiveChannelListModel& model = *m_controller.channelModel();
+    ASSERT_EQ(ids(model.channels()), (QList<qint64>{2, 3, 5, 1, 4}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{2}));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    m_controller.previewChannel(catalogue().channels[3]);
+    EXPECT_EQ(reportedRows(model, changes),
+              (Reported{{2, {LiveChannelListModel::SelectedRole}}, {4, {LiveChannelListModel::SelectedRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{4}));
+
+    m_controller.setSortMode(SortMode::az);
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{4}));
 }
 
 } // namespace

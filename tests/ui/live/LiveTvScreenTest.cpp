@@ -222,6 +222,20 @@ TEST_F(LiveTvScreenTest, FavouriteButtonMarksTheRowAndCountsAtOnce)
         1);
 }
 
+TEST_F(LiveTvScreenTest, PreviewingARowMarksItSelectedAndClearsTheMarkOfTheOneBefore)
+{
+    QmlScene& scene = showCatalogue();
+    QQuickItem* first = scene.find("channelRow0");
+    EXPECT_TRUE(first->property("selected").toBool());
+    QQuickItem* second = scene.find("channelRow1");
+    EXPECT_FALSE(second->property("selected").toBool());
+
+    second->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([second] { return second->property("selected").toBool(); }));
+    EXPECT_FALSE(first->property("selected").toBool());
+}
+
 TEST_F(LiveTvScreenTest, NobodySignedInShowsTheErrorState)
 {
     TestSupport::run(m_live.startLoading());
