@@ -197,11 +197,6 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
         if (!alive || !allowed)
             co_return;
     }
-    if (byUser) {
-        m_focusChannelsPending = true;
-        ++m_focusChannelsSerial;
-        Q_EMIT focusChannelsRequested();
-    }
     m_selectedCategory = category;
     Q_EMIT selectedCategoryChanged();
     const bool previewRunning = m_preview.channel().has_value();
@@ -217,6 +212,8 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
         const QList<LiveChannel> visible = visibleChannels();
         setSelectedChannel(visible.isEmpty() ? std::nullopt : std::optional(visible.first()));
     }
+    if (byUser)
+        Q_EMIT channelsFocusRequested();
 }
 
 void LiveTvController::showCategory(const LiveCategory& category)
@@ -447,13 +444,6 @@ QCoro::Task<> LiveTvController::markWatchedAfterDelay(LiveChannel channel, quint
     if (!alive || serial != m_watchedTimerSerial || !m_preview.playing() || !m_preview.isShowing(channel.id))
         co_return;
     co_await markWatched(std::move(channel));
-}
-
-bool LiveTvController::takeFocusChannelsRequest()
-{
-    const bool pending = m_focusChannelsPending;
-    m_focusChannelsPending = false;
-    return pending;
 }
 
 void LiveTvController::setSelectedChannel(std::optional<LiveChannel> channel)

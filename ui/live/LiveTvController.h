@@ -37,7 +37,6 @@ class LiveTvController : public Controller {
     Q_PROPERTY(QString errorKey READ errorKeyText NOTIFY errorKeyChanged)
     Q_PROPERTY(int sortMode READ sortModeValue WRITE setSortModeValue NOTIFY sortModeChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(int focusChannelsSerial READ focusChannelsSerial NOTIFY focusChannelsRequested)
     Q_PROPERTY(double categoriesScrollOffset MEMBER m_categoriesScrollOffset)
     Q_PROPERTY(double channelsScrollOffset MEMBER m_channelsScrollOffset)
     Q_PROPERTY(int categoryChannelCount READ categoryChannelCount NOTIFY categoryChannelsChanged)
@@ -71,9 +70,6 @@ public:
     void setSearchText(const QString& text);
     bool mobileDevice() const;
     bool isOpeningFullScreen() const { return m_openingFullScreen; }
-    int focusChannelsSerial() const { return m_focusChannelsSerial; }
-    // The channels pane asks once per request whether to focus its first row.
-    Q_INVOKABLE bool takeFocusChannelsRequest();
 
     QCoro::Task<> startLoading();
     void applyCatalogState(const LiveCatalogState& state);
@@ -108,7 +104,8 @@ Q_SIGNALS:
     void errorKeyChanged();
     void sortModeChanged();
     void searchTextChanged();
-    void focusChannelsRequested();
+    // A category chosen by the user has been shown: the view moves the focus to its first channel.
+    void channelsFocusRequested();
     void categoryChannelsChanged();
     void mobileDeviceChanged();
 
@@ -157,8 +154,6 @@ private:
     std::optional<QString> m_errorKey;
     SortMode m_sortMode = SortMode::defaultOrder;
     QString m_searchText;
-    bool m_focusChannelsPending = false;
-    int m_focusChannelsSerial = 0;
     double m_categoriesScrollOffset = -1.0;
     double m_channelsScrollOffset = -1.0;
     // Waits run on the application clock; starting one anew or cancelling it moves its serial on,

@@ -313,12 +313,12 @@ TEST_F(LiveTvControllerTest, CategoryChosenDuringAPreviewKeepsTheChannelAndItsGu
     m_controller.applyCatalogState(catalogue());
     m_controller.previewChannel(catalogue().channels[3]);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_controller.epgTitles().isEmpty(); }));
+    QSignalSpy focusRequests(&m_controller, &LiveTvController::channelsFocusRequested);
     select("20");
     EXPECT_EQ(ids(m_controller.channels()), (QList<qint64>{3}));
     EXPECT_EQ(m_controller.selectedChannel()->id, 4);
     EXPECT_FALSE(m_controller.epgTitles().isEmpty());
-    EXPECT_TRUE(m_controller.takeFocusChannelsRequest());
-    EXPECT_FALSE(m_controller.takeFocusChannelsRequest());
+    EXPECT_EQ(focusRequests.count(), 1);
 }
 
 TEST_F(LiveTvControllerTest, LockedCategoryWithAWrongPinChangesNothing)
@@ -327,14 +327,14 @@ TEST_F(LiveTvControllerTest, LockedCategoryWithAWrongPinChangesNothing)
     TestSupport::run(m_parental->setLockedKeys({QStringLiteral("live:30")}));
     m_controller.applyCatalogState(catalogue());
     select("10");
-    const int serial = m_controller.focusChannelsSerial();
+    QSignalSpy focusRequests(&m_controller, &LiveTvController::channelsFocusRequested);
 
     m_dialog.typed = QStringLiteral("0000");
     select("30");
     EXPECT_EQ(m_dialog.shown, 1);
     EXPECT_EQ(m_controller.selectedCategory()->id, "10");
     EXPECT_EQ(ids(m_controller.channels()), (QList<qint64>{1, 2}));
-    EXPECT_EQ(m_controller.focusChannelsSerial(), serial);
+    EXPECT_EQ(focusRequests.count(), 0);
 
     m_dialog.typed = QStringLiteral("1234");
     select("30");
@@ -421,6 +421,19 @@ TEST_F(LiveTvControllerTest, TheSelectedMarkMovesBetweenTwoRowsAndStaysWithTheCh
 
     m_controller.setSortMode(SortMode::az);
     EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{4}));
+}
+
+TEST_F(LiveTvControllerTest, OnlyACategoryChosenByTheUserAsksForTheFocusAndOnlyOnceItsChannelsAreListed)
+{
+    QList<QList<qint64>> listedWhenAsked;
+    QObject::connect(&m_controller, &LiveTvController::channelsFocusRequested, &m_controller,
+                     [&] { listedWhenAsked.append(ids(m_controller.channelModel()->channels())); });
+    m_controller.applyCatalogState(catalogue());
+    TestSupport::run(m_controller.selectCategory(LiveCategory{"20", {}, {}}));
+    EXPECT_TRUE(listedWhenAsked.isEmpty());
+
+    select("10");
+    EXPECT_EQ(listedWhenAsked, (QList<QList<qint64>>{{2, 1}}));
 }
 
 } // namespace
