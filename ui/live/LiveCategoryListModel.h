@@ -23,7 +23,7 @@ public:
     int count() const { return int(m_categories.size()); }
     const QList<LiveCategory>& categories() const { return m_categories; }
     void setCategories(QList<LiveCategory> categories, QHash<QString, int> counts);
-    Q_INVOKABLE int rowOf(const QString& categoryId) const;
+    int rowOf(const QString& categoryId) const;
     void setPseudoCounts(int recent, int favourites);
 
 Q_SIGNALS:

@@ -23,6 +23,10 @@ QVariant LiveChannelListModel::data(const QModelIndex& index, int role) const
         return channel.categoryId.value_or(QString());
     case ArchiveRole:
         return channel.tvArchive;
+    case FavouriteRole:
+        return m_favouriteIds.contains(channel.id);
+    case SelectedRole:
+        return m_selectedId == channel.id;
     default:
         return {};
     }
@@ -30,8 +34,14 @@ QVariant LiveChannelListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LiveChannelListModel::roleNames() const
 {
-    return {{IdRole, "channelId"},          {NameRole, "name"},      {IconRole, "icon"}, {NumberRole, "number"},
-            {CategoryIdRole, "categoryId"}, {ArchiveRole, "archive"}};
+    return {{IdRole, "channelId"},
+            {NameRole, "name"},
+            {IconRole, "icon"},
+            {NumberRole, "number"},
+            {CategoryIdRole, "categoryId"},
+            {ArchiveRole, "archive"},
+            {FavouriteRole, "favourite"},
+            {SelectedRole, "selected"}};
 }
 
 void LiveChannelListModel::setChannels(QList<LiveChannel> channels)
@@ -51,4 +61,44 @@ int LiveChannelListModel::rowOf(qint64 channelId) const
             return int(row);
     }
     return -1;
+}
+
+void LiveChannelListModel::setFavouriteIds(QSet<qint64> ids)
+{
+    if (ids == m_favouriteIds)
+        return;
+    QSet<qint64> changed;
+    for (const qint64 id : std::as_const(ids)) {
+        if (!m_favouriteIds.contains(id))
+            changed.insert(id);
+    }
+    for (const qint64 id : std::as_const(m_favouriteIds)) {
+        if (!ids.contains(id))
+            changed.insert(id);
+    }
+    m_favouriteIds = std::move(ids);
+    reportRowsOf(changed, FavouriteRole);
+}
+
+void LiveChannelListModel::setSelectedId(std::optional<qint64> id)
+{
+    if (id == m_selectedId)
+        return;
+    QSet<qint64> changed;
+    if (m_selectedId)
+        changed.insert(*m_selectedId);
+    if (id)
+        changed.insert(*id);
+    m_selectedId = id;
+    reportRowsOf(changed, SelectedRole);
+}
+
+void LiveChannelListModel::reportRowsOf(const QSet<qint64>& ids, int role)
+{
+    if (ids.isEmpty())
+        return;
+    for (qsizetype row = 0; row < m_channels.size(); ++row) {
+        if (ids.contains(m_channels[row].id))
+            Q_EMIT dataChanged(index(int(row)), index(int(row)), {role});
+    }
 }

@@ -3,13 +3,26 @@
 #include "data/models/LiveChannel.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 
-// A list of channels as the channel pane shows them; replaced whole, never edited row by row.
+#include <optional>
+
+// A list of channels as the channel pane shows them. The list is replaced whole; a row's favourite
+// and selected marks change on their own, and only the rows whose mark changed are reported.
 class LiveChannelListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, IconRole, NumberRole, CategoryIdRole, ArchiveRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        IconRole,
+        NumberRole,
+        CategoryIdRole,
+        ArchiveRole,
+        FavouriteRole,
+        SelectedRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -21,11 +34,17 @@ public:
     const QList<LiveChannel>& channels() const { return m_channels; }
     void setChannels(QList<LiveChannel> channels);
     // The row of the channel with this id; -1 when it is not listed.
-    Q_INVOKABLE int rowOf(qint64 channelId) const;
+    int rowOf(qint64 channelId) const;
+    void setFavouriteIds(QSet<qint64> ids);
+    void setSelectedId(std::optional<qint64> id);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
+    void reportRowsOf(const QSet<qint64>& ids, int role);
+
     QList<LiveChannel> m_channels;
+    QSet<qint64> m_favouriteIds;
+    std::optional<qint64> m_selectedId;
 };

@@ -3,16 +3,17 @@ import Brelt
 import Brelt.Core
 
 // One channel: number (or its place in the list), logo, name, favourite heart and archive mark.
+// The selected and favourite marks are the channel list's roles of the row.
 FocusTile {
     id: row
+    required property bool selected
+    required property bool favourite
     property int position: 0
     property string channelName
     property string iconUrl
     // -1 when the channel has no number.
     property var channelNumber: -1
     property bool hasArchive: false
-    property bool selected: false
-    property bool favourite: false
     property bool mobile: false
 
     height: 52

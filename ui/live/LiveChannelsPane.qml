@@ -10,7 +10,6 @@ Item {
     id: pane
     property var live: null
     property Item screen: null
-    property int lastFocusSerial: 0
     readonly property bool filtered: live !== null && live.searchText.trim().length > 0
 
     LayoutMirroring.enabled: I18n.rightToLeft
@@ -32,32 +31,27 @@ Item {
             if (search.query.length > 0)
                 search.clearText()
         }
+        // A category chosen by the user carries the focus to its first channel.
+        function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) }
     }
     Connections {
         target: pane.live ? pane.live.channels : null
         function onModelReset() { Qt.callLater(pane.afterRebuild) }
     }
 
+    // The focused row went with the old list: the first row of the new one takes over.
     function afterRebuild() {
-        serveFocusRequest()
-        // The focused row went with the old list: the first row of the new one takes over.
         if (list.activeFocus && screen.firstChannelNode === null) {
             list.forceLayout()
             screen.focusFirstOf([screen.firstChannelNode])
         }
     }
 
-    // A category chosen by the user carries the focus to the first channel, once per request.
-    function serveFocusRequest() {
-        if (!live || live.focusChannelsSerial === lastFocusSerial || !live.takeFocusChannelsRequest())
-            return
-        lastFocusSerial = live.focusChannelsSerial
+    function focusFirstChannel() {
         if (filtered)
             return
-        const serial = lastFocusSerial
         list.forceLayout()
-        if (live.focusChannelsSerial === serial)
-            screen.focusFirstOf([screen.firstChannelNode])
+        screen.focusFirstOf([screen.firstChannelNode])
     }
 
     Row {
@@ -149,8 +143,6 @@ Item {
             iconUrl: icon
             channelNumber: number === undefined || number === null ? -1 : number
             hasArchive: archive
-            selected: pane.live !== null && pane.live.selectedChannel.channelId === channelId
-            favourite: pane.live !== null && pane.live.favouritesRevision >= 0 && pane.live.isFavourite(channelId)
             mobile: pane.live !== null && pane.live.mobileDevice
             onTap: pane.live.activateChannelAt(index)
             onIndexChanged: register()

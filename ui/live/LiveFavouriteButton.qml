@@ -6,8 +6,7 @@ import Brelt.Core
 FocusTile {
     id: button
     property var live: null
-    property var channelId: 0
-    readonly property bool favourite: live !== null && live.favouritesRevision >= 0 && live.isFavourite(channelId)
+    readonly property bool favourite: live !== null && live.selectedChannelFavourite
 
     width: box.implicitWidth
     height: 38

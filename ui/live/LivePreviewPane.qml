@@ -65,7 +65,6 @@ Item {
                     objectName: "previewFavourite"
                     anchors.verticalCenter: parent.verticalCenter
                     live: pane.live
-                    channelId: pane.hasChannel ? pane.live.selectedChannel.channelId : 0
                 }
             }
             LiveEpgView {

@@ -7,7 +7,8 @@ import Brelt.Core
 FocusTile {
     id: tile
     property var live: null
-    readonly property bool showsVideo: live !== null && live.previewReady && live.previewVideo !== null
+    readonly property var preview: live ? live.preview : null
+    readonly property bool showsVideo: preview !== null && preview.ready && preview.video !== null
 
     height: width * 9 / 16
     focusScale: 1.0
@@ -21,19 +22,19 @@ FocusTile {
     // stream has opened: drawing it is what gives the player its render context.
     Rectangle {
         anchors.fill: parent
-        visible: tile.live !== null && tile.live.previewVideo !== null
+        visible: tile.preview !== null && tile.preview.video !== null
         color: "black"
         Loader {
             objectName: "previewPicture"
             anchors.fill: parent
             active: parent.visible
-            sourceComponent: VideoItem { output: tile.live.previewVideo }
+            sourceComponent: VideoItem { output: tile.preview.video }
         }
         // Buffering.
         Spinner {
             objectName: "previewBuffering"
             anchors.centerIn: parent
-            visible: tile.showsVideo && !tile.live.previewPlaying
+            visible: tile.showsVideo && !tile.preview.playing
             size: 34
             stroke: 3
         }

@@ -2,16 +2,13 @@
 
 #include "ui/live/LivePseudoCategories.h"
 
-#include "ui/shell/RouteNames.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/library/LibraryService.h"
 #include "data/models/LenientReaders.h"
 #include "data/parental/ParentalService.h"
-#include "data/play/PlayRequest.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/provider/ProviderService.h"
-#include "data/provider/StateError.h"
 #include "data/storage/LocalStore.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Spawn.h"
@@ -19,14 +16,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/registry/ServiceRegistry.h"
-#include "player/EngineOptions.h"
-#include "player/KeepAwakeHolder.h"
-#include "player/OpenPlayer.h"
-#include "player/PlayerDisposalTracker.h"
-#include "player/PlayerHandoff.h"
-#include "player/media/MediaPlayer.h"
-#include "player/media/MediaPlayerFactory.h"
-#include "player/media/VideoOutput.h"
+#include "ui/shell/RouteNames.h"
 
 using namespace LivePseudoCategories;
 
@@ -74,13 +64,7 @@ void LiveTvController::onClose()
     cancelEpg();
     disconnectAll(m_subscriptions);
     ++m_watchedTimerSerial;
-    disconnect(m_keepAwakeSubscription);
-    KeepAwakeHolder::instance().deactivate(this);
-    m_switchTimer.cancel();
-    releasePreviewPlayers();
-    // Closed while the player route still holds the lent player (the whole stack was replaced):
-    // nobody would take it back, so it goes now rather than play on unseen.
-    releaseHandedOverPlayer();
+    m_preview.close();
 }
 
 void LiveTvController::subscribeOnce()
@@ -98,8 +82,7 @@ void LiveTvController::subscribeOnce()
         m_subscriptions.append(
             connect(library, &LibraryService::recentChannelsChanged, this, &LiveTvController::updatePseudoCounts));
         m_subscriptions.append(connect(library, &LibraryService::favouritesChanged, this, [this] {
-            ++m_favouritesRevision;
-            Q_EMIT favouritesChanged();
+            refreshFavourites();
             updatePseudoCounts();
         }));
     }
@@ -107,14 +90,8 @@ void LiveTvController::subscribeOnce()
         m_subscriptions.append(connect(preferences, &PreferencesService::deviceTypeChanged, this,
                                        &LiveTvController::mobileDeviceChanged));
     m_subscriptions.append(
-        connect(this, &LiveTvController::previewPlayingChanged, this, &LiveTvController::applyWatchedRule));
-    m_keepAwakeSubscription =
-        connect(this, &LiveTvController::previewPlayingChanged, this, &LiveTvController::applyKeepAwakeRule);
-}
-
-void LiveTvController::applyKeepAwakeRule()
-{
-    KeepAwakeHolder::instance().setActive(this, m_previewPlaying);
+        connect(&m_preview, &LivePreview::playingChanged, this, &LiveTvController::applyWatchedRule));
+    refreshFavourites();
 }
 
 void LiveTvController::updatePseudoCounts()
@@ -124,6 +101,18 @@ void LiveTvController::updatePseudoCounts()
         return;
     m_categoryModel.setPseudoCounts(int(library->recentChannels().size()),
                                     int(library->favouritesOfKind(MediaKind::live).size()));
+}
+
+// The rows mark favourites from the library's list; only the rows whose mark changes are told.
+void LiveTvController::refreshFavourites()
+{
+    QSet<qint64> ids;
+    if (const LibraryService* library = findService<LibraryService>()) {
+        for (const FavouriteEntry& entry : library->favouritesOfKind(MediaKind::live))
+            ids.insert(entry.id);
+    }
+    m_channelModel.setFavouriteIds(std::move(ids));
+    Q_EMIT selectedChannelFavouriteChanged();
 }
 
 bool LiveTvController::isFavourite(qint64 channelId) const
@@ -137,7 +126,6 @@ bool LiveTvController::mobileDevice() const
     const PreferencesService* preferences = findService<PreferencesService>();
     return preferences && preferences->deviceType() == DeviceTypePref::mobile;
 }
-
 QCoro::Task<> LiveTvController::startLoading()
 {
     subscribeOnce();
@@ -205,24 +193,16 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
 {
     if (!isPseudo(category.id)) {
         const LifeGuard alive = lifeGuard();
-        // Tasks are built before they are awaited: g++ 12 destroys temporaries of a co_await
-        // expression twice.
-        QCoro::Task<bool> asking = requestCategoryAccess(QStringLiteral("live:") + category.id);
-        const bool allowed = co_await asking;
+        const bool allowed = co_await requestCategoryAccess(QStringLiteral("live:") + category.id);
         if (!alive || !allowed)
             co_return;
     }
-    if (byUser) {
-        m_focusChannelsPending = true;
-        ++m_focusChannelsSerial;
-        Q_EMIT focusChannelsRequested();
-    }
     m_selectedCategory = category;
     Q_EMIT selectedCategoryChanged();
-    const bool previewRunning = m_previewedChannel.has_value();
+    const bool previewRunning = m_preview.channel().has_value();
     if (!previewRunning) {
         setSelectedChannel(std::nullopt);
-        resetPreview();
+        m_preview.reset();
         setEpg({});
         ++m_epgTimerSerial;
         cancelEpg();
@@ -232,6 +212,8 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
         const QList<LiveChannel> visible = visibleChannels();
         setSelectedChannel(visible.isEmpty() ? std::nullopt : std::optional(visible.first()));
     }
+    if (byUser)
+        Q_EMIT channelsFocusRequested();
 }
 
 void LiveTvController::showCategory(const LiveCategory& category)
@@ -265,7 +247,7 @@ QList<LiveChannel> LiveTvController::visibleChannels() const
 {
     if (m_selectedCategory && m_selectedCategory->id == kRecentId)
         return m_channels;
-    return sortChannels(m_channels);
+    return m_index.sorted(m_channels, m_sortMode);
 }
 
 QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
@@ -273,11 +255,6 @@ QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
     if (query.trimmed().isEmpty())
         return visibleChannels();
     return m_index.search(query, m_sortMode);
-}
-
-QList<LiveChannel> LiveTvController::sortChannels(const QList<LiveChannel>& channels) const
-{
-    return m_index.sorted(channels, m_sortMode);
 }
 
 void LiveTvController::setSortMode(SortMode mode)
@@ -360,11 +337,10 @@ void LiveTvController::refreshRecents()
 
 void LiveTvController::previewChannel(const LiveChannel& channel)
 {
-    if (m_previewedChannel && m_previewedChannel->id == channel.id)
+    if (m_preview.isShowing(channel.id))
         return;
     setSelectedChannel(channel);
-    setPreviewedChannel(channel);
-    selectPreviewChannel(channel);
+    m_preview.show(channel);
     startEpgTimer(channel);
 }
 
@@ -379,8 +355,7 @@ QCoro::Task<> LiveTvController::loadShortEpgAfterDelay(LiveChannel channel, quin
     co_await delay(kEpgDelay);
     if (!alive || serial != m_epgTimerSerial)
         co_return;
-    QCoro::Task<> loading = loadShortEpg(std::move(channel));
-    co_await loading;
+    co_await loadShortEpg(std::move(channel));
 }
 
 void LiveTvController::cancelEpg()
@@ -404,8 +379,7 @@ QCoro::Task<> LiveTvController::loadShortEpg(LiveChannel channel)
         if (!provider)
             throw std::runtime_error("no provider service");
         const std::shared_ptr<const ProviderClient> client = provider->client();
-        QCoro::Task<JsonArray> request = client->getShortEpg(channel.id, token);
-        const JsonArray listings = co_await request;
+        const JsonArray listings = co_await client->getShortEpg(channel.id, token);
         if (alive && !token.isCancelled()) {
             QStringList titles;
             for (const JsonValue& listing : listings) {
@@ -432,8 +406,7 @@ QCoro::Task<> LiveTvController::toggleFavourite(LiveChannel channel)
     entry.title = channel.name;
     entry.posterUrl = channel.icon;
     const LifeGuard alive = lifeGuard();
-    QCoro::Task<> toggling = library->toggleFavourite(entry);
-    co_await toggling;
+    co_await library->toggleFavourite(entry);
     if (!alive || !m_selectedCategory || m_selectedCategory->id != kFavouritesId)
         co_return;
     setChannels(favouriteChannels());
@@ -448,61 +421,37 @@ QCoro::Task<> LiveTvController::toggleFavourite(LiveChannel channel)
         co_return;
     }
     setSelectedChannel(m_channels.first());
-    QCoro::Task<> loading = loadShortEpg(m_channels.first());
-    co_await loading;
+    co_await loadShortEpg(m_channels.first());
 }
 
 QCoro::Task<> LiveTvController::markWatched(LiveChannel channel)
 {
-    if (LibraryService* library = findService<LibraryService>()) {
-        QCoro::Task<> adding = library->addRecentChannel(channel.id, channel.name, channel.icon);
-        co_await adding;
-    }
-}
-
-void LiveTvController::setPreviewPlaying(bool playing)
-{
-    if (playing == m_previewPlaying)
-        return;
-    m_previewPlaying = playing;
-    Q_EMIT previewPlayingChanged();
+    if (LibraryService* library = findService<LibraryService>())
+        co_await library->addRecentChannel(channel.id, channel.name, channel.icon);
 }
 
 void LiveTvController::applyWatchedRule()
 {
     const quint64 serial = ++m_watchedTimerSerial;
-    if (m_previewPlaying && m_previewedChannel)
-        spawn(markWatchedAfterDelay(*m_previewedChannel, serial), QStringLiteral("live watched"));
+    if (m_preview.playing() && m_preview.channel())
+        spawn(markWatchedAfterDelay(*m_preview.channel(), serial), QStringLiteral("live watched"));
 }
 
 QCoro::Task<> LiveTvController::markWatchedAfterDelay(LiveChannel channel, quint64 serial)
 {
     const LifeGuard alive = lifeGuard();
     co_await delay(kWatchedAfter);
-    if (!alive || serial != m_watchedTimerSerial || !m_previewPlaying || !m_previewedChannel ||
-        m_previewedChannel->id != channel.id)
+    if (!alive || serial != m_watchedTimerSerial || !m_preview.playing() || !m_preview.isShowing(channel.id))
         co_return;
-    QCoro::Task<> marking = markWatched(std::move(channel));
-    co_await marking;
-}
-
-bool LiveTvController::takeFocusChannelsRequest()
-{
-    const bool pending = m_focusChannelsPending;
-    m_focusChannelsPending = false;
-    return pending;
+    co_await markWatched(std::move(channel));
 }
 
 void LiveTvController::setSelectedChannel(std::optional<LiveChannel> channel)
 {
     m_selectedChannel = std::move(channel);
+    m_channelModel.setSelectedId(m_selectedChannel ? std::optional(m_selectedChannel->id) : std::nullopt);
     Q_EMIT selectedChannelChanged();
-}
-
-void LiveTvController::setPreviewedChannel(std::optional<LiveChannel> channel)
-{
-    m_previewedChannel = std::move(channel);
-    Q_EMIT previewedChannelChanged();
+    Q_EMIT selectedChannelFavouriteChanged();
 }
 
 void LiveTvController::setEpg(QStringList titles)
@@ -519,6 +468,11 @@ void LiveTvController::setEpgLoading(bool loading)
         return;
     m_epgLoading = loading;
     Q_EMIT epgLoadingChanged();
+}
+
+void LiveTvController::selectCategoryById(const QString& categoryId)
+{
+    selectCategoryAt(m_categoryModel.rowOf(categoryId));
 }
 
 void LiveTvController::selectCategoryAt(int row)
@@ -538,20 +492,12 @@ void LiveTvController::runGuarded(const char* what, const std::function<void()>&
     }
 }
 
-void LiveTvController::previewChannelAt(int row)
-{
-    if (row < 0 || row >= m_channelModel.count())
-        return;
-    const LiveChannel channel = m_channelModel.channels()[row];
-    runGuarded("live preview", [&] { previewChannel(channel); });
-}
-
 void LiveTvController::activateChannelAt(int row)
 {
     if (row < 0 || row >= m_channelModel.count())
         return;
     const LiveChannel channel = m_channelModel.channels()[row];
-    if (m_previewedChannel && m_previewedChannel->id == channel.id)
+    if (m_preview.isShowing(channel.id))
         spawn(openChannelFullScreen(channel), QStringLiteral("live full screen"));
     else
         runGuarded("live preview", [&] { previewChannel(channel); });
@@ -565,7 +511,12 @@ void LiveTvController::openSelectedFullScreen()
 
 void LiveTvController::resumePreviewFromView()
 {
-    runGuarded("live preview", [this] { resumePreview(); });
+    runGuarded("live preview", [this] { m_preview.resume(m_selectedChannel); });
+}
+
+void LiveTvController::stopPreview()
+{
+    m_preview.stop();
 }
 
 void LiveTvController::toggleFavouriteOfSelected()
@@ -583,217 +534,6 @@ QVariantMap LiveTvController::selectedChannelMap() const
             {QStringLiteral("icon"), m_selectedChannel->icon.value_or(QString())}};
 }
 
-// --- the preview ---
-
-VideoOutput* LiveTvController::previewVideo() const
-{
-    return m_previewPlayer ? m_previewPlayer->videoOutput() : nullptr;
-}
-
-void LiveTvController::setPreviewReady(bool ready)
-{
-    if (ready == m_previewReady)
-        return;
-    m_previewReady = ready;
-    Q_EMIT previewReadyChanged();
-}
-
-void LiveTvController::setPreviewPlayer(std::shared_ptr<MediaPlayer> player)
-{
-    if (player == m_previewPlayer)
-        return;
-    m_previewPlayer = std::move(player);
-    Q_EMIT previewVideoChanged();
-}
-
-QString LiveTvController::previewUrlFor(const LiveChannel& channel) const
-{
-    if (channel.url && !channel.url->isEmpty())
-        return *channel.url;
-    ProviderService* provider = findService<ProviderService>();
-    if (!provider)
-        throw StateError("no provider service");
-    return provider->client()->liveStreamUrl(channel.id);
-}
-
-bool LiveTvController::isPreviewPlaying() const
-{
-    return m_previewPlayer && m_previewPlaying;
-}
-
-void LiveTvController::selectPreviewChannel(const LiveChannel& channel)
-{
-    if (m_previewSuspended)
-        return;
-    const QString url = previewUrlFor(channel);
-    if (url.isEmpty())
-        return;
-    if (m_previewUrl == url && isPreviewPlaying())
-        return;
-    m_switchTimer.cancel();
-    const qint64 now = Clock::current().nowMs();
-    const qint64 elapsed = m_lastSwitchAtMs ? now - *m_lastSwitchAtMs : kSwitchInterval.count();
-    if (elapsed < kSwitchInterval.count())
-        m_switchTimer.start(kSwitchInterval - std::chrono::milliseconds(elapsed),
-                            [this, url] { switchPreview(url); });
-    else
-        switchPreview(url);
-}
-
-void LiveTvController::switchPreview(const QString& url)
-{
-    if (m_previewSuspended)
-        return;
-    m_lastSwitchAtMs = Clock::current().nowMs();
-    spawn(playPreviewInMpv(url), QStringLiteral("live preview"));
-}
-
-void LiveTvController::createPreviewPlayer()
-{
-    std::shared_ptr<MediaPlayer> player = MediaPlayerFactory::create(EngineOptions::previewPlayerSettings());
-    applyMpvOptions(*player, true, EngineOptions::wantsSoftwareDecoding(true, findService<PreferencesService>()));
-    setPreviewPlayer(player);
-    subscribePreviewPlayer(player);
-}
-
-QCoro::Task<> LiveTvController::playPreviewInMpv(QString url)
-{
-    if (m_previewSuspended)
-        co_return;
-    m_previewUrl = url;
-    setPreviewPlaying(false);
-    const LifeGuard alive = lifeGuard();
-    bool created = false;
-    std::shared_ptr<MediaPlayer> player;
-    try {
-        if (!m_previewPlayer) {
-            setPreviewReady(false);
-            createPreviewPlayer();
-            created = true;
-        }
-        player = m_previewPlayer;
-        // Players let go of earlier are gone before the next stream opens (at most 500 ms).
-        co_await PlayerDisposalTracker::instance().waitForPending();
-        if (!alive || m_previewPlayer != player || m_previewSuspended)
-            co_return;
-        QCoro::Task<> opening = player->open(url, EngineOptions::mediaHeaders());
-        co_await opening;
-        if (alive && m_previewPlayer == player && !m_previewSuspended && m_previewUrl == url)
-            setPreviewReady(true);
-    } catch (...) {
-        DiagnosticsLog::log(QStringLiteral("live preview failed (mpv) ") + streamLabel(url) +
-                                QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()),
-                            QStringLiteral("live"), DiagLevel::warn);
-        if (alive && created && player && m_previewPlayer == player)
-            setPreviewReady(false);
-    }
-}
-
-void LiveTvController::subscribePreviewPlayer(const std::shared_ptr<MediaPlayer>& player)
-{
-    MediaPlayer* subscribed = player.get();
-    m_previewSubscriptions.append(
-        connect(subscribed, &MediaPlayer::playingChanged, this, [this, subscribed](bool playing) {
-            // A player that is no longer the preview's reports nothing here.
-            if (m_previewPlayer.get() != subscribed)
-                return;
-            setPreviewPlaying(playing);
-            if (playing)
-                setPreviewReady(true);
-        }));
-}
-
-void LiveTvController::cancelPreviewSubscriptions()
-{
-    disconnectAll(m_previewSubscriptions);
-}
-
-void LiveTvController::releasePreviewPlayers()
-{
-    if (!m_previewPlayer)
-        return;
-    std::shared_ptr<MediaPlayer> player = m_previewPlayer;
-    // The picture leaves the pane before the player goes.
-    setPreviewPlayer(nullptr);
-    releasePlayerObject(player, [this] { cancelPreviewSubscriptions(); });
-}
-
-void LiveTvController::releaseHandedOverPlayer()
-{
-    if (!m_handedOverPlayer)
-        return;
-    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
-    m_handedOverVideo.clear();
-    // Still in the slot when the player route never took it.
-    PlayerHandoff::instance().clear();
-    releasePlayerObject(player, [] {});
-}
-
-void LiveTvController::stopPreview()
-{
-    m_previewSuspended = true;
-    resetPreview();
-}
-
-void LiveTvController::resetPreview()
-{
-    m_switchTimer.cancel();
-    m_previewUrl.reset();
-    if (m_previewedChannel)
-        setPreviewedChannel(std::nullopt);
-    setPreviewReady(false);
-    setPreviewPlaying(false);
-    releasePreviewPlayers();
-}
-
-void LiveTvController::resumePreview()
-{
-    if (!m_previewSuspended)
-        return;
-    m_previewSuspended = false;
-    if (!m_selectedChannel)
-        return;
-    m_previewUrl.reset();
-    const LiveChannel channel = *m_selectedChannel;
-    setPreviewedChannel(channel);
-    selectPreviewChannel(channel);
-}
-
-bool LiveTvController::canHandOver(const LiveChannel& channel, const QString& url) const
-{
-    return m_previewedChannel && m_previewedChannel->id == channel.id && m_previewPlayer && m_previewUrl == url &&
-           m_previewReady;
-}
-
-QCoro::Task<> LiveTvController::waitMpvPreviewReady(QString url)
-{
-    if (m_previewSuspended)
-        co_return;
-    m_switchTimer.cancel();
-    if (!m_previewPlayer || m_previewUrl != url)
-        spawn(playPreviewInMpv(url), QStringLiteral("live preview"));
-    const MediaPlayer* present = m_previewPlayer.get();
-    const LifeGuard alive = lifeGuard();
-    for (int poll = 0; poll < kReadyPolls; ++poll) {
-        if (!alive || m_previewSuspended || m_previewPlayer.get() != present || m_previewReady)
-            co_return;
-        co_await delay(kReadyPoll);
-    }
-}
-
-void LiveTvController::handOverPreview()
-{
-    m_switchTimer.cancel();
-    m_previewSuspended = true;
-    cancelPreviewSubscriptions();
-    m_handedOverPlayer = m_previewPlayer;
-    m_handedOverVideo = m_previewPlayer->videoOutput();
-    setPreviewPlayer(nullptr);
-    setPreviewReady(false);
-    setPreviewPlaying(false);
-    PlayerHandoff::instance().fill(m_handedOverPlayer, m_handedOverVideo);
-}
-
 QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
 {
     const Navigator* navigator = Navigator::instance();
@@ -803,29 +543,12 @@ QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
     const LifeGuard alive = lifeGuard();
     std::exception_ptr failure;
     try {
-        QCoro::Task<> marking = markWatched(channel);
-        co_await marking;
+        co_await markWatched(channel);
         if (!alive)
             co_return;
         setSelectedChannel(channel);
         startEpgTimer(channel);
-        const QString url = previewUrlFor(channel);
-        PlayRequest request;
-        request.url = url;
-        request.title = channel.name;
-        request.isLive = true;
-        if (m_previewedChannel && m_previewedChannel->id == channel.id) {
-            QCoro::Task<> waiting = waitMpvPreviewReady(url);
-            co_await waiting;
-        }
-        if (!alive)
-            co_return;
-        if (canHandOver(channel, url))
-            handOverPreview();
-        else
-            stopPreview();
-        QCoro::Task<> playing = openPlayer(std::move(request));
-        co_await playing;
+        co_await m_preview.playFullScreen(channel);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -833,49 +556,8 @@ QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
     if (!alive)
         co_return;
     m_openingFullScreen = false;
-    takeBackPreview(channel);
+    if (m_preview.takeBack(channel, m_selectedChannel))
+        setSelectedChannel(channel);
     if (failure)
         std::rethrow_exception(failure);
-}
-
-void LiveTvController::takeBackPreview(const LiveChannel& channel)
-{
-    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
-    QPointer<VideoOutput> video = std::exchange(m_handedOverVideo, nullptr);
-    const bool consumed = PlayerHandoff::instance().isConsumed();
-    PlayerHandoff::instance().clear();
-    if (player && video && !consumed) {
-        adoptMpvPreview(std::move(player), video, channel);
-        return;
-    }
-    if (player)
-        releasePlayerObject(player, [] {});
-    resumePreview();
-}
-
-void LiveTvController::adoptMpvPreview(std::shared_ptr<MediaPlayer> player, VideoOutput* video,
-                                       const LiveChannel& channel)
-{
-    Q_UNUSED(video); // the player's own output, which it keeps for its life
-    try {
-        m_previewSuspended = false;
-        setPreviewPlayer(player);
-        m_previewUrl = previewUrlFor(channel);
-        setPreviewedChannel(channel);
-        setSelectedChannel(channel);
-        subscribePreviewPlayer(player);
-        setPreviewReady(true);
-        setPreviewPlaying(player->isPlaying());
-        if (!player->isPlaying())
-            spawn(player->play(), QStringLiteral("live preview"));
-    } catch (...) {
-        // A player that cannot be taken back is let go of, not left playing unseen.
-        if (m_previewPlayer == player)
-            releasePreviewPlayers();
-        m_previewUrl.reset();
-        m_previewSuspended = false;
-        setPreviewedChannel(channel);
-        setSelectedChannel(channel);
-        selectPreviewChannel(channel);
-    }
 }

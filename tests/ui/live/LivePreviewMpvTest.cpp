@@ -44,8 +44,8 @@ protected:
     {
         return waitUntil(
             [this, id] {
-                const MediaPlayer* player = m_live.previewPlayer();
-                return m_live.previewUrl() == channel(id).url && m_live.previewPlaying() && player &&
+                const MediaPlayer* player = m_live.preview()->player();
+                return m_live.preview()->url() == channel(id).url && m_live.preview()->playing() && player &&
                        !player->isBuffering() && player->position() > 300ms;
             },
             10000);
@@ -73,7 +73,7 @@ TEST_F(LivePreviewMpvTest, FullScreenAndBackPlayOnWithoutANewConnection)
 {
     m_live.previewChannel(channel(7));
     ASSERT_TRUE(previewPlays(7));
-    MediaPlayer* preview = m_live.previewPlayer();
+    MediaPlayer* preview = m_live.preview()->player();
     const int connections = m_server.connectionCount();
     const int requests = m_server.requestCount(pathOf(7));
 
@@ -88,9 +88,10 @@ TEST_F(LivePreviewMpvTest, FullScreenAndBackPlayOnWithoutANewConnection)
 
     m_navigator.back();
     ASSERT_TRUE(waitUntil([this] { return !m_live.isOpeningFullScreen(); }));
-    EXPECT_EQ(m_live.previewPlayer(), preview);
+    EXPECT_EQ(m_live.preview()->player(), preview);
     const MediaTime back = preview->position();
-    ASSERT_TRUE(waitUntil([&] { return m_live.previewPlaying() && preview->position() > back + 300ms; }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_live.preview()->playing() && preview->position() > back + 300ms; }, 10000));
     EXPECT_EQ(m_server.connectionCount(), connections);
     EXPECT_EQ(m_server.requestCount(pathOf(7)), requests);
     EXPECT_EQ(m_playersMade, 1);

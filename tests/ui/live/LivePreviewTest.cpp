@@ -65,7 +65,7 @@ protected:
     void previewReady(qint64 id)
     {
         preview(id);
-        ASSERT_TRUE(waitUntil([this] { return m_live.previewReady(); }));
+        ASSERT_TRUE(waitUntil([this] { return m_live.preview()->ready(); }));
     }
     void openFullScreen(qint64 id)
     {
@@ -92,8 +92,8 @@ protected:
 TEST_F(LivePreviewTest, OnePlayerServesEverySwitchAndRapidSelectionsPlayOnlyTheLastOne)
 {
     // The throttle alone: the programme guide's wait would move the manual clock on as well.
-    m_live.selectPreviewChannel(channel(1));
-    ASSERT_TRUE(waitUntil([this] { return m_live.previewReady(); }));
+    m_live.preview()->selectChannel(channel(1));
+    ASSERT_TRUE(waitUntil([this] { return m_live.preview()->ready(); }));
     ASSERT_EQ(m_players.size(), 1u);
     EXPECT_EQ(player(0).opens().first().url, streamOf(1));
     EXPECT_EQ(player(0).opens().first().headers.value("User-Agent").left(11), "Mozilla/5.0");
@@ -102,7 +102,7 @@ TEST_F(LivePreviewTest, OnePlayerServesEverySwitchAndRapidSelectionsPlayOnlyTheL
 
     m_timers.advance(100ms);
     for (qint64 id = 2; id <= 6; ++id) {
-        m_live.selectPreviewChannel(channel(id));
+        m_live.preview()->selectChannel(channel(id));
         m_timers.advance(50ms);
     }
     EXPECT_EQ(opens(0), 1);
@@ -114,8 +114,8 @@ TEST_F(LivePreviewTest, OnePlayerServesEverySwitchAndRapidSelectionsPlayOnlyTheL
     EXPECT_EQ(player(0).opens().last().url, streamOf(6));
     EXPECT_EQ(m_players.size(), 1u);
     // A switch on the same player keeps the picture: the pane shows it buffering.
-    EXPECT_TRUE(m_live.previewReady());
-    EXPECT_FALSE(m_live.previewPlaying());
+    EXPECT_TRUE(m_live.preview()->ready());
+    EXPECT_FALSE(m_live.preview()->playing());
 }
 
 TEST_F(LivePreviewTest, TheChannelThatPlaysIsNotOpenedAgainButOneThatFailedIs)
@@ -123,11 +123,11 @@ TEST_F(LivePreviewTest, TheChannelThatPlaysIsNotOpenedAgainButOneThatFailedIs)
     previewReady(1);
     player(0).setPlaying(true);
     m_timers.advance(1s);
-    m_live.selectPreviewChannel(channel(1));
+    m_live.preview()->selectChannel(channel(1));
     EXPECT_EQ(opens(0), 1);
 
     player(0).setPlaying(false);
-    m_live.selectPreviewChannel(channel(1));
+    m_live.preview()->selectChannel(channel(1));
     ASSERT_TRUE(waitUntil([this] { return opens(0) == 2; }));
 }
 
@@ -142,8 +142,8 @@ TEST_F(LivePreviewTest, FullScreenTakesThePlayingPreviewAndGivesItBackStillPlayi
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->isAdopted());
     EXPECT_EQ(full->player(), &player(0));
-    EXPECT_EQ(m_live.previewPlayer(), nullptr);
-    EXPECT_TRUE(m_live.previewSuspended());
+    EXPECT_EQ(m_live.preview()->player(), nullptr);
+    EXPECT_TRUE(m_live.preview()->suspended());
     EXPECT_FALSE(PlayerHandoff::instance().take());
     // The recent list has the channel at once.
     EXPECT_EQ(m_library->recentChannels().value(0).toMap().value("id").toLongLong(), 1);
@@ -151,11 +151,11 @@ TEST_F(LivePreviewTest, FullScreenTakesThePlayingPreviewAndGivesItBackStillPlayi
     // Paused in the full player; the preview plays it on.
     player(0).setPlaying(false);
     closeFullScreen();
-    EXPECT_EQ(m_live.previewPlayer(), &player(0));
-    EXPECT_TRUE(m_live.previewReady());
-    EXPECT_FALSE(m_live.previewSuspended());
-    EXPECT_EQ(m_live.previewedChannelId(), 1);
-    EXPECT_EQ(m_live.previewUrl(), streamOf(1));
+    EXPECT_EQ(m_live.preview()->player(), &player(0));
+    EXPECT_TRUE(m_live.preview()->ready());
+    EXPECT_FALSE(m_live.preview()->suspended());
+    EXPECT_EQ(m_world.previewedChannelId(), 1);
+    EXPECT_EQ(m_live.preview()->url(), streamOf(1));
     EXPECT_TRUE(player(0).calls().contains("play"));
     EXPECT_FALSE(player(0).isDisposed());
     EXPECT_EQ(m_players.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(LivePreviewTest, FullScreenTakesThePlayingPreviewAndGivesItBackStillPlayi
 
     // Its events reach the preview again.
     player(0).setPlaying(true);
-    EXPECT_TRUE(m_live.previewPlaying());
+    EXPECT_TRUE(m_live.preview()->playing());
 }
 
 TEST_F(LivePreviewTest, FullScreenOfAnotherChannelStopsThePreviewAndPreviewsItAfterwards)
@@ -180,7 +180,7 @@ TEST_F(LivePreviewTest, FullScreenOfAnotherChannelStopsThePreviewAndPreviewsItAf
     m_timers.advance(400ms);
     ASSERT_TRUE(waitUntil([this] { return m_players.size() == 3u && opens(2) == 1; }));
     EXPECT_EQ(player(2).opens().first().url, streamOf(2));
-    EXPECT_EQ(m_live.previewedChannelId(), 2);
+    EXPECT_EQ(m_world.previewedChannelId(), 2);
     EXPECT_EQ(m_live.selectedChannel()->id, 2);
 }
 
@@ -190,7 +190,7 @@ TEST_F(LivePreviewTest, APreviewThatNeverOpensIsStoppedAndTheFullPlayerOpensTheS
     preview(1);
     ASSERT_TRUE(waitUntil([this] { return opens(0) == 1; }));
     m_failOpens.reset();
-    EXPECT_FALSE(m_live.previewReady());
+    EXPECT_FALSE(m_live.preview()->ready());
 
     openFullScreen(1);
     EXPECT_TRUE(player(0).isDisposed());
@@ -222,7 +222,7 @@ TEST_F(LivePreviewTest, ClosingWhileThePlayerRouteHoldsThePreviewStillReleasesIt
 
     m_navigator.back();
     ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kLiveTv; }));
-    EXPECT_EQ(m_live.previewPlayer(), nullptr);
+    EXPECT_EQ(m_live.preview()->player(), nullptr);
     EXPECT_EQ(m_players.size(), 1u);
     EXPECT_EQ(KeepAwakeHolder::instance().ownerCount(), 0);
 }
@@ -238,7 +238,7 @@ TEST_F(LivePreviewTest, ASwitchWaitingForAnOldPlayersDisposalOpensNothingOnceThe
     ASSERT_TRUE(waitUntil([] { return PlayerDisposalTracker::instance().pendingCount() == 0; }));
     EXPECT_EQ(opens(0), 0);
     EXPECT_TRUE(player(0).isDisposed());
-    EXPECT_FALSE(m_live.previewReady());
+    EXPECT_FALSE(m_live.preview()->ready());
 }
 
 } // namespace

@@ -60,6 +60,13 @@ public:
             StreamCredentials{server, QStringLiteral("user"), QStringLiteral("pass"), SourceType::m3u}));
     }
 
+    // The channel the preview shows; 0 for none.
+    qint64 previewedChannelId()
+    {
+        const std::optional<LiveChannel>& channel = live.preview()->channel();
+        return channel ? channel->id : 0;
+    }
+
 private:
     static QList<RouteEntry> routes(PlayerRoute playerRoute)
     {

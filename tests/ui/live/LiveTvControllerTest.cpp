@@ -16,6 +16,7 @@
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -61,6 +62,32 @@ QStringList categoryIds(const QList<LiveCategory>& categories)
     QStringList result;
     for (const LiveCategory& category : categories)
         result.append(category.id);
+    return result;
+}
+
+// The channels whose rows read true in the role.
+QList<qint64> markedIds(const LiveChannelListModel& model, int role)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model.count(); ++row) {
+        if (model.data(model.index(row), role).toBool())
+            result.append(model.channels()[row].id);
+    }
+    return result;
+}
+
+// Each row the model reported changed, as its channel and the roles named.
+using Reported = QList<std::pair<qint64, QList<int>>>;
+
+Reported reportedRows(const LiveChannelListModel& model, const QSignalSpy& changes)
+{
+    Reported result;
+    for (const QList<QVariant>& change : changes) {
+        const int first = change.at(0).toModelIndex().row();
+        const int last = change.at(1).toModelIndex().row();
+        for (int row = first; row <= last; ++row)
+            result.append({model.channels()[row].id, change.at(2).value<QList<int>>()});
+    }
     return result;
 }
 
@@ -151,7 +178,7 @@ TEST_F(LiveTvControllerTest, FirstCatalogueSelectsAllChannelsAndItsFirstChannelW
     // Default order: a channel without a number counts as 0; equal numbers keep provider order.
     EXPECT_EQ(ids(m_controller.channelModel()->channels()), (QList<qint64>{2, 3, 5, 1, 4}));
     EXPECT_EQ(m_controller.selectedChannel()->id, 2);
-    EXPECT_FALSE(m_controller.previewedChannel());
+    EXPECT_FALSE(m_controller.preview()->channel());
     EXPECT_EQ(categoryIds(m_controller.categoryModel()->categories()),
               (QStringList{kRecentId, kFavouritesId, kAllId, "10", "20", "30"}));
     EXPECT_EQ(m_controller.categoryCounts(), (QHash<QString, int>{{"10", 2}, {"20", 1}, {"30", 1}}));
@@ -269,7 +296,7 @@ TEST_F(LiveTvControllerTest, ShortEpgIsAskedOnceForTheLastChannelAfterTheDelay)
     EXPECT_EQ(m_controller.epgTitles().value(1), QString::fromUtf8("Les Échos du soir"));
     EXPECT_FALSE(m_controller.epgLoading());
     EXPECT_EQ(m_controller.selectedChannel()->id, 3);
-    EXPECT_EQ(m_controller.previewedChannel()->id, 3);
+    EXPECT_EQ(m_controller.preview()->channel()->id, 3);
 }
 
 TEST_F(LiveTvControllerTest, PlaylistProfileAsksForNoProgrammeGuide)
@@ -286,12 +313,12 @@ TEST_F(LiveTvControllerTest, CategoryChosenDuringAPreviewKeepsTheChannelAndItsGu
     m_controller.applyCatalogState(catalogue());
     m_controller.previewChannel(catalogue().channels[3]);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_controller.epgTitles().isEmpty(); }));
+    QSignalSpy focusRequests(&m_controller, &LiveTvController::channelsFocusRequested);
     select("20");
     EXPECT_EQ(ids(m_controller.channels()), (QList<qint64>{3}));
     EXPECT_EQ(m_controller.selectedChannel()->id, 4);
     EXPECT_FALSE(m_controller.epgTitles().isEmpty());
-    EXPECT_TRUE(m_controller.takeFocusChannelsRequest());
-    EXPECT_FALSE(m_controller.takeFocusChannelsRequest());
+    EXPECT_EQ(focusRequests.count(), 1);
 }
 
 TEST_F(LiveTvControllerTest, LockedCategoryWithAWrongPinChangesNothing)
@@ -300,14 +327,14 @@ TEST_F(LiveTvControllerTest, LockedCategoryWithAWrongPinChangesNothing)
     TestSupport::run(m_parental->setLockedKeys({QStringLiteral("live:30")}));
     m_controller.applyCatalogState(catalogue());
     select("10");
-    const int serial = m_controller.focusChannelsSerial();
+    QSignalSpy focusRequests(&m_controller, &LiveTvController::channelsFocusRequested);
 
     m_dialog.typed = QStringLiteral("0000");
     select("30");
     EXPECT_EQ(m_dialog.shown, 1);
     EXPECT_EQ(m_controller.selectedCategory()->id, "10");
     EXPECT_EQ(ids(m_controller.channels()), (QList<qint64>{1, 2}));
-    EXPECT_EQ(m_controller.focusChannelsSerial(), serial);
+    EXPECT_EQ(focusRequests.count(), 0);
 
     m_dialog.typed = QStringLiteral("1234");
     select("30");
@@ -335,16 +362,78 @@ TEST_F(LiveTvControllerTest, ChannelCountsAsWatchedOnlyAfterUninterruptedPlaybac
     subscribe();
     m_controller.applyCatalogState(catalogue());
     m_controller.previewChannel(catalogue().channels[1]);
-    m_controller.setPreviewPlaying(true);
-    m_controller.setPreviewPlaying(false);
-    m_controller.setPreviewPlaying(true);
-    m_controller.setPreviewPlaying(false);
+    m_controller.preview()->setPlaying(true);
+    m_controller.preview()->setPlaying(false);
+    m_controller.preview()->setPlaying(true);
+    m_controller.preview()->setPlaying(false);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_clock.slept() >= std::chrono::seconds(16); }));
     EXPECT_TRUE(m_library->recentChannels().isEmpty());
 
-    m_controller.setPreviewPlaying(true);
+    m_controller.preview()->setPlaying(true);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_library->recentChannels().isEmpty(); }));
     EXPECT_EQ(m_library->recentChannels().first().toMap().value("id").toLongLong(), 2);
+}
+
+TEST_F(LiveTvControllerTest, TogglingAFavouriteReportsExactlyItsRowWhichThenReadsTheMark)
+{
+    subscribe();
+    m_controller.applyCatalogState(catalogue());
+    select("10");
+    const LiveChannelListModel& model = *m_controller.channelModel();
+    ASSERT_EQ(ids(model.channels()), (QList<qint64>{2, 1}));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[0]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{1, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{1}));
+    EXPECT_FALSE(m_controller.selectedChannelFavourite()) << "the selected channel is 2";
+
+    // A channel of another category has no row to report.
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[2]));
+    EXPECT_TRUE(changes.isEmpty());
+
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[1]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{2, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{2, 1}));
+    EXPECT_TRUE(m_controller.selectedChannelFavourite());
+
+    // Taken out again: only its row is told, and it reads false.
+    changes.clear();
+    TestSupport::run(m_controller.toggleFavourite(catalogue().channels[0]));
+    EXPECT_EQ(reportedRows(model, changes), (Reported{{1, {LiveChannelListModel::FavouriteRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::FavouriteRole), (QList<qint64>{2}));
+}
+
+TEST_F(LiveTvControllerTest, TheSelectedMarkMovesBetweenTwoRowsAndStaysWithTheChannelInANewOrder)
+{
+    m_controller.applyCatalogState(catalogue());
+    const LiveChannelListModel& model = *m_controller.channelModel();
+    ASSERT_EQ(ids(model.channels()), (QList<qint64>{2, 3, 5, 1, 4}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{2}));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    m_controller.previewChannel(catalogue().channels[3]);
+    EXPECT_EQ(reportedRows(model, changes),
+              (Reported{{2, {LiveChannelListModel::SelectedRole}}, {4, {LiveChannelListModel::SelectedRole}}}));
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{4}));
+
+    m_controller.setSortMode(SortMode::az);
+    EXPECT_EQ(markedIds(model, LiveChannelListModel::SelectedRole), (QList<qint64>{4}));
+}
+
+TEST_F(LiveTvControllerTest, OnlyACategoryChosenByTheUserAsksForTheFocusAndOnlyOnceItsChannelsAreListed)
+{
+    QList<QList<qint64>> listedWhenAsked;
+    QObject::connect(&m_controller, &LiveTvController::channelsFocusRequested, &m_controller,
+                     [&] { listedWhenAsked.append(ids(m_controller.channelModel()->channels())); });
+    m_controller.applyCatalogState(catalogue());
+    TestSupport::run(m_controller.selectCategory(LiveCategory{"20", {}, {}}));
+    EXPECT_TRUE(listedWhenAsked.isEmpty());
+
+    select("10");
+    EXPECT_EQ(listedWhenAsked, (QList<QList<qint64>>{{2, 1}}));
 }
 
 } // namespace

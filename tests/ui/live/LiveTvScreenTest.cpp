@@ -140,8 +140,8 @@ TEST_P(LiveTvScreenLanguageTest, SelectPreviewsARowAndSelectAgainPlaysItFullScre
     ASSERT_TRUE(focused().startsWith("channelRow")) << focused().toStdString();
     scene.find("channelRow1")->forceActiveFocus();
     scene.press(Qt::Key_Return);
-    ASSERT_TRUE(QmlScene::until([this] { return m_live.previewReady(); }));
-    EXPECT_EQ(m_live.previewedChannelId(), m_live.channelModel()->channels()[1].id);
+    ASSERT_TRUE(QmlScene::until([this] { return m_live.preview()->ready(); }));
+    EXPECT_EQ(m_world.previewedChannelId(), m_live.channelModel()->channels()[1].id);
     EXPECT_EQ(scene.find("previewName")->property("text").toString(), m_live.channelModel()->channels()[1].name);
     EXPECT_EQ(m_navigator.currentRoute(), RouteNames::kLiveTv);
 
@@ -220,6 +220,20 @@ TEST_F(LiveTvScreenTest, FavouriteButtonMarksTheRowAndCountsAtOnce)
     EXPECT_EQ(
         m_live.categoryModel()->data(m_live.categoryModel()->index(1), LiveCategoryListModel::ChannelCountRole),
         1);
+}
+
+TEST_F(LiveTvScreenTest, PreviewingARowMarksItSelectedAndClearsTheMarkOfTheOneBefore)
+{
+    QmlScene& scene = showCatalogue();
+    QQuickItem* first = scene.find("channelRow0");
+    EXPECT_TRUE(first->property("selected").toBool());
+    QQuickItem* second = scene.find("channelRow1");
+    EXPECT_FALSE(second->property("selected").toBool());
+
+    second->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::until([second] { return second->property("selected").toBool(); }));
+    EXPECT_FALSE(first->property("selected").toBool());
 }
 
 TEST_F(LiveTvScreenTest, NobodySignedInShowsTheErrorState)
