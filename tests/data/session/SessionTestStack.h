@@ -2,6 +2,7 @@
 
 #include "FakeBackend.h"
 #include "FakeProvider.h"
+#include "HeldTimers.h"
 
 #include "core/backend/ConfigEnvelope.h"
 #include "data/CurrentCredentialsService.h"
@@ -27,7 +28,8 @@
 // The session service with its real collaborators, registered in the application's registry as
 // the start registers them: secure storage in the session's keychain, the local boxes in a
 // temporary folder, the backend and the remote configuration file on a loopback fake backend, and
-// a provider on loopback. Time is a manual clock, so pauses and back-offs cost nothing.
+// a provider on loopback. Time is a manual clock, so pauses and back-offs cost nothing, and timers
+// are held until a test moves them on (a sign-in waits for its device registration until then).
 // The secure storage plug-in must be served on the current messenger while this lives.
 class SessionTestStack {
 public:
@@ -92,6 +94,7 @@ public:
     }
 
     ManualClock clock;
+    HeldTimers timers{clock};
     QTemporaryDir folder;
     FakeBackend backend;
     FakeProvider provider;
