@@ -289,6 +289,8 @@ QCoro::Task<> SessionService::deleteDeviceData()
         co_await m_library.deleteProfileData(profile.id);
         co_await m_profileStore.removeProfileFromList(profile.id);
     }
+    // Also what no profile stands for: an unreadable list and the copy kept of one.
+    co_await m_profileStore.deleteAllProfiles();
     co_await signOut();
     co_await m_identity.forgetDeviceUid();
 }

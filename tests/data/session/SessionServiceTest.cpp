@@ -407,6 +407,38 @@ TEST_F(SessionServiceTest, ARegistrationLeftRunningEndsWithoutTheServicesItWasGi
     EXPECT_TRUE(waitUntil([] { return DiagnosticsOn::logged("device registration failed"); }));
 }
 
+TEST_F(SessionServiceTest, NoCopyOfAnUnreadableProfileListOutlivesTheProfiles)
+{
+    const QString damaged = QStringLiteral(R"([{"id":"a","pass":"hunter2")");
+    struct Case {
+        const char* name;
+        bool signInFirst; // the sign-in replaces the unreadable list and keeps the copy
+        std::function<void(SessionService&)> act;
+    };
+    const Case cases[] = {
+        {"delete all data", true, [](SessionService& session) { run(session.deleteDeviceData()); }},
+        {"delete all data while the list is unreadable", false,
+         [](SessionService& session) { run(session.deleteDeviceData()); }},
+        {"remove the last profile", true, [](SessionService& session) { run(session.removeActiveProfile()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setSecure(ProfileStore::kProfilesKey, damaged);
+        run(s.storage->remove(ProfileStore::kUnreadableProfilesKey));
+        if (c.signInFirst) {
+            signIn(s.account());
+            ASSERT_EQ(s.secure(ProfileStore::kUnreadableProfilesKey), damaged);
+        }
+        c.act(session());
+        EXPECT_TRUE(s.profiles().isEmpty());
+        for (const char* key :
+             {ProfileStore::kProfilesKey, ProfileStore::kUnreadableProfilesKey, ProfileStore::kActiveProfileKey}) {
+            EXPECT_FALSE(s.secureOnDisk(key).value_or(QString()).contains("hunter2")) << key;
+        }
+        EXPECT_EQ(s.secureOnDisk(ProfileStore::kUnreadableProfilesKey), std::nullopt);
+    }
+}
+
 TEST_F(SessionServiceTest, AnUpdateIsRequiredByTheFlagOrAHigherMinimum)
 {
     struct Case {

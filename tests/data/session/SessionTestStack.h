@@ -39,8 +39,7 @@ public:
         backend.start();
         provider.start();
         ServiceRegistry& services = ServiceRegistry::instance();
-        storage = &services.put(std::make_unique<SecureStorage>(
-            folder.filePath("support"), QStringLiteral("Brelt test ") + QUuid::createUuid().toString()));
+        storage = &services.put(std::make_unique<SecureStorage>(folder.filePath("support"), keychainService));
         backendClient = &services.put(std::make_unique<BackendClient>());
         backendClient->setHosts(origin(), {});
         backendClient->setRandomSource([](qint64) { return qint64(0); });
@@ -77,6 +76,12 @@ public:
     {
         return TestSupport::run(storage->read(QString::fromLatin1(key)));
     }
+    // As a later run would read it: through a new secure storage on the same file.
+    std::optional<QString> secureOnDisk(const char* key)
+    {
+        SecureStorage reopened(folder.filePath("support"), keychainService);
+        return TestSupport::run(reopened.read(QString::fromLatin1(key)));
+    }
     void setSecure(const char* key, const QString& value)
     {
         TestSupport::run(storage->write(QString::fromLatin1(key), value));
@@ -96,6 +101,7 @@ public:
     ManualClock clock;
     HeldTimers timers{clock};
     QTemporaryDir folder;
+    const QString keychainService = QStringLiteral("Brelt test ") + QUuid::createUuid().toString();
     FakeBackend backend;
     FakeProvider provider;
     SecureStorage* storage = nullptr;
