@@ -5,7 +5,10 @@
 
 #include "platform/diagnostics/DiagnosticsLog.h"
 
+#include <QPointer>
 #include <QUrl>
+
+#include <stdexcept>
 
 namespace DeviceRegistration {
 namespace {
@@ -16,14 +19,23 @@ JsonValue textOrNull(const std::optional<QString>& text)
     return text ? JsonValue(*text) : JsonValue::null();
 }
 
-QCoro::Task<> sendRegistration(BackendClient& backend, DeviceIdentityService& identity,
+// A registration can run on after a sign-in stopped waiting for it, and so outlive the services it
+// was given: after every wait it checks they are still there.
+template <typename Service> Service& stillThere(const QPointer<Service>& service)
+{
+    if (!service)
+        throw std::runtime_error("its services went away meanwhile");
+    return *service;
+}
+
+QCoro::Task<> sendRegistration(QPointer<BackendClient> backend, QPointer<DeviceIdentityService> identity,
                                std::optional<QString> serverUrl)
 {
     const std::optional<QString> host = connectedHost(serverUrl);
-    auto gettingUid = identity.deviceUid();
+    auto gettingUid = stillThere(identity).deviceUid();
     const QString uid = co_await gettingUid;
-    const QString name = co_await identity.deviceName();
-    const std::optional<QString> mac = co_await identity.macAddress();
+    const QString name = co_await stillThere(identity).deviceName();
+    const std::optional<QString> mac = co_await stillThere(identity).macAddress();
     JsonObject body;
     body.append("device_uid", JsonValue(uid));
     body.append("device_info", JsonValue(name));
@@ -31,11 +43,11 @@ QCoro::Task<> sendRegistration(BackendClient& backend, DeviceIdentityService& id
     body.append("fcm_token", JsonValue::null());
     body.append("connected_host", textOrNull(host));
     const BackendResponse response =
-        co_await backend.post(QStringLiteral("/device/register"), JsonValue(std::move(body)));
+        co_await stillThere(backend).post(QStringLiteral("/device/register"), JsonValue(std::move(body)));
     const JsonValue& token = response.data()["api_session_token"];
     if (response.status == 200 && response.body.isObject() && response.data().isObject() && token.isString() &&
         !token.toString().isEmpty())
-        backend.setToken(token.toString());
+        stillThere(backend).setToken(token.toString());
 }
 } // namespace
 
@@ -53,7 +65,7 @@ QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& iden
                              std::optional<QString> serverUrl)
 {
     try {
-        co_await sendRegistration(backend, identity, std::move(serverUrl));
+        co_await sendRegistration(&backend, &identity, std::move(serverUrl));
     } catch (const std::exception& error) {
         // The text names no token, identifier or body: HTTP errors are already redacted.
         DiagnosticsLog::log(QStringLiteral("device registration failed: ") + QString::fromUtf8(error.what()), kTag,

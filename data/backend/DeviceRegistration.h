@@ -14,7 +14,8 @@ class DeviceIdentityService;
 namespace DeviceRegistration {
 
 // serverUrl: the current credentials' server address, none when signed out. Never throws; on any
-// failure the token stays as it was.
+// failure the token stays as it was. It may run on after its caller stopped waiting: it touches
+// neither service again once either is gone.
 QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& identity,
                              std::optional<QString> serverUrl);
 

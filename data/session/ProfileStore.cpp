@@ -143,6 +143,9 @@ QCoro::Task<std::optional<QString>> ProfileStore::removeProfileFromList(QString 
     QList<Profile> profiles = co_await readProfiles();
     profiles.removeIf([&id](const Profile& profile) { return profile.id == id; });
     co_await writeProfiles(profiles);
+    // The copy holds passwords too: with no profile left, nothing of them stays.
+    if (profiles.isEmpty())
+        co_await m_storage.remove(key(kUnreadableProfilesKey));
     const std::optional<QString> activeId = co_await readActiveProfileId();
     if (activeId != id)
         co_return activeId;
@@ -152,4 +155,13 @@ QCoro::Task<std::optional<QString>> ProfileStore::removeProfileFromList(QString 
     }
     co_await writeActiveProfileId(profiles.front().id);
     co_return profiles.front().id;
+}
+
+QCoro::Task<> ProfileStore::deleteAllProfiles()
+{
+    // Written directly: an unreadable list is not kept when everything is to go.
+    if (co_await m_storage.read(key(kProfilesKey)))
+        co_await m_storage.write(key(kProfilesKey), QStringLiteral("[]"));
+    co_await m_storage.remove(key(kActiveProfileKey));
+    co_await m_storage.remove(key(kUnreadableProfilesKey));
 }

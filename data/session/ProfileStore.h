@@ -40,8 +40,11 @@ public:
                                     SourceType sourceType, bool fromMagicCode);
     // Replaces the stored profile with the same id; nothing when there is none.
     QCoro::Task<> updateProfile(Profile profile);
-    // Gives the active id afterwards, or none when no profile is left.
+    // Gives the active id afterwards, or none when no profile is left. The last profile takes the
+    // kept copy of an unreadable list with it.
     QCoro::Task<std::optional<QString>> removeProfileFromList(QString id);
+    // Leaves nothing of any profile: an empty list where one was stored, no active id, no kept copy.
+    QCoro::Task<> deleteAllProfiles();
 
 private:
     QCoro::Task<QList<Profile>> migrateLegacyManualLogin();

@@ -1,6 +1,7 @@
 #include "data/session/SessionService.h"
 
 #include "data/session/AccountValidator.h"
+#include "data/session/LimitedWait.h"
 #include "data/session/ProfileStore.h"
 
 #include "data/CurrentCredentialsService.h"
@@ -169,7 +170,19 @@ QCoro::Task<> SessionService::completeLogin(StreamCredentials credentials, QStri
         co_await m_library.switchProfile(active->id);
     // The credentials as given: the catalogue services tell a changed account by them.
     m_credentials.setCredentials(std::make_shared<const StreamCredentials>(std::move(credentials)));
-    co_await registerDevice();
+    co_await registerDeviceForSignIn();
+}
+
+// A backend that takes the connection and never answers would otherwise hold the sign-in through
+// every retry on every backend address, after the provider has already accepted the account.
+QCoro::Task<> SessionService::registerDeviceForSignIn()
+{
+    // The work holds no pointer to this service: it may end after the service is gone.
+    auto registering = DeviceRegistration::registerDevice(m_backend, m_identity, currentServerUrl());
+    const bool registered = co_await LimitedWait::run(std::move(registering), kRegistrationWait, kTag);
+    if (!registered)
+        DiagnosticsLog::log(QStringLiteral("device registration goes on after the sign-in"), kTag,
+                            DiagLevel::warn);
 }
 
 QCoro::Task<bool> SessionService::restoreSession()
@@ -255,13 +268,17 @@ QCoro::Task<SignInError> SessionService::revalidateProfileViaPool(Profile edited
     co_return co_await revalidateProfile(edited.copyWith({.baseUrl = *result.url, .fromMagicCode = true}));
 }
 
-QCoro::Task<> SessionService::registerDevice()
+std::optional<QString> SessionService::currentServerUrl() const
 {
     const StreamCredentialsPtr current = m_credentials.credentials();
-    std::optional<QString> serverUrl;
-    if (current)
-        serverUrl = current->serverUrl;
-    co_await DeviceRegistration::registerDevice(m_backend, m_identity, std::move(serverUrl));
+    if (!current)
+        return std::nullopt;
+    return current->serverUrl;
+}
+
+QCoro::Task<> SessionService::registerDevice()
+{
+    co_await DeviceRegistration::registerDevice(m_backend, m_identity, currentServerUrl());
 }
 
 QCoro::Task<> SessionService::deleteDeviceData()
@@ -272,6 +289,8 @@ QCoro::Task<> SessionService::deleteDeviceData()
         co_await m_library.deleteProfileData(profile.id);
         co_await m_profileStore.removeProfileFromList(profile.id);
     }
+    // Also what no profile stands for: an unreadable list and the copy kept of one.
+    co_await m_profileStore.deleteAllProfiles();
     co_await signOut();
     co_await m_identity.forgetDeviceUid();
 }

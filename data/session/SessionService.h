@@ -35,6 +35,8 @@ class SessionService : public LifecycleObject {
 public:
     // Between two servers of a server code that did not answer usefully.
     static constexpr std::chrono::seconds kPoolPause{5};
+    // How long a sign-in waits for the device registration; after that it goes on without it.
+    static constexpr std::chrono::seconds kRegistrationWait{5};
 
     // Called before each server of a server code is tried: attempt (from 1) of total.
     using PoolProgress = std::function<void(int attempt, int total)>;
@@ -63,6 +65,7 @@ public:
     // Checks a server (or a playlist) and on success signs in with it.
     QCoro::Task<SignInError> validateAndSaveSource(StreamCredentials credentials, QString name = {});
     // Stores the profile (updating one with the same address, user and type) and makes it the session.
+    // Waits for the device registration at most kRegistrationWait; it then runs on by itself.
     QCoro::Task<> completeLogin(StreamCredentials credentials, QString name, bool fromMagicCode = false);
 
     // True when a profile was made active.
@@ -90,6 +93,8 @@ private:
     QCoro::Task<SignInError> checkSource(SourceType type, StreamCredentials credentials);
     QCoro::Task<> storeProfile(const StreamCredentials& credentials, const QString& name, bool fromMagicCode);
     QCoro::Task<> clearCatalogues();
+    std::optional<QString> currentServerUrl() const;
+    QCoro::Task<> registerDeviceForSignIn();
 
     RemoteConfigClient& m_remoteConfigClient;
     DeviceIdentityService& m_identity;

@@ -10,19 +10,26 @@ namespace {
 
 const QRegularExpression& urlPattern()
 {
-    // Built once; an address ends before whitespace, quotes, angle brackets, closing brackets or a comma.
-    static const QRegularExpression pattern(QStringLiteral(R"(https?://[^\s'"<>)\]},]+)"),
+    // Built once. Every scheme a stream or a playlist may use (an address in a playlist or from a
+    // provider can be any of them, and mpv prints them back); an address ends before whitespace,
+    // quotes, angle brackets, closing brackets or a comma.
+    static const QRegularExpression pattern(QStringLiteral(R"((?:https?|rtmps?|rtsp|rtp|udp)://[^\s'"<>)\]},]+)"),
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
+// The port an address means when it names none, so that both forms get one label.
 int defaultPort(const QString& scheme)
 {
     if (scheme == QLatin1String("http"))
         return 80;
-    if (scheme == QLatin1String("https"))
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("rtmps"))
         return 443;
+    if (scheme == QLatin1String("rtmp"))
+        return 1935;
+    if (scheme == QLatin1String("rtsp"))
+        return 554;
     return -1;
 }
 

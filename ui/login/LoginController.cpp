@@ -107,6 +107,11 @@ QCoro::Task<> LoginController::submit()
         setErrorKey(QString::fromLatin1(kFillAll));
         co_return;
     }
+    // Only http and https servers are asked: another scheme is refused before any look-up.
+    if (LoginRules::hasUnsupportedScheme(address)) {
+        setErrorKey(QString::fromLatin1(kInvalidAddress));
+        co_return;
+    }
     if (m_mode == SourceType::m3u) {
         co_await runLogin(StreamCredentials{address, {}, {}, SourceType::m3u});
         co_return;

@@ -30,6 +30,7 @@ public:
     static constexpr const char* kFillAll = "login.fill_all";
     static constexpr const char* kNetworkError = "login.network_error";
     static constexpr const char* kServiceUnavailable = "login.service_unavailable";
+    static constexpr const char* kInvalidAddress = "login.err_invalid";
 
     explicit LoginController(QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "SessionTestStack.h"
 
+#include "platform/diagnostics/DiagnosticsLog.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
@@ -9,10 +10,33 @@
 #include <gtest/gtest.h>
 
 using TestSupport::run;
+using TestSupport::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 using Attempts = std::vector<std::pair<int, int>>;
+
+// Shared, so a sign-in that outlives a failed test has somewhere to put its result.
+using SharedResult = std::shared_ptr<std::optional<SignInError>>;
+
+QCoro::Task<> keepResult(QCoro::Task<SignInError> task, SharedResult result)
+{
+    *result = co_await task;
+}
+
+// The diagnostics log switched on (and empty) for a test's length.
+class DiagnosticsOn {
+public:
+    DiagnosticsOn() { DiagnosticsLog::setEnabled(true); }
+    ~DiagnosticsOn() { DiagnosticsLog::setEnabled(false); }
+
+    static bool logged(const QString& text)
+    {
+        const QList<DiagnosticsEntry> entries = DiagnosticsLog::instance().entries();
+        return std::any_of(entries.cbegin(), entries.cend(),
+                           [&text](const DiagnosticsEntry& entry) { return entry.message().contains(text); });
+    }
+};
 
 // Sign-in and accounts over real HTTP against the fake provider and backend, with the profiles in
 // the real keychain-backed storage.
@@ -45,6 +69,23 @@ protected:
         return *run(session().activeProfile());
     }
     size_t registrations() const { return s.backend.requestCount("POST /device/register"); }
+    // Starts a sign-in with the provider's account while the backend takes the registration and
+    // never answers, and lets the sign-in's wait for it run out.
+    void signInPastAHangingRegistration()
+    {
+        s.backend.script("POST /device/register", FakeBackendRule{.stall = true});
+        const auto result = std::make_shared<std::optional<SignInError>>();
+        QCoro::Task<> signingIn = keepResult(session().validateAndSaveSource(s.account()), result);
+        ASSERT_TRUE(waitUntil([&] { return registrations() == 1; }));
+        // The account is checked and stored; the sign-in waits for the registration, up to its limit.
+        ASSERT_TRUE(waitUntil([&] { return s.timers.armedCount() == 1; }));
+        s.timers.advance(SessionService::kRegistrationWait - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(result->has_value());
+        s.timers.advance(1ms);
+        ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+        EXPECT_EQ(**result, std::nullopt);
+    }
 
     SecureStoragePluginMessenger m_plugin;
     SessionTestStack s;
@@ -341,6 +382,60 @@ TEST_F(SessionServiceTest, DeletingTheDeviceDataWipesEveryProfileEvenOffline)
             EXPECT_EQ(s.backend.requestCount("DELETE /device"), 1u);
             EXPECT_NE(s.backend.requests().back().body.find(uid.toStdString()), std::string::npos);
         }
+    }
+}
+
+TEST_F(SessionServiceTest, ASignInWaitsForAHangingRegistrationOnlyUpToItsLimit)
+{
+    const DiagnosticsOn diagnostics;
+    ASSERT_NO_FATAL_FAILURE(signInPastAHangingRegistration());
+    EXPECT_EQ(s.profiles().size(), 1);
+    ASSERT_NE(s.credentials->credentials(), nullptr);
+    EXPECT_EQ(s.credentials->credentials()->serverUrl, s.providerUrl());
+    EXPECT_EQ(s.backendClient->token(), std::nullopt);
+    EXPECT_TRUE(DiagnosticsOn::logged("device registration goes on after the sign-in"));
+    EXPECT_FALSE(DiagnosticsOn::logged("device registration failed"));
+}
+
+TEST_F(SessionServiceTest, ARegistrationLeftRunningEndsWithoutTheServicesItWasGiven)
+{
+    const DiagnosticsOn diagnostics;
+    ASSERT_NO_FATAL_FAILURE(signInPastAHangingRegistration());
+    // The services go (as at the end of a run) while the backend still holds the request open: the
+    // registration ends as a logged failure, touching none of them.
+    ServiceRegistry::instance().clear();
+    EXPECT_TRUE(waitUntil([] { return DiagnosticsOn::logged("device registration failed"); }));
+}
+
+TEST_F(SessionServiceTest, NoCopyOfAnUnreadableProfileListOutlivesTheProfiles)
+{
+    const QString damaged = QStringLiteral(R"([{"id":"a","pass":"hunter2")");
+    struct Case {
+        const char* name;
+        bool signInFirst; // the sign-in replaces the unreadable list and keeps the copy
+        std::function<void(SessionService&)> act;
+    };
+    const Case cases[] = {
+        {"delete all data", true, [](SessionService& session) { run(session.deleteDeviceData()); }},
+        {"delete all data while the list is unreadable", false,
+         [](SessionService& session) { run(session.deleteDeviceData()); }},
+        {"remove the last profile", true, [](SessionService& session) { run(session.removeActiveProfile()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setSecure(ProfileStore::kProfilesKey, damaged);
+        run(s.storage->remove(ProfileStore::kUnreadableProfilesKey));
+        if (c.signInFirst) {
+            signIn(s.account());
+            ASSERT_EQ(s.secure(ProfileStore::kUnreadableProfilesKey), damaged);
+        }
+        c.act(session());
+        EXPECT_TRUE(s.profiles().isEmpty());
+        for (const char* key :
+             {ProfileStore::kProfilesKey, ProfileStore::kUnreadableProfilesKey, ProfileStore::kActiveProfileKey}) {
+            EXPECT_FALSE(s.secureOnDisk(key).value_or(QString()).contains("hunter2")) << key;
+        }
+        EXPECT_EQ(s.secureOnDisk(ProfileStore::kUnreadableProfilesKey), std::nullopt);
     }
 }
 

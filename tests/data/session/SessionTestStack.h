@@ -2,6 +2,7 @@
 
 #include "FakeBackend.h"
 #include "FakeProvider.h"
+#include "HeldTimers.h"
 
 #include "data/backend/ConfigEnvelope.h"
 #include "data/CurrentCredentialsService.h"
@@ -27,7 +28,8 @@
 // The session service with its real collaborators, registered in the application's registry as
 // the start registers them: secure storage in the session's keychain, the local boxes in a
 // temporary folder, the backend and the remote configuration file on a loopback fake backend, and
-// a provider on loopback. Time is a manual clock, so pauses and back-offs cost nothing.
+// a provider on loopback. Time is a manual clock, so pauses and back-offs cost nothing, and timers
+// are held until a test moves them on (a sign-in waits for its device registration until then).
 // The secure storage plug-in must be served on the current messenger while this lives.
 class SessionTestStack {
 public:
@@ -37,8 +39,7 @@ public:
         backend.start();
         provider.start();
         ServiceRegistry& services = ServiceRegistry::instance();
-        storage = &services.put(std::make_unique<SecureStorage>(
-            folder.filePath("support"), QStringLiteral("Brelt test ") + QUuid::createUuid().toString()));
+        storage = &services.put(std::make_unique<SecureStorage>(folder.filePath("support"), keychainService));
         backendClient = &services.put(std::make_unique<BackendClient>());
         backendClient->setHosts(origin(), {});
         backendClient->setRandomSource([](qint64) { return qint64(0); });
@@ -75,6 +76,12 @@ public:
     {
         return TestSupport::run(storage->read(QString::fromLatin1(key)));
     }
+    // As a later run would read it: through a new secure storage on the same file.
+    std::optional<QString> secureOnDisk(const char* key)
+    {
+        SecureStorage reopened(folder.filePath("support"), keychainService);
+        return TestSupport::run(reopened.read(QString::fromLatin1(key)));
+    }
     void setSecure(const char* key, const QString& value)
     {
         TestSupport::run(storage->write(QString::fromLatin1(key), value));
@@ -92,7 +99,9 @@ public:
     }
 
     ManualClock clock;
+    HeldTimers timers{clock};
     QTemporaryDir folder;
+    const QString keychainService = QStringLiteral("Brelt test ") + QUuid::createUuid().toString();
     FakeBackend backend;
     FakeProvider provider;
     SecureStorage* storage = nullptr;

@@ -104,6 +104,45 @@ TEST_F(LoginControllerTest, IncompleteFormsFailWithoutAnyRequest)
     EXPECT_FALSE(signedIn());
 }
 
+TEST_F(LoginControllerTest, AddressesOfOtherSchemesAreRefusedWithoutAnyRequest)
+{
+    const QString provider = s.providerUrl().remove("http://"); // "127.0.0.1:<port>/"
+    const struct {
+        const char* mode;
+        QString address;
+    } cases[] = {
+        {"xtream", "file:///etc/passwd"},
+        {"xtream", " javascript:alert(1) "},
+        {"xtream", "ftp://" + provider},
+        {"xtream", "FTP://" + provider},
+        {"xtream", "rtmp://" + provider + "live"},
+        {"xtream", "localhost:"},
+        {"m3u", "file:///etc/passwd"},
+        {"m3u", "ftp://" + provider + "playlist.m3u"},
+    };
+    LoginController& login = open();
+    const size_t backendBefore = s.backend.requestCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.address.toStdString());
+        login.setModeName(c.mode);
+        fill(login, c.address);
+        run(login.submit());
+        EXPECT_EQ(login.errorKeyText(), "login.err_invalid");
+        EXPECT_FALSE(login.busy());
+        EXPECT_EQ(login.address(), c.address);
+    }
+    EXPECT_EQ(providerRequests(), 0u);
+    EXPECT_EQ(s.backend.requestCount(), backendBefore);
+    EXPECT_TRUE(s.profiles().isEmpty());
+    EXPECT_FALSE(signedIn());
+
+    // A host with its port is still an http server.
+    login.setModeName("xtream");
+    fill(login, provider);
+    run(login.submit());
+    EXPECT_TRUE(signedIn()) << login.errorKeyText().toStdString();
+}
+
 TEST_F(LoginControllerTest, ASignInTrimsTheFieldsStoresTheProfileAndOpensHomeAlone)
 {
     LoginController& login = open();

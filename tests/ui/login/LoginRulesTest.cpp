@@ -21,10 +21,60 @@ TEST(LoginRules, NormalizesServerAddresses)
         {" 12345 ", "12345"},
         {"http://12345", "http://12345"},
         {"http://", "http://"},
-        {"ftp://host", "http://ftp://host"},
+        // Another scheme is left as typed (the page refuses it); "host:port" is no scheme.
+        {"ftp://host", "ftp://host"},
+        {" file:///etc/passwd ", "file:///etc/passwd"},
+        {"javascript:alert(1)", "javascript:alert(1)"},
+        {"example.com:8080", "http://example.com:8080"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"127.0.0.1:80", "http://127.0.0.1:80"},
+        {"HTTP://X", "HTTP://X"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(normalizeServerUrl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.normalized)) << c.typed;
+}
+
+TEST(LoginRules, TellsASchemeFromAHostAndPort)
+{
+    const struct {
+        const char* typed;
+        const char* scheme;
+        bool refused;
+    } cases[] = {
+        {"localhost:8080", "", false},
+        {"localhost:8080/player_api.php", "", false},
+        {"example.com:8080?x=1", "", false},
+        {"host:80#top", "", false},
+        {"127.0.0.1:80", "", false},
+        {"[::1]:8080", "", false},
+        {"example.com", "", false},
+        {"12345", "", false},
+        {"", "", false},
+        {"http://host", "http", false},
+        {"HTTP://X", "http", false},
+        {" HTTPS://host ", "https", false},
+        {"http:host", "http", false},
+        {"ftp://host", "ftp", true},
+        {"file:///etc/passwd", "file", true},
+        {"javascript:alert(1)", "javascript", true},
+        {"JavaScript:alert(1)", "javascript", true},
+        {"rtmp://host/live", "rtmp", true},
+        {"svn+ssh://host", "svn+ssh", true},
+        {"a.b-c:x", "a.b-c", true},
+        {"data:text/html,x", "data", true},
+        {"mailto:me@example.com", "mailto", true},
+        {"host:", "host", true},          // no port after the colon
+        {"host:80a", "host", true},       // not a port
+        {"user:pass@host", "user", true}, // read as a scheme, as a browser would
+        {"1host:abc", "", false},         // a scheme starts with a letter
+        {"-x:abc", "", false},
+        {"\xD9\x81:abc", "", false}, // a letter of another script is no scheme
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(typedScheme(typed), QString::fromUtf8(c.scheme)) << c.typed;
+        EXPECT_EQ(hasUnsupportedScheme(typed), c.refused) << c.typed;
+    }
 }
 
 TEST(LoginRules, ServerCodesAreAsciiDigitsOnly)
