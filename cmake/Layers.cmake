@@ -57,7 +57,11 @@ target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
 
 brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE)
 brelt_add_layer(player LINKS brelt_data PkgConfig::MPV Qt6::OpenGL)
-# The QML module lists the player's video item as a foreign type, so it needs the player's types.
+# The QML module declares types of the lower layers as foreign types (the navigator, the overlays,
+# the player's controller and video item...), and their base and property types come from there
+# too: the module's type registration reads the metatypes of every layer below it.
+qt_extract_metatypes(brelt_platform)
+qt_extract_metatypes(brelt_data)
 qt_extract_metatypes(brelt_player)
 
 brelt_add_layer(ui LINKS brelt_player Qt6::QuickControls2)
@@ -71,6 +75,8 @@ qt_add_qml_module(brelt_ui
     VERSION 1.0
     NO_PLUGIN
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brelt
+    # The C++ types derive from Qt Quick's; qmllint follows this to resolve their bases.
+    DEPENDENCIES QtQuick
     QML_FILES ${BRELT_UI_QML}
     RESOURCES ${BRELT_ASSETS})
 # The generated type registration includes the headers of QML types by their bare names.

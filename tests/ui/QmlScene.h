@@ -32,7 +32,7 @@ public:
         TestSupport::waitUntil([this] { return window.isExposed() && window.isActive(); });
         QQmlComponent component(&engine);
         component.setData(
-            "import QtQuick\nimport QtQuick.Controls\nimport Brelt\nimport Brelt.Core\n"
+            "import QtQuick\nimport QtQuick.Controls\nimport Brelt\n"
             "FocusScope {\n"
             "    anchors.fill: parent\n"
             "    focus: true\n"

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The signed-in user's start page: header, one tile per destination, the announcements tile, the
 // action tiles, the welcome panel and the last-update line. Arrows move between the tiles by the

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The sign-in page: a server address (or server code) with user name and password, or a playlist
 // address; one error line, the progress through a server code's servers, and the demo link.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One row per audio track, the selected one marked; a hint when there are none.
 Column {

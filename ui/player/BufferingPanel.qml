@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A dimmed picture with a spinner while the player buffers; clicks pass through.
 Rectangle {

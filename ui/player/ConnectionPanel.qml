@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The slow-connection card across the top while buffering has lasted too long; clicks pass through.
 Item {

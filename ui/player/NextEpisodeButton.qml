@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The pill that starts the next entry near the end of an episode; shown whether or not the
 // controls are.

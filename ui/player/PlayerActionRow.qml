@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Episodes, aspect, speed, audio, subtitles and the volume control.
 Row {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The seek bar, or the live row, above the action row.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The player route: the video over the whole black page, the status panels, the fading controls
 // and the next-episode button. Laid out left to right in every language. The page keeps the

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import Brelt
-import Brelt.Core
 
 // The frame of every player sheet: a dark card with rounded top corners, at most 320 tall (and
 // nine sixteenths of the window), the title on top and the rows below, scrolled when taller.

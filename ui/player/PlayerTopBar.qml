@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Back arrow, title, the live badge, full screen and settings.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One row per subtitle track, "off" first; nothing at all before the player has listed them.
 Column {

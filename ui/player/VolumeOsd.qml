@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The volume bar in the middle of the picture for a moment after each change; clicks pass through.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The header row of the movie and series hubs. It adapts to its own width: below 640 the section
 // label goes and logo and gaps shrink; from 820 the account chips show, from 1080 the clock too.

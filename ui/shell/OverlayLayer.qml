@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // Dialogs and sheets over the pages, bottom first, and the notice and toast at the bottom.
 Item {

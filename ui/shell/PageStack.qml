@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brelt.Core
+import Brelt
 
 // Shows the navigator's stack of routes.
 StackView {

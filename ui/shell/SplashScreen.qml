@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The start page: the brand mark alone on the dark page while the start route is decided. It
 // stays at least two seconds and leaves once the target is known.
