@@ -9,7 +9,7 @@ AppPage {
 
     readonly property bool compact: Theme.compactLayout
     readonly property real gap: compact ? 12 : 18
-    readonly property QtObject clock: home.clock
+    readonly property ClockStatusService clock: home.clock
 
     HomeScreenState {
         id: home

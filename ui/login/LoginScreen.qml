@@ -6,6 +6,8 @@ import Brelt
 AppPage {
     id: page
 
+    required property LoginController controller
+
     readonly property bool m3u: controller ? controller.mode === "m3u" : false
     readonly property bool busy: controller ? controller.busy : false
 

@@ -5,7 +5,7 @@ import Brelt
 Item {
     id: panel
     objectName: "connectionPanel"
-    property var controller
+    property MpvPlayerController controller
 
     visible: controller !== null && controller.slowBuffering
 

@@ -6,7 +6,7 @@ import Brelt
 FocusTile {
     id: button
     objectName: "playerNextEpisode"
-    property var controller
+    property MpvPlayerController controller
 
     visible: controller !== null && controller.upNext
     skipFocus: true

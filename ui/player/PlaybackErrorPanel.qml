@@ -7,8 +7,8 @@ import Brelt
 Rectangle {
     id: panel
     objectName: "playbackErrorPanel"
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     visible: controller !== null && controller.hasError
     color: "#EB05060C"

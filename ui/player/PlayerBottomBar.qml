@@ -4,8 +4,8 @@ import Brelt
 // The seek bar, or the live row, above the action row.
 Column {
     id: bar
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property bool live: controller !== null && controller.isLive
 
     spacing: 8

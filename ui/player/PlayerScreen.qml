@@ -8,6 +8,8 @@ AppPage {
     id: page
     objectName: "playerScreen"
 
+    required property MpvPlayerController controller
+
     readonly property alias playerState: screenState
 
     LayoutMirroring.enabled: false
@@ -52,7 +54,8 @@ AppPage {
             }
             Timer {
                 id: singleTap
-                interval: Qt.styleHints.mouseDoubleClickInterval
+                // Qt 6.4 describes Qt.styleHints to qmllint as a plain QObject.
+                interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
                 onTriggered: screenState.toggleControls()
             }
         }

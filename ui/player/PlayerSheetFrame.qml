@@ -9,8 +9,8 @@ FocusScope {
     id: frame
     property string title
     property int overlayId
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     default property alias content: rows.data
 
     readonly property real maxHeight: Math.min(320, Window.height * 9 / 16)

@@ -4,8 +4,8 @@ import Brelt
 // Back arrow, title, the live badge, full screen and settings.
 Item {
     id: bar
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     implicitHeight: 48
 

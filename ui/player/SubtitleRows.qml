@@ -4,8 +4,8 @@ import Brelt
 // One row per subtitle track, "off" first; nothing at all before the player has listed them.
 Column {
     id: rows
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     width: parent ? parent.width : 0
 

@@ -5,7 +5,7 @@ import Brelt
 Item {
     id: osd
     objectName: "volumeOsd"
-    property var controller
+    property MpvPlayerController controller
     readonly property real volume: controller ? Math.max(0, Math.min(1, controller.volume)) : 0
 
     visible: controller !== null && controller.volumeOsdVisible

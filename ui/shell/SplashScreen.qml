@@ -6,6 +6,8 @@ import Brelt
 AppPage {
     id: page
 
+    required property SplashController controller
+
     SplashScreenState {
         controller: page.controller
         Component.onCompleted: initState()
@@ -20,7 +22,8 @@ AppPage {
         width: 180
         height: 180
         source: "qrc:/Brelt/assets/branding/brelt_adaptive_fg.png"
-        sourceSize: Qt.size(360, 360)
+        // Qt 6.4's qmllint takes Qt.size() for a QSizeF; the engine makes it the QSize it is.
+        sourceSize: Qt.size(360, 360) // qmllint disable type
         fillMode: Image.PreserveAspectFit
         smooth: true
     }
