@@ -79,6 +79,26 @@ qt_add_qml_module(brelt_ui
     DEPENDENCIES QtQuick
     QML_FILES ${BRELT_UI_QML}
     RESOURCES ${BRELT_ASSETS})
+# qmlcachegen compiles the bindings of a file against the types of the module's other files, yet
+# its rule names only the file itself: a property whose type changed elsewhere would leave the
+# compiled bindings of its users stale ("TypeError: Type error" at run time). Every file is compiled
+# again when a declaration of any QML file of the module changes.
+set(brelt_qml_interfaces ${CMAKE_BINARY_DIR}/qml/interfaces.txt)
+list(TRANSFORM BRELT_UI_QML PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE brelt_ui_qml_paths)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
+    BYPRODUCTS ${brelt_qml_interfaces}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${brelt_qml_interfaces}
+        -P ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
+    DEPENDS ${brelt_ui_qml_paths} ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
+    VERBATIM)
+add_custom_target(brelt_ui_qml_interfaces DEPENDS ${CMAKE_BINARY_DIR}/qml/interfaces.stamp)
+add_dependencies(brelt_ui brelt_ui_qml_interfaces)
+foreach(qml IN LISTS BRELT_UI_QML)
+    string(REGEX REPLACE "\\.qml$" "_qml.cpp" compiled ${qml})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled} APPEND
+        DEPENDS ${brelt_qml_interfaces})
+endforeach()
 # The generated type registration includes the headers of QML types by their bare names.
 file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)
 foreach(folder IN LISTS ui_folders)
