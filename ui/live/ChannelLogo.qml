@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A channel's 34 x 34 logo; its initials while there is none or it cannot be loaded.
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The left pane: back button and title, the category search, then the categories with their counts.
 // Not a focus scope: the arrows look for the nearest control across the whole page, so a row

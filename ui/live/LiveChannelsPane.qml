@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The middle pane: the channel search and the sort button over the channels of the selected
 // category (or, while a search text is set, the matches in the whole catalogue).

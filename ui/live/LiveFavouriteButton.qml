@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Adds the selected channel to the favourites or takes it out.
 FocusTile {

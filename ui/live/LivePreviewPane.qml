@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The right pane: the selected channel's preview, its name and favourite button, and the programme
 // now and next.

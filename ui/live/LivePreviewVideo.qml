@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The 16:9 preview tile: the preview's picture once its player has opened a stream, a spinner over
 // it while it does not play, and the live badge. A tap opens the channel full screen.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The live TV page: categories, the channels of the chosen one, and the preview of the selected
 // channel with its programme now and next. The panes always run left to right, in Arabic too.

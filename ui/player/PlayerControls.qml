@@ -5,8 +5,8 @@ import Brelt
 // under a gradient that keeps white controls legible over bright pictures.
 Item {
     id: controls
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     Rectangle {
         anchors.fill: parent

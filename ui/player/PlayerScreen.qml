@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The player route: the video over the whole black page, the status panels, the fading controls
 // and the next-episode button. Laid out left to right in every language. The page keeps the
@@ -8,6 +7,8 @@ import Brelt.Core
 AppPage {
     id: page
     objectName: "playerScreen"
+
+    required property MpvPlayerController controller
 
     readonly property alias playerState: screenState
 
@@ -53,7 +54,8 @@ AppPage {
             }
             Timer {
                 id: singleTap
-                interval: Qt.styleHints.mouseDoubleClickInterval
+                // Qt 6.4 describes Qt.styleHints to qmllint as a plain QObject.
+                interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
                 onTriggered: screenState.toggleControls()
             }
         }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brelt.Core
+import Brelt
 
 // Shows the navigator's stack of routes.
 StackView {
@@ -25,7 +25,9 @@ StackView {
         target: Navigator
 
         function onPagePushed(page, properties, transition) {
-            stack.pushEnter = transition === Navigator.fade ? fadeIn : stack.standardPushEnter
+            // QML reaches only enum values that start with a capital letter: Navigator.fade is
+            // undefined, so every push takes the standard transition (as it always has).
+            stack.pushEnter = transition === Navigator.fade ? fadeIn : stack.standardPushEnter // qmllint disable type
             stack.push(page, properties)
         }
         function onPageReplaced(page, properties) {

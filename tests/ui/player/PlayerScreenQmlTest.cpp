@@ -20,11 +20,13 @@ protected:
         mediaReady();
         m_player->setPlaying(true);
         m_player->setDuration(90min);
-        m_scene = std::make_unique<QmlScene>(QByteArray(R"(
-            PlayerScreen { objectName: "page"; anchors.fill: parent }
+        const QByteArray body = R"(
+            required property MpvPlayerController pageController
+            PlayerScreen { objectName: "page"; anchors.fill: parent; controller: pageController }
             OverlayLayer { anchors.fill: parent }
-        )"));
-        page()->setProperty("controller", QVariant::fromValue(static_cast<QObject*>(m_controller.get())));
+        )";
+        const QVariantMap properties{{"pageController", QVariant::fromValue(m_controller.get())}};
+        m_scene = std::make_unique<QmlScene>(body, QSize{1280, 720}, QStringLiteral("en"), properties);
         ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == QLatin1String("playerKeys"); }));
         waitForFrames();
     }
