@@ -8,6 +8,8 @@ AppPage {
     id: page
     objectName: "liveTvScreen"
 
+    required property LiveTvController controller
+
     // Set by the rows themselves, so one pane can move the focus into another.
     property Item selectedCategoryNode: null
     property Item firstCategoryNode: null
@@ -55,7 +57,7 @@ AppPage {
             objectName: "categoriesPane"
             width: page.wide ? 210 : 130
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -63,7 +65,7 @@ AppPage {
             objectName: "channelsPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -71,7 +73,7 @@ AppPage {
             objectName: "previewPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
     }
