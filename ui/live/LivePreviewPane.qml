@@ -7,9 +7,9 @@ import Brelt
 // reaches the next pane rather than a button above it in its own.
 Item {
     id: pane
-    property var live: null
+    required property LiveTvController controller
     property Item screen: null
-    readonly property bool hasChannel: live !== null && live.selectedChannel.channelId !== undefined
+    readonly property bool hasChannel: controller !== null && controller.selectedChannel.channelId !== undefined
 
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -43,7 +43,7 @@ Item {
             LivePreviewVideo {
                 objectName: "previewVideo"
                 width: parent.width
-                live: pane.live
+                controller: pane.controller
             }
             Row {
                 width: parent.width
@@ -52,7 +52,7 @@ Item {
                     objectName: "previewName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - favourite.width - 10
-                    text: pane.hasChannel ? pane.live.selectedChannel.name : ""
+                    text: pane.hasChannel ? pane.controller.selectedChannel.name : ""
                     size: 22
                     font.weight: Font.ExtraBold
                     wrapMode: Text.Wrap
@@ -63,12 +63,12 @@ Item {
                     id: favourite
                     objectName: "previewFavourite"
                     anchors.verticalCenter: parent.verticalCenter
-                    live: pane.live
+                    controller: pane.controller
                 }
             }
             LiveEpgView {
                 width: parent.width
-                live: pane.live
+                controller: pane.controller
             }
         }
     }

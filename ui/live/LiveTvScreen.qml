@@ -7,6 +7,8 @@ AppPage {
     id: page
     objectName: "liveTvScreen"
 
+    required property LiveTvController controller
+
     // Set by the rows themselves, so one pane can move the focus into another.
     property Item selectedCategoryNode: null
     property Item firstCategoryNode: null
@@ -54,7 +56,7 @@ AppPage {
             objectName: "categoriesPane"
             width: page.wide ? 210 : 130
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -62,7 +64,7 @@ AppPage {
             objectName: "channelsPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -70,7 +72,7 @@ AppPage {
             objectName: "previewPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
     }
