@@ -10,8 +10,6 @@ BackPressGuard {
     property string routeName
     property var routeArgument
     property int backGuard
-    // Only for the live TV page until it declares its own; no other page may rely on it.
-    property QtObject controller
 
     guarded: backGuard !== 0
     isRoot: backGuard === 2

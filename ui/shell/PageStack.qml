@@ -25,9 +25,7 @@ StackView {
         target: Navigator
 
         function onPagePushed(page, properties, transition) {
-            // QML reaches only enum values that start with a capital letter: Navigator.fade is
-            // undefined, so every push takes the standard transition (as it always has).
-            stack.pushEnter = transition === Navigator.fade ? fadeIn : stack.standardPushEnter // qmllint disable type
+            stack.pushEnter = transition === Navigator.Fade ? fadeIn : stack.standardPushEnter
             stack.push(page, properties)
         }
         function onPageReplaced(page, properties) {

@@ -89,5 +89,5 @@ void SplashScreenState::navigate(Navigator& navigator, const RouteTarget& target
     RouteEntry direct = *home;
     direct.name.clear();
     direct.backGuard = RouteEntry::BackGuard::none;
-    navigator.replaceAllWith(direct, argument, Navigator::Transition::fade);
+    navigator.replaceAllWith(direct, argument, Navigator::Transition::Fade);
 }

@@ -53,3 +53,19 @@ TEST_F(PageStackTest, APageWithoutItsRequiredControllerFailsVisibly)
         << m_warnings.join('\n').toStdString();
     EXPECT_EQ(currentPage(), nullptr);
 }
+
+// The splash's move to the home page fades the page in; a push by name takes the standard way in.
+TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
+{
+    QObject* stack = m_scene.find("stack");
+    const auto enterIsStandard = [stack] {
+        return stack->property("pushEnter").value<QObject*>() == stack->property("standardPushEnter").value<QObject*>();
+    };
+    RootApp::navigator().replaceAllWith(*RootApp::navigator().findRoute(QStringLiteral("/with")), {},
+                                        Navigator::Transition::Fade);
+    ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
+    EXPECT_FALSE(enterIsStandard());
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/with")));
+    EXPECT_TRUE(enterIsStandard());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
