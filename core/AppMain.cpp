@@ -13,17 +13,24 @@
 #include "platform/device/WindowManager.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/i18n/Translator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 #include "player/MediaLibrary.h"
+#include "player/PlayerDisposalTracker.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/ThemeController.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace AppMain {
 namespace {
 constexpr int kMinimumWidth = 900;
 constexpr int kMinimumHeight = 540;
+// How long the end waits for released players: their picture goes on the render thread, their
+// core on a worker, which takes milliseconds unless a stream hangs.
+constexpr std::chrono::milliseconds kPlayerReleaseLimit{5000};
 
 // C++ exceptions carry no stack; the trail of start-up steps says where it failed instead.
 class StepTrail {
@@ -51,6 +58,18 @@ QCoro::Task<> setUpWindow(const AppEnvironment& environment)
     co_await WindowManager::setTitle(QStringLiteral("Brelt Player"));
     const qreal ratio = environment.window ? environment.window->devicePixelRatio() : 1.0;
     co_await WindowManager::setMinimumSize(ratio, kMinimumWidth, kMinimumHeight);
+}
+
+// The host's event loop has ended: a local one turns until the players' disposals are through.
+void finishPlayerReleases()
+{
+    PlayerDisposalTracker& tracker = PlayerDisposalTracker::instance();
+    if (tracker.pendingCount() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&tracker, &PlayerDisposalTracker::allCompleted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kPlayerReleaseLimit, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -104,6 +123,17 @@ QCoro::Task<> run(AppEnvironment environment)
     bindToolkit(environment);
     installErrorHooks(environment.qmlEngine);
     co_await runGuarded(environment, &guardedSteps);
+}
+
+void close()
+{
+    RootApp::closeRoutes();
+    finishPlayerReleases();
+    ServiceRegistry::instance().clear();
+    RootApp::reset();
+    // The closed objects wait for a turn of the event loop that will not come: they go now, the
+    // local store's boxes finishing their writes as they close.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace AppMain

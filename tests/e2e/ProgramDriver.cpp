@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <chrono>
+#include <csignal>
 #include <poll.h>
 
 namespace {
@@ -60,6 +61,7 @@ QProcessEnvironment ProgramDriver::environment() const
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("BRELT_DOCUMENTS_DIR"), documentsFolder());
     const QString backend = QString::fromStdString(m_backend.origin());
     environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
     environment.insert(QStringLiteral("BRELT_REMOTE_CONFIG_ADDRESS"), backend + QStringLiteral("/config-v2.enc"));
@@ -202,10 +204,32 @@ bool ProgramDriver::typeSignIn(const std::string& user, const std::string& passw
            type(password);
 }
 
+QString ProgramDriver::documentsFolder() const
+{
+    return m_home.filePath(QStringLiteral("documents"));
+}
+
 bool ProgramDriver::closeWindow(int timeoutMs)
 {
-    if (!isRunning())
-        return true;
-    m_watcher->sendDeleteWindow(m_window);
-    return m_program.waitForFinished(timeoutMs);
+    if (isRunning()) {
+        m_watcher->sendDeleteWindow(m_window);
+        if (!m_program.waitForFinished(timeoutMs))
+            return false;
+    }
+    return endedCleanly();
+}
+
+bool ProgramDriver::endWithSignal(int signal, int timeoutMs)
+{
+    if (isRunning()) {
+        ::kill(static_cast<pid_t>(m_program.processId()), signal);
+        if (!m_program.waitForFinished(timeoutMs))
+            return false;
+    }
+    return endedCleanly();
+}
+
+bool ProgramDriver::endedCleanly() const
+{
+    return !isRunning() && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;
 }

@@ -27,6 +27,7 @@ public:
     static constexpr char kTitle[] = "Brelt Player";
     static constexpr int kStartTimeoutMs = 60000;
     static constexpr int kStepTimeoutMs = 30000;
+    static constexpr int kEndTimeoutMs = 20000;
     // The fixed card surface of the sign-in form and of the panes.
     static inline const QColor kCardSurface{0x12, 0x16, 0x2A};
 
@@ -68,9 +69,16 @@ public:
     // with Enter; the last Enter, which signs in, is the caller's.
     bool typeSignIn(const std::string& user, const std::string& password);
 
-    // Closes the window as a window manager would and waits for the program to end.
-    bool closeWindow(int timeoutMs = 20000);
+    // Closes the window as a window manager would and waits for the program to end; true only for
+    // a clean end (exit code 0): a crash as the program closes fails the run.
+    bool closeWindow(int timeoutMs = kEndTimeoutMs);
+    // The same for a signal sent to the program (SIGTERM, SIGINT).
+    bool endWithSignal(int signal, int timeoutMs = kEndTimeoutMs);
+    bool endedCleanly() const;
     int exitCode() const { return m_program.exitCode(); }
+
+    // Where the program keeps its boxes.
+    QString documentsFolder() const;
 
     static QString screenshotFolder();
 

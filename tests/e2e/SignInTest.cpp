@@ -63,7 +63,8 @@ TEST_F(SignInRun, TheKeyboardAloneSignsInToTheDemoProviderAndReachesHome)
             signedInAsDemo || (request.param("username") == "demo" && request.param("password") == "demo");
     EXPECT_TRUE(signedInAsDemo);
 
-    ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
     EXPECT_EQ(m_driver.exitCode(), 0);
 }
 
