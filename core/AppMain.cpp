@@ -42,6 +42,8 @@ private:
     QString m_step;
 };
 StepTrail g_trail;
+// Set by the close: a start still on its way stops before it opens anything that would outlive it.
+bool g_closed = false;
 
 void bindToolkit(const AppEnvironment& environment)
 {
@@ -60,7 +62,7 @@ QCoro::Task<> setUpWindow(const AppEnvironment& environment)
     co_await WindowManager::setMinimumSize(ratio, kMinimumWidth, kMinimumHeight);
 }
 
-// The host's event loop has ended: a local one turns until the players' disposals are through.
+// The close is one call: a local event loop turns until the players' disposals are through.
 void finishPlayerReleases()
 {
     PlayerDisposalTracker& tracker = PlayerDisposalTracker::instance();
@@ -95,6 +97,9 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
     AppTheme::instance().apply(buildAppTheme());
     g_trail.enter("catalogue cache");
     std::unique_ptr<CatalogCacheStore> catalogCache = co_await openCatalogCache(*secureStorage);
+    // Closed meanwhile: the stores opened so far go with this frame.
+    if (g_closed)
+        co_return;
     g_trail.enter("services");
     registerServices(std::move(secureStorage), std::move(localStore), std::move(catalogCache));
     g_trail.enter("root view");
@@ -103,6 +108,7 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
 
 QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>(AppEnvironment)> steps)
 {
+    g_closed = false;
     QString error;
     try {
         co_await steps(environment);
@@ -115,7 +121,8 @@ QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>
     }
     const QString trail = g_trail.describe();
     DiagnosticsLog::error(error, trail, QStringLiteral("boot"));
-    StartupFailureScreen::show(environment, error, trail);
+    if (!g_closed)
+        StartupFailureScreen::show(environment, error, trail);
 }
 
 QCoro::Task<> run(AppEnvironment environment)
@@ -127,12 +134,13 @@ QCoro::Task<> run(AppEnvironment environment)
 
 void close()
 {
+    g_closed = true;
     RootApp::closeRoutes();
     finishPlayerReleases();
     ServiceRegistry::instance().clear();
     RootApp::reset();
-    // The closed objects wait for a turn of the event loop that will not come: they go now, the
-    // local store's boxes finishing their writes as they close.
+    // The closed objects would go at a next turn of the event loop, which may never come: they go
+    // now, the local store's boxes finishing their writes as they close.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

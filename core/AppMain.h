@@ -22,7 +22,7 @@ QCoro::Task<> guardedSteps(AppEnvironment environment);
 // The end of the application, while its view still exists: the routes with their controllers,
 // then the services, each newest first; players that were let go finish their release; then the
 // root view goes and everything closed is deleted, so the boxes have written all they were given.
-// Does nothing harmful when start-up never got that far.
+// A start still on its way stops before it registers the services.
 void close();
 
 } // namespace AppMain

@@ -7,6 +7,7 @@ import Brelt
 Item {
     id: pane
     required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
     property string query: ""
 
@@ -67,7 +68,7 @@ Item {
             width: parent.width
             hint: I18n.tr("common.search_categories")
             onSearchChanged: text => pane.query = text
-            onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode])
+            onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode]) // qmllint disable type
         }
     }
 
@@ -113,7 +114,7 @@ Item {
         model: filter
         onContentYChanged: if (pane.controller && !moving && contentHeight > 0) pane.controller.categoriesScrollOffset = contentY
         onMovementEnded: if (pane.controller) pane.controller.categoriesScrollOffset = contentY
-        Component.onCompleted: Qt.callLater(restoreOffset)
+        Component.onCompleted: Qt.callLater(restoreOffset) // qmllint disable type
 
         function restoreOffset() {
             if (!pane.controller || pane.controller.categoriesScrollOffset <= 0)

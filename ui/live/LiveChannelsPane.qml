@@ -8,6 +8,7 @@ import Brelt
 Item {
     id: pane
     required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
     readonly property bool filtered: controller !== null && controller.searchText.trim().length > 0
 
@@ -31,16 +32,16 @@ Item {
                 search.clearText()
         }
         // A category chosen by the user carries the focus to its first channel.
-        function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) }
+        function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) } // qmllint disable type
     }
     Connections {
         target: pane.controller ? pane.controller.channels : null
-        function onModelReset() { Qt.callLater(pane.afterRebuild) }
+        function onModelReset() { Qt.callLater(pane.afterRebuild) } // qmllint disable type
     }
 
     // The focused row went with the old list: the first row of the new one takes over.
     function afterRebuild() {
-        if (list.activeFocus && screen.firstChannelNode === null) {
+        if (list.activeFocus && screen.firstChannelNode === null) { // qmllint disable type
             list.forceLayout()
             screen.focusFirstOf([screen.firstChannelNode])
         }
@@ -50,7 +51,7 @@ Item {
         if (filtered)
             return
         list.forceLayout()
-        screen.focusFirstOf([screen.firstChannelNode])
+        screen.focusFirstOf([screen.firstChannelNode]) // qmllint disable type
     }
 
     Row {
@@ -69,7 +70,7 @@ Item {
             onBack: {
                 if (query.length > 0) {
                     clearText()
-                    Qt.callLater(() => { list.forceLayout(); pane.screen.focusFirstOf([pane.screen.firstChannelNode]) })
+                    Qt.callLater(() => { list.forceLayout(); pane.screen.focusFirstOf([pane.screen.firstChannelNode]) }) // qmllint disable type
                 } else {
                     pane.screen.focusFirstOf([pane.screen.firstChannelNode])
                 }
@@ -118,7 +119,7 @@ Item {
         visible: pane.controller !== null && pane.controller.categoryChannelCount > 0
         model: pane.controller ? pane.controller.channels : null
         onContentYChanged: if (pane.controller && contentHeight > 0) pane.controller.channelsScrollOffset = contentY
-        Component.onCompleted: Qt.callLater(restoreOffset)
+        Component.onCompleted: Qt.callLater(restoreOffset) // qmllint disable type
 
         function restoreOffset() {
             if (!pane.controller || pane.controller.channelsScrollOffset <= 0)

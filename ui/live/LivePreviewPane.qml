@@ -8,8 +8,9 @@ import Brelt
 Item {
     id: pane
     required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
-    readonly property bool hasChannel: controller !== null && controller.selectedChannel.channelId !== undefined
+    readonly property bool hasChannel: controller !== null && controller.selectedChannel.channelId !== undefined // qmllint disable type
 
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -52,7 +53,7 @@ Item {
                     objectName: "previewName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - favourite.width - 10
-                    text: pane.hasChannel ? pane.controller.selectedChannel.name : ""
+                    text: pane.hasChannel ? pane.controller.selectedChannel.name : "" // qmllint disable type
                     size: 22
                     font.weight: Font.ExtraBold
                     wrapMode: Text.Wrap
