@@ -260,3 +260,66 @@ void FocusTraversal::moveFocusTo(QQuickItem* node)
     clearHistory(node);
     node->forceActiveFocus(Qt::OtherFocusReason);
 }
+
+QQuickItem* FocusTraversal::enclosingMarked(QQuickItem* item, const char* marker)
+{
+    for (QQuickItem* it = item; it; it = it->parentItem()) {
+        if (it->property(marker).toBool())
+            return it;
+    }
+    return nullptr;
+}
+
+// Not scrolled or clipped away: its centre lies inside every clipping item up to the root.
+bool FocusTraversal::isShownWithin(const QQuickItem* item, const QQuickItem* root)
+{
+    const QPointF centre = sceneRect(item).center();
+    for (const QQuickItem* it = item->parentItem(); it && it != root; it = it->parentItem()) {
+        if (it->clip() && !it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).contains(centre))
+            return false;
+    }
+    return true;
+}
+
+QQuickItem* FocusTraversal::firstInReadingOrder(QQuickItem* root, bool mirrored)
+{
+    QList<Candidate> shown = candidatesIn(root, nullptr);
+    shown.removeIf([root](const Candidate& candidate) { return !isShownWithin(candidate.item, root); });
+    if (shown.isEmpty())
+        return nullptr;
+    const Candidate top =
+        *std::min_element(shown.begin(), shown.end(),
+                          [](const Candidate& a, const Candidate& b) { return a.rect.top() < b.rect.top(); });
+    // The line: whatever starts above the middle of the topmost control.
+    const Candidate* first = nullptr;
+    for (const Candidate& candidate : shown) {
+        if (candidate.rect.top() >= top.rect.center().y())
+            continue;
+        const bool earlier = !first || (mirrored ? candidate.rect.right() > first->rect.right()
+                                                 : candidate.rect.left() < first->rect.left());
+        if (earlier)
+            first = &candidate;
+    }
+    return first->item;
+}
+
+bool FocusTraversal::holdsControlFocus(const QQuickWindow* window)
+{
+    const QQuickItem* active = window ? window->activeFocusItem() : nullptr;
+    return active && (!active->isFocusScope() || active->activeFocusOnTab());
+}
+
+bool FocusTraversal::isFocusHeldAgainst(QQuickItem* item)
+{
+    QQuickWindow* window = item->window();
+    if (!holdsControlFocus(window))
+        return false;
+    QQuickItem* active = window->activeFocusItem();
+    QQuickItem* scope = enclosingMarked(item, "focusPage");
+    if (!scope)
+        scope = enclosingMarked(item, "focusBoundary");
+    if (!scope || scope->isAncestorOf(active))
+        return true;
+    QQuickItem* overlay = enclosingMarked(active, "focusBoundary");
+    return overlay && !overlay->isAncestorOf(item);
+}

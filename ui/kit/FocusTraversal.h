@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRectF>
 
 #include <vector>
@@ -12,7 +13,8 @@
 // The default directional traversal: moves focus to the nearest control in a direction and keeps,
 // per focus scope, the path of recent moves so the opposite arrow walks back along it. The search
 // starts in the focused control's nearest scope and widens scope by scope up to a focus boundary
-// (an item whose property "focusBoundary" is true, such as an open dialog) or the window.
+// (an item whose property "focusBoundary" is true, such as an open dialog) or the window. A routed
+// page marks itself with the property "focusPage".
 class FocusTraversal {
 public:
     struct Candidate {
@@ -44,6 +46,15 @@ public:
     // the direction; null when none.
     static QQuickItem* nearestInDirection(const QRectF& from, const QList<Candidate>& candidates,
                                           FocusDirection direction);
+    // The first shown control in reading order: the top line, from its start (the right when
+    // mirrored). Null when there is none.
+    static QQuickItem* firstInReadingOrder(QQuickItem* root, bool mirrored);
+    // A control has the window's focus, not merely a focus scope with nothing focused inside.
+    static bool holdsControlFocus(const QQuickWindow* window);
+    // Whether the focus sits where the item must not take it away when it asks for it on its own:
+    // on a control of the item's page (its overlay, or the window, outside pages), or of an overlay
+    // the item is not part of. Focus left on another page (one on its way out) does not count.
+    static bool isFocusHeldAgainst(QQuickItem* item);
 
 private:
     struct Move {
@@ -57,6 +68,9 @@ private:
     };
 
     FocusTraversal() = default;
+    // The item itself or its nearest ancestor whose property of that name is true.
+    static QQuickItem* enclosingMarked(QQuickItem* item, const char* marker);
+    static bool isShownWithin(const QQuickItem* item, const QQuickItem* root);
     std::vector<Move>& historyOf(QQuickItem* scope);
     QList<QQuickItem*> scopesFrom(QQuickItem* item) const;
     bool walkBack(QQuickItem* from, FocusDirection direction);

@@ -14,4 +14,5 @@ BackPressGuard {
     guarded: backGuard !== 0
     isRoot: backGuard === 2
     removed: StackView.status === StackView.Deactivating
+    mirrored: LayoutMirroring.enabled
 }

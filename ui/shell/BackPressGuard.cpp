@@ -2,16 +2,69 @@
 
 #include "ui/shell/ShellActions.h"
 
-#include "ui/shell/RouteNames.h"
 #include "platform/async/Clock.h"
 #include "platform/i18n/Translator.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/navigation/OverlayHost.h"
+#include "ui/kit/FocusTraversal.h"
+#include "ui/kit/FrameCallback.h"
 #include "ui/kit/KeySets.h"
+#include "ui/shell/RouteNames.h"
+
+#include <QQuickWindow>
+
+#include <functional>
 
 BackPressGuard::BackPressGuard(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemIsFocusScope);
+}
+
+void BackPressGuard::componentComplete()
+{
+    QQuickItem::componentComplete();
+    focusOnceOpened();
+}
+
+void BackPressGuard::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        focusOnceOpened();
+}
+
+// After the first frame: the page's own autofocus and start-up focus moves have had their turn.
+void BackPressGuard::focusOnceOpened()
+{
+    if (m_openingFocusDone || !isComponentComplete() || !window())
+        return;
+    m_openingFocusDone = true;
+    FrameCallback::afterNextFrame(this, [this] {
+        if (!m_removed && !FocusTraversal::isFocusHeldAgainst(this))
+            focusFirstControl();
+    });
+}
+
+void BackPressGuard::focusFirstControl()
+{
+    if (QQuickItem* first = FocusTraversal::firstInReadingOrder(this, m_mirrored))
+        FocusTraversal::instance().moveFocusTo(first);
+}
+
+BackPressGuard* BackPressGuard::currentIn(QQuickWindow* window)
+{
+    BackPressGuard* current = nullptr;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (auto* page = qobject_cast<BackPressGuard*>(item); page && !page->m_removed)
+            current = page;
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    if (window)
+        visit(window->contentItem());
+    return current;
 }
 
 void BackPressGuard::keyPressEvent(QKeyEvent* event)

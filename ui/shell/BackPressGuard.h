@@ -8,6 +8,7 @@
 // The root of every routed page (AppPage): takes the back request (Escape, the remote's Back) so the
 // page never leaves by itself. Off the root page back pops a page, or opens the home page alone;
 // on the root page a first press shows a notice and a second one within 2 s closes the application.
+// A page that opens with nothing focused focuses its first control in reading order.
 class BackPressGuard : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -15,6 +16,10 @@ class BackPressGuard : public QQuickItem {
     Q_PROPERTY(bool isRoot MEMBER m_isRoot NOTIFY isRootChanged)
     // True once the page is on its way out; later requests are ignored.
     Q_PROPERTY(bool removed MEMBER m_removed NOTIFY removedChanged)
+    // Reading order runs from the right; the page binds it to its layout mirroring.
+    Q_PROPERTY(bool mirrored MEMBER m_mirrored NOTIFY mirroredChanged)
+    // Marks the page for the focus kit.
+    Q_PROPERTY(bool focusPage READ isFocusPage CONSTANT)
 public:
     static constexpr qint64 kExitWindowMs = 2000;
     static constexpr int kNoticeMs = 2000;
@@ -22,21 +27,31 @@ public:
     explicit BackPressGuard(QQuickItem* parent = nullptr);
 
     Q_INVOKABLE void onBack();
+    void focusFirstControl();
+    bool isFocusPage() const { return true; }
+    // The page on top: the last one shown in the window that is not on its way out.
+    static BackPressGuard* currentIn(QQuickWindow* window);
 
 Q_SIGNALS:
     void guardedChanged();
     void isRootChanged();
     void removedChanged();
+    void mirroredChanged();
 
 protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void goHomeInstead();
     void confirmExit();
+    void focusOnceOpened();
 
     bool m_guarded = true;
     bool m_isRoot = false;
     bool m_removed = false;
+    bool m_mirrored = false;
+    bool m_openingFocusDone = false;
     std::optional<qint64> m_lastBackAt;
 };

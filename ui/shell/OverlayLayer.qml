@@ -8,7 +8,8 @@ Item {
     Repeater {
         model: Overlays.overlays
 
-        delegate: FocusScope {
+        // Each overlay hands the focus back when it closes.
+        delegate: OverlayFocusScope {
             id: overlay
             required property int overlayId
             required property int kind
@@ -20,7 +21,6 @@ Item {
 
             anchors.fill: parent
             focus: true
-            Component.onCompleted: forceActiveFocus()
 
             Rectangle {
                 id: barrier

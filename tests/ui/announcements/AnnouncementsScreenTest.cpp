@@ -75,6 +75,20 @@ TEST_P(AnnouncementsScreenTest, TheListIsMarkedReadAndItsCardsAreWalkedByArrows)
     EXPECT_EQ(m_scene->focusedName(), "announcementCard_2");
 }
 
+// The page opens with its first control focused, so the first Down reaches the first card.
+TEST_P(AnnouncementsScreenTest, TheFirstDownReachesTheFirstCard)
+{
+    s.serveAnnouncements(kThree);
+    TestSupport::run(s.announcements->load());
+    show();
+    ASSERT_TRUE(
+        QmlScene::until([this] { return shown("announcementList") && !m_scene->focusedName().isEmpty(); }));
+    EXPECT_EQ(m_scene->focusedName(), "playlistButton");
+    m_scene->press(Qt::Key_Down);
+    EXPECT_EQ(m_scene->focusedName(), "announcementCard_0");
+    settle();
+}
+
 TEST_P(AnnouncementsScreenTest, LeavingBeforeTheReloadEndsKeepsTheBadge)
 {
     s.serveAnnouncements(kThree);

@@ -10,9 +10,14 @@
 using namespace RouteNames;
 
 namespace {
+// Escape closes the top overlay, as the root view's back does.
 const char kScene[] = R"(
-    HomeScreen { objectName: "page"; anchors.fill: parent }
-    OverlayLayer { anchors.fill: parent }
+    Item {
+        anchors.fill: parent
+        Keys.onPressed: event => { if (event.key === Qt.Key_Escape) event.accepted = Overlays.back() }
+        HomeScreen { objectName: "page"; anchors.fill: parent }
+        OverlayLayer { anchors.fill: parent }
+    }
 )";
 
 // The home page offscreen over the real services, with the overlay layer the root view has, in
@@ -111,6 +116,35 @@ TEST_P(HomeScreenTest, TheCloseDialogStartsOnCancel)
     ASSERT_EQ(scene.focusedName(), "closeConfirm");
     scene.press(Qt::Key_Return);
     EXPECT_TRUE(QmlScene::until([&] { return m_closeRequests == 1; }));
+}
+
+// The popup and the close dialog give the focus back to the tile it came from, so the next arrow
+// moves on from that tile.
+TEST_P(HomeScreenTest, ClosedOverlaysGiveTheFocusBackToTheirTile)
+{
+    s.serveAnnouncements(R"([{"id":4,"title":"Hello","popup_enabled":true,"popup_frequency":"once"}])");
+    QmlScene& scene = show();
+    const int endward = rightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+    const int startward = rightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "popupClose"; }))
+        << scene.focusedName().toStdString();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return overlays() == 0; }));
+    EXPECT_EQ(scene.focusedName(), "section_live");
+    scene.press(endward);
+    EXPECT_EQ(scene.focusedName(), "section_movies");
+
+    for (const int cancelKey : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        scene.find("closeAppTile")->forceActiveFocus();
+        scene.press(Qt::Key_Return);
+        ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "closeCancel"; }));
+        scene.press(cancelKey);
+        ASSERT_TRUE(QmlScene::until([&] { return overlays() == 0; }));
+        EXPECT_EQ(scene.focusedName(), "closeAppTile") << cancelKey;
+        scene.press(startward);
+        EXPECT_EQ(scene.focusedName(), "settingsTile") << cancelKey;
+    }
+    EXPECT_EQ(m_closeRequests, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));

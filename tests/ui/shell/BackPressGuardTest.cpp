@@ -136,3 +136,47 @@ TEST_F(BackPressTest, ShellActionsNavigate)
     actions.goHome();
     EXPECT_EQ(m_navigator.routeNames(), QStringList{RouteNames::kHome});
 }
+
+// A page that opens with nothing focused focuses its first control in reading order: the top line,
+// from its start, which is the right in Arabic (rows and anchors mirror).
+TEST(PageOpeningFocus, NothingFocusedTakesTheFirstControlInReadingOrder)
+{
+    const struct {
+        const char* what;
+        const char* layout;
+        const char* first;
+    } cases[] = {
+        {"the top line even where it starts at the far end", R"(
+            FocusTile { objectName: "corner"; anchors.right: parent.right; y: 10; width: 40; height: 40 }
+            FocusTile { objectName: "side"; anchors.left: parent.left; y: 80; width: 200; height: 40 })",
+         "corner"},
+        {"a line from its start, a little lower or not", R"(
+            Row {
+                y: 20
+                FocusTile { objectName: "start"; y: 6; width: 80; height: 40 }
+                FocusTile { objectName: "end"; width: 80; height: 40 }
+            })",
+         "start"},
+        {"only what is shown", R"(
+            FocusTile { objectName: "hidden"; visible: false; width: 80; height: 40 }
+            FocusTile { objectName: "disabled"; enabled: false; x: 100; width: 80; height: 40 }
+            Flickable {
+                y: 100; width: 300; height: 100; clip: true; contentHeight: 400; contentY: 150
+                FocusTile { objectName: "scrolledAway"; width: 80; height: 40 }
+                FocusTile { objectName: "inView"; y: 200; width: 80; height: 40 }
+            })",
+         "inView"},
+        {"a control that asked for it keeps it", R"(
+            FocusTile { objectName: "top"; width: 80; height: 40 }
+            FocusTile { objectName: "asked"; y: 100; width: 80; height: 40; autofocus: true })",
+         "asked"},
+    };
+    for (const char* language : {"en", "ar"}) {
+        for (const auto& c : cases) {
+            QmlScene scene(QByteArray("AppPage { anchors.fill: parent\n") + c.layout + "\n}", {640, 480},
+                           language);
+            EXPECT_TRUE(QmlScene::until([&] { return scene.focusedName() == c.first; }))
+                << language << ", " << c.what << ": " << scene.focusedName().toStdString();
+        }
+    }
+}
