@@ -1,5 +1,6 @@
 #include "ui/kit/FocusTile.h"
 
+#include "ui/kit/FocusTraversal.h"
 #include "ui/kit/KeySets.h"
 
 #include <QMetaMethod>
@@ -56,7 +57,9 @@ void FocusTile::takeAutofocus()
     if (!m_autofocus || m_autofocusTaken || m_skipFocus)
         return;
     m_autofocusTaken = true;
-    forceActiveFocus(Qt::OtherFocusReason);
+    // Never from a field the user is typing in, nor from an open dialog over the page.
+    if (!FocusTraversal::isFocusHeldAgainst(this))
+        forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void FocusTile::itemChange(ItemChange change, const ItemChangeData& value)

@@ -12,6 +12,7 @@ class FocusTile : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FocusTileBase)
     Q_PROPERTY(bool focused READ isFocused NOTIFY focusedChanged)
+    // Asks for focus when first shown; it is granted only while nothing on its page holds focus.
     Q_PROPERTY(bool autofocus READ autofocus WRITE setAutofocus NOTIFY autofocusChanged)
     Q_PROPERTY(bool skipFocus READ skipFocus WRITE setSkipFocus NOTIFY skipFocusChanged)
     Q_PROPERTY(qreal focusScale MEMBER m_focusScale NOTIFY focusScaleChanged)

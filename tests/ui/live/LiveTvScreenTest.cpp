@@ -158,6 +158,32 @@ TEST_P(LiveTvScreenLanguageTest, SelectPreviewsARowAndSelectAgainPlaysItFullScre
     EXPECT_EQ(m_players.size(), 1u) << "the preview's player goes full screen";
 }
 
+// Deleting the category search back to empty brings the rows back without taking the focus from
+// the field: it stays open and the next keys still type into it.
+TEST_P(LiveTvScreenLanguageTest, ClearingTheCategorySearchKeepsTheFieldTyping)
+{
+    QmlScene& scene = showCatalogue(QString::fromLatin1(GetParam()));
+    scene.press(Qt::Key_Up);
+    ASSERT_TRUE(focusBecomes("searchPill"));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(focusBecomes("searchEdit"));
+    QTest::keyClick(&scene.window, 's');
+    QTest::keyClick(&scene.window, 'p');
+    QQuickItem* pane = scene.find("categoriesPane");
+    ASSERT_TRUE(QmlScene::until([pane] { return pane->property("query").toString() == "sp"; }));
+    scene.press(Qt::Key_Backspace);
+    scene.press(Qt::Key_Backspace);
+    ASSERT_TRUE(QmlScene::until([pane] { return pane->property("query").toString().isEmpty(); }));
+    // Recently watched, favourites, all channels and the three categories.
+    QQuickItem* list = scene.find("categoryList");
+    ASSERT_TRUE(QmlScene::until([list] { return list->property("count").toInt() == 6; }));
+    m_scene->window.grabWindow();
+    EXPECT_EQ(focused(), "searchEdit");
+    EXPECT_TRUE(scene.find("categorySearch")->property("expanded").toBool());
+    QTest::keyClick(&scene.window, 'k');
+    EXPECT_TRUE(QmlScene::until([pane] { return pane->property("query").toString() == "k"; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LiveTvScreenLanguageTest, ::testing::Values("en", "ar"));
 
 TEST_F(LiveTvScreenTest, ArabicShowsTheTranslatedLabels)
