@@ -21,9 +21,12 @@ Item {
         sourceSize: Qt.size(Math.ceil(icon.size * 2), Math.ceil(icon.size * 2)) // qmllint disable type
         smooth: true
     }
+    // The overlay paints with the glyph's own alpha and ignores the colour's, so that one applies
+    // as the opacity (the faint icons are white at 16 %).
     ColorOverlay {
         anchors.fill: glyph
         source: glyph
-        color: icon.color
+        color: Qt.rgba(icon.color.r, icon.color.g, icon.color.b, 1)
+        opacity: icon.color.a
     }
 }

@@ -1,0 +1,50 @@
+#include "../QmlScene.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+// The window once a few frames are drawn: effects render their sources a frame late.
+QImage drawn(QmlScene& scene)
+{
+    int frames = 0;
+    const auto counter = QObject::connect(&scene.window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    QmlScene::until([&] {
+        scene.window.update();
+        return frames >= 4;
+    });
+    QObject::disconnect(counter);
+    return scene.window.grabWindow();
+}
+
+int brightestRed(const QImage& image, const QRect& area)
+{
+    int brightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            brightest = std::max(brightest, qRed(image.pixel(x, y)));
+    return brightest;
+}
+} // namespace
+
+// A tinted icon on black is as bright as its colour's alpha: a filled glyph in white at 16 % is
+// drawn at about 41 of 255, not in full white.
+TEST(DrawnColours, IconsKeepTheAlphaOfTheirColour)
+{
+    const struct {
+        double alpha;
+        int red;
+    } cases[] = {{1.0, 255}, {0.5, 128}, {0.16, 41}};
+    for (const auto& c : cases) {
+        QmlScene scene(QByteArray(R"(
+            Rectangle { anchors.fill: parent; color: "black" }
+            AppIcon { objectName: "icon"; x: 20; y: 20; size: 96; name: "heart_filled"; color: Qt.rgba(1, 1, 1, )") +
+                           QByteArray::number(c.alpha) + ") }",
+                       {200, 200});
+        const QImage image = drawn(scene);
+        EXPECT_NEAR(brightestRed(image, QRect(20, 20, 96, 96)), c.red, 6) << c.alpha;
+    }
+}
