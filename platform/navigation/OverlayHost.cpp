@@ -38,18 +38,18 @@ OverlayHost& OverlayHost::instance()
 }
 
 QCoro::Task<QVariant> OverlayHost::showDialog(const QUrl& component, const QVariantMap& properties,
-                                              bool barrierDismissible)
+                                              bool barrierDismissible, qreal barrierOpacity)
 {
-    return show(Kind::Dialog, component, properties, barrierDismissible);
+    return show(Kind::Dialog, component, properties, barrierDismissible, barrierOpacity);
 }
 
 QCoro::Task<QVariant> OverlayHost::showSheet(const QUrl& component, const QVariantMap& properties)
 {
-    return show(Kind::Sheet, component, properties, true);
+    return show(Kind::Sheet, component, properties, true, kBarrierOpacity);
 }
 
 QCoro::Task<QVariant> OverlayHost::show(Kind kind, const QUrl& component, const QVariantMap& properties,
-                                        bool barrierDismissible)
+                                        bool barrierDismissible, qreal barrierOpacity)
 {
     const int id = m_nextId++;
     auto overlay = std::make_unique<Overlay>(Overlay{kind, barrierDismissible, {}});
@@ -57,7 +57,7 @@ QCoro::Task<QVariant> OverlayHost::show(Kind kind, const QUrl& component, const 
     QFuture<QVariant> future = overlay->result.future();
     QVariantMap shownProperties = properties;
     shownProperties.insert(QStringLiteral("overlayId"), id);
-    m_model.append({id, int(kind), component, shownProperties, barrierDismissible});
+    m_model.append({id, int(kind), component, shownProperties, barrierDismissible, barrierOpacity});
     m_open.emplace(id, std::move(overlay));
     Q_EMIT overlaysChanged();
     const QVariant result = co_await future;

@@ -30,6 +30,8 @@ public:
 
     static constexpr int kNoticeMs = 3000;
     static constexpr int kToastMs = 3600;
+    // How dark the barrier behind an overlay is, unless the opener asks for another.
+    static constexpr qreal kBarrierOpacity = 0.6;
 
     explicit OverlayHost(QObject* parent = nullptr);
     ~OverlayHost() override;
@@ -39,7 +41,7 @@ public:
     // The value the overlay closed with; an invalid QVariant when it was dismissed without one
     // (barrier, back key, or the host going away).
     QCoro::Task<QVariant> showDialog(const QUrl& component, const QVariantMap& properties = {},
-                                     bool barrierDismissible = true);
+                                     bool barrierDismissible = true, qreal barrierOpacity = kBarrierOpacity);
     QCoro::Task<QVariant> showSheet(const QUrl& component, const QVariantMap& properties = {});
     bool isBottomSheetOpen() const;
 
@@ -69,7 +71,7 @@ Q_SIGNALS:
 private:
     struct Overlay;
     QCoro::Task<QVariant> show(Kind kind, const QUrl& component, const QVariantMap& properties,
-                               bool barrierDismissible);
+                               bool barrierDismissible, qreal barrierOpacity);
     void finish(int overlayId, const QVariant& result);
 
     std::map<int, std::unique_ptr<Overlay>> m_open;

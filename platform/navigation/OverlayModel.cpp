@@ -21,6 +21,8 @@ QVariant OverlayModel::data(const QModelIndex& index, int role) const
         return row.properties;
     case barrierDismissibleRole:
         return row.barrierDismissible;
+    case barrierOpacityRole:
+        return row.barrierOpacity;
     default:
         return {};
     }
@@ -34,6 +36,7 @@ QHash<int, QByteArray> OverlayModel::roleNames() const
         {componentRole, "component"},
         {propertiesRole, "properties"},
         {barrierDismissibleRole, "barrierDismissible"},
+        {barrierOpacityRole, "barrierOpacity"},
     };
 }
 

@@ -14,7 +14,8 @@ public:
         kindRole,
         componentRole,
         propertiesRole,
-        barrierDismissibleRole
+        barrierDismissibleRole,
+        barrierOpacityRole
     };
 
     struct Row {
@@ -23,6 +24,7 @@ public:
         QUrl component;
         QVariantMap properties;
         bool barrierDismissible;
+        qreal barrierOpacity;
     };
 
     using QAbstractListModel::QAbstractListModel;

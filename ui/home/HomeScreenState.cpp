@@ -23,6 +23,8 @@ namespace {
 const QString kTag = QStringLiteral("home");
 const QUrl kPopupDialog(QStringLiteral("qrc:/Brelt/ui/announcements/AnnouncementPopupDialog.qml"));
 const QUrl kCloseDialog(QStringLiteral("qrc:/Brelt/ui/home/CloseAppDialog.qml"));
+// The announcement stands out over a darker barrier than other dialogs.
+constexpr qreal kPopupBarrierOpacity = 0.72;
 
 std::optional<QString>& lastOpenedSection()
 {
@@ -32,7 +34,7 @@ std::optional<QString>& lastOpenedSection()
 
 QCoro::Task<> openPopupDialog(QVariantMap properties)
 {
-    co_await OverlayHost::instance().showDialog(kPopupDialog, properties);
+    co_await OverlayHost::instance().showDialog(kPopupDialog, properties, true, kPopupBarrierOpacity);
 }
 
 QCoro::Task<> confirmCloseApplication()

@@ -15,6 +15,7 @@ Item {
             required property int kind
             required property url component
             required property var properties
+            required property real barrierOpacity
 
             // Arrow traversal stays inside the open dialog or sheet.
             property bool focusBoundary: true
@@ -24,8 +25,9 @@ Item {
 
             Rectangle {
                 id: barrier
+                objectName: "overlayBarrier"
                 anchors.fill: parent
-                color: "#99000000"
+                color: Qt.rgba(0, 0, 0, overlay.barrierOpacity)
                 opacity: 0
                 NumberAnimation { target: barrier; property: "opacity"; from: 0; to: 1; duration: 150; running: true }
                 MouseArea {

@@ -147,4 +147,33 @@ TEST_P(HomeScreenTest, ClosedOverlaysGiveTheFocusBackToTheirTile)
     EXPECT_EQ(m_closeRequests, 0);
 }
 
+// Each overlay has its own barrier: the announcement popup's is black at 72 %, other dialogs' at
+// 60 %. Read on a white patch between the page and the overlays: 255 * 0.28 and 255 * 0.4.
+TEST_P(HomeScreenTest, ThePopupBarrierIsDarkerThanOtherDialogs)
+{
+    s.serveAnnouncements(R"([{"id":4,"title":"Hello","popup_enabled":true,"popup_frequency":"once"}])");
+    m_scene = std::make_unique<QmlScene>(R"(
+        HomeScreen { anchors.fill: parent }
+        Rectangle { x: 0; y: 0; width: 20; height: 20; color: "white" }
+        OverlayLayer { anchors.fill: parent }
+    )",
+                                         QSize{1280, 720}, GetParam());
+    QmlScene& scene = *m_scene;
+    // Once the barrier has faded in.
+    const auto barrierRed = [&scene] {
+        QQuickItem* barrier = scene.find("overlayBarrier");
+        EXPECT_TRUE(QmlScene::until([barrier] { return qFuzzyCompare(barrier->opacity(), 1.0); }));
+        return qRed(scene.window.grabWindow().pixel(10, 10));
+    };
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "popupClose"; }));
+    EXPECT_NEAR(barrierRed(), 71, 2);
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return overlays() == 0; }));
+
+    scene.find("closeAppTile")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "closeCancel"; }));
+    EXPECT_NEAR(barrierRed(), 102, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));
