@@ -105,6 +105,11 @@ QString formatUpdateTime(qint64 msSinceEpoch, bool twentyFourHours)
            (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
 }
 
+QString isolatedLeftToRight(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString unreadBadgeText(int count)
 {
     if (count <= 0)

@@ -29,6 +29,9 @@ bool isHomeTileVisible(const QString& key, SourceType sourceType);
 QString homeSectionRoute(const QString& key);
 // "00:05" in the 24-hour form, "12:05 am" otherwise; the local time of the instant.
 QString formatUpdateTime(qint64 msSinceEpoch, bool twentyFourHours);
+// The text as one left-to-right run isolated from what surrounds it, so right-to-left text around
+// a time ("12:55 pm") cannot split it.
+QString isolatedLeftToRight(const QString& text);
 // The unread badge: none for 0, "99+" from 100 on.
 QString unreadBadgeText(int count);
 // The parts that are not empty, joined by "  ·  ".

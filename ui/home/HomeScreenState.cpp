@@ -185,8 +185,10 @@ QString HomeScreenState::lastUpdateText() const
     if (at < 1)
         return {};
     const bool h24 = m_preferences && m_preferences->uses24HourClock();
-    return translate(QStringLiteral("home.last_update"),
-                     {{QStringLiteral("time"), HomeRules::formatUpdateTime(at, h24)}});
+    QString time = HomeRules::formatUpdateTime(at, h24);
+    if (Translator::instance().isRightToLeft())
+        time = HomeRules::isolatedLeftToRight(time);
+    return translate(QStringLiteral("home.last_update"), {{QStringLiteral("time"), time}});
 }
 
 QString HomeScreenState::footerText() const

@@ -36,7 +36,8 @@ FocusScope {
         anchors.topMargin: sidebar.compact ? 12 : 24
         anchors.bottomMargin: sidebar.compact ? 12 : 24
 
-        BrandTitle { size: 18 }
+        // At the start side: a column does not mirror its children, an anchor does.
+        BrandTitle { objectName: "sidebarBrand"; anchors.left: parent.left; size: 18 }
         Item { width: 1; height: sidebar.compact ? 12 : 24 }
 
         Flickable {

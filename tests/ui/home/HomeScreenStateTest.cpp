@@ -7,6 +7,7 @@
 #include "ui/shell/ShellActions.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST_F(HomeScreenStateTest, TheLastUpdateTimeShowsInTheSubtitlesAndTheFooterWhen
     EXPECT_EQ(state.footerText(), updated + "  ·  © Panel");
     run(s.preferences->setTimeFormat(BreltPreferences::TimeFormatPref::h24));
     EXPECT_EQ(state.footerText(), translate("home.last_update", {{"time", "00:05"}}) + "  ·  © Panel");
+}
+
+// In Arabic the time stays one isolated left-to-right run, so the text around it cannot split
+// "12:05 am" in the footer or in the subtitles; English text has nothing to isolate it from.
+TEST_F(HomeScreenStateTest, TheUpdateTimeIsOneRunInRightToLeftText)
+{
+    s.signIn();
+    const qint64 at = QDateTime(QDate(2026, 3, 5), QTime(0, 5), Qt::LocalTime).toMSecsSinceEpoch();
+    run(s.store->setLastCatalogUpdate(at));
+    const struct {
+        const char* language;
+        QString time;
+    } cases[] = {{"ar", QString(QChar(0x2066)) + "12:05 am" + QChar(0x2069)}, {"en", "12:05 am"}};
+    QTemporaryDir folder;
+    Translator::instance().setStorageFolder(folder.path());
+    for (const auto& c : cases) {
+        Translator::instance().setLanguage(c.language);
+        HomeScreenState state;
+        const QString updated = translate("home.last_update", {{"time", c.time}});
+        EXPECT_EQ(state.footerText(), updated + "  ·  © Panel") << c.language;
+        EXPECT_EQ(tile(state, "live").value("subtitle"), updated) << c.language;
+    }
 }
 
 TEST_F(HomeScreenStateTest, TheUnreadCountFallsWhenTheListIsMarkedRead)

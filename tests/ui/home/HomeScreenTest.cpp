@@ -176,4 +176,22 @@ TEST_P(HomeScreenTest, ThePopupBarrierIsDarkerThanOtherDialogs)
     EXPECT_NEAR(barrierRed(), 102, 2);
 }
 
+// The welcome panel's badge sits in the corner at the end of the line: the top right, the top left
+// in Arabic, inset by the padding.
+TEST_P(HomeScreenTest, TheWelcomeBadgeMirrors)
+{
+    s.servePanel(R"({"enabled":true,"badge":"NEW","title":"Kavren"})");
+    QmlScene& scene = show();
+    QQuickItem* panel = scene.find("welcomePanel");
+    QQuickItem* badge = scene.find("welcomeBadge");
+    ASSERT_TRUE(QmlScene::until([&] { return panel->isVisible() && badge->isVisible(); }));
+    const QRectF outer = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    const QRectF box = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+    EXPECT_DOUBLE_EQ(box.top(), outer.top() + 24);
+    if (rightToLeft())
+        EXPECT_DOUBLE_EQ(box.left(), outer.left() + 24);
+    else
+        EXPECT_DOUBLE_EQ(box.right(), outer.right() - 24);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));

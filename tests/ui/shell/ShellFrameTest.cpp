@@ -130,6 +130,24 @@ TEST(ShellScaffold, PaddingDimmingAndEscapeIntoTheContent)
     }
 }
 
+// The brand title heads the sidebar at the start of the line: inset 16 from the left, from the right
+// in Arabic.
+TEST(NavSidebar, TheBrandTitleStandsAtTheStartSide)
+{
+    for (const char* language : {"en", "ar"}) {
+        QmlScene scene(R"(NavSidebar { objectName: "sidebar"; height: parent.height })", {1280, 720}, language);
+        QQuickItem* sidebar = scene.find("sidebar");
+        QQuickItem* brand = scene.find("sidebarBrand");
+        ASSERT_GT(brand->width(), 0);
+        const QRectF outer = sidebar->mapRectToScene(QRectF(0, 0, sidebar->width(), sidebar->height()));
+        const QRectF title = brand->mapRectToScene(QRectF(0, 0, brand->width(), brand->height()));
+        if (QString::fromLatin1(language) == "ar")
+            EXPECT_DOUBLE_EQ(title.right(), outer.right() - 16);
+        else
+            EXPECT_DOUBLE_EQ(title.left(), outer.left() + 16);
+    }
+}
+
 TEST(HubHeader, ChipsFollowTheWidth)
 {
     const struct {
