@@ -9,6 +9,7 @@ AppPage {
 
     readonly property bool compact: Theme.compactLayout
     readonly property real gap: compact ? 12 : 18
+    readonly property real padding: compact ? 16 : 28
     readonly property ClockStatusService clock: home.clock
 
     HomeScreenState {
@@ -23,13 +24,14 @@ AppPage {
         color: Theme.pageBackground
     }
 
+    // The padding lies inside the clip: a focused tile grows and glows into it (its focusRoom).
     Flickable {
         id: flick
+        readonly property real innerHeight: height - 2 * page.padding
         anchors.fill: parent
-        anchors.margins: page.compact ? 16 : 28
         contentWidth: width
         // Wide: the page fits without scrolling; compact: one scrolling column.
-        contentHeight: page.compact ? content.implicitHeight : height
+        contentHeight: page.compact ? content.implicitHeight + 2 * page.padding : height
         interactive: page.compact
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
@@ -37,7 +39,9 @@ AppPage {
 
         Column {
             id: content
-            width: flick.width
+            x: page.padding
+            y: page.padding
+            width: flick.width - 2 * page.padding
             spacing: 0
 
             HomeHeader {
@@ -56,7 +60,7 @@ AppPage {
             // Wide: the tiles and the welcome panel side by side, filling the height left.
             Item {
                 id: body
-                readonly property real wideHeight: flick.height - y - footerBox.height - 12
+                readonly property real wideHeight: flick.innerHeight - y - footerBox.height - 12
                 width: parent.width
                 height: page.compact ? tiles.implicitHeight + (home.welcomeVisible ? 12 + 320 : 0)
                                      : Math.max(tiles.implicitHeight, wideHeight)
@@ -83,6 +87,7 @@ AppPage {
                                        / Math.max(1, home.sectionTiles.length)
                                 height: sectionRow.height
                                 compact: page.compact
+                                focusRoom: page.padding
                                 tileData: home.sectionTiles[index] ?? ({})
                                 onTap: home.openSection(tileData.key)
                             }
@@ -91,6 +96,7 @@ AppPage {
                     HomeAnnouncementsTile {
                         objectName: "announcementsTile"
                         width: parent.width
+                        focusRoom: page.padding
                         badge: home.unreadBadge
                         onTap: home.openAnnouncements()
                     }
@@ -102,6 +108,7 @@ AppPage {
                         HomeActionTile {
                             objectName: "refreshTile"
                             width: actions.tileWidth
+                            focusRoom: page.padding
                             compact: page.compact
                             title: qsTr("nav.refresh")
                             subtitle: qsTr("home.refresh_sub")
@@ -112,6 +119,7 @@ AppPage {
                         HomeActionTile {
                             objectName: "settingsTile"
                             width: actions.tileWidth
+                            focusRoom: page.padding
                             compact: page.compact
                             title: qsTr("nav.settings")
                             subtitle: qsTr("home.settings_sub")
@@ -121,6 +129,7 @@ AppPage {
                         HomeActionTile {
                             objectName: "closeAppTile"
                             width: actions.tileWidth
+                            focusRoom: page.padding
                             compact: page.compact
                             title: qsTr("home.close_app")
                             subtitle: qsTr("home.close_app_sub")

@@ -5,10 +5,32 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+
 FocusTile::FocusTile(QQuickItem* parent) : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setActiveFocusOnTab(true);
+    connect(this, &FocusTile::focusScaleChanged, this, &FocusTile::shownFocusScaleChanged);
+    connect(this, &FocusTile::focusRoomChanged, this, &FocusTile::shownFocusScaleChanged);
+    connect(this, &FocusTile::glowChanged, this, &FocusTile::shownFocusScaleChanged);
+    connect(this, &QQuickItem::widthChanged, this, &FocusTile::shownFocusScaleChanged);
+    connect(this, &QQuickItem::heightChanged, this, &FocusTile::shownFocusScaleChanged);
+}
+
+qreal FocusTile::fittingScale(qreal wanted, QSizeF size, qreal room, qreal glowReach)
+{
+    if (room < 0 || wanted <= 1)
+        return wanted;
+    // Per side the box grows by half its size times (scale - 1), the glow by its reach times scale.
+    const qreal half = std::max(size.width(), size.height()) / 2;
+    const qreal fitting = (room + half) / (half + glowReach);
+    return std::clamp(fitting, 1.0, wanted);
+}
+
+qreal FocusTile::shownFocusScale() const
+{
+    return fittingScale(m_focusScale, size(), m_focusRoom, m_glow ? kGlowReach : 0);
 }
 
 void FocusTile::setAutofocus(bool autofocus)

@@ -22,8 +22,22 @@ class FocusTile : public QQuickItem {
     Q_PROPERTY(bool glow MEMBER m_glow NOTIFY glowChanged)
     // Clips the child to the rounded rectangle ("clip" of the item itself would cut the glow off).
     Q_PROPERTY(bool clipContent MEMBER m_clipContent NOTIFY clipContentChanged)
+    // The space the focus look may take beyond the tile's edge (negative: no limit). The scale
+    // shrinks so the grown tile and its glow stay inside it (a page's padding).
+    Q_PROPERTY(qreal focusRoom MEMBER m_focusRoom NOTIFY focusRoomChanged)
+    Q_PROPERTY(qreal shownFocusScale READ shownFocusScale NOTIFY shownFocusScaleChanged)
+    Q_PROPERTY(qreal glowReach READ glowReach CONSTANT)
 public:
+    // How far the glow reaches beyond the tile's edge at scale 1.
+    static constexpr qreal kGlowReach = 9;
+
     explicit FocusTile(QQuickItem* parent = nullptr);
+
+    // The largest scale up to the wanted one at which a box of that size, grown around its centre
+    // with the glow's reach grown alike, stays within the room on every side; never below 1.
+    static qreal fittingScale(qreal wanted, QSizeF size, qreal room, qreal glowReach);
+    qreal shownFocusScale() const;
+    qreal glowReach() const { return kGlowReach; }
 
     bool isFocused() const { return m_focused; }
     bool autofocus() const { return m_autofocus; }
@@ -47,6 +61,8 @@ Q_SIGNALS:
     void unfocusedOpacityChanged();
     void glowChanged();
     void clipContentChanged();
+    void focusRoomChanged();
+    void shownFocusScaleChanged();
 
 protected:
     void componentComplete() override;
@@ -68,4 +84,5 @@ private:
     qreal m_unfocusedOpacity = 1.0;
     bool m_glow = true;
     bool m_clipContent = false;
+    qreal m_focusRoom = -1;
 };

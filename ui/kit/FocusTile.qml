@@ -14,7 +14,7 @@ FocusTileBase {
     implicitHeight: holder.childrenRect.height + 2 * borderWidth
 
     transformOrigin: Item.Center
-    scale: focused ? focusScale : 1.0
+    scale: focused ? shownFocusScale : 1.0
     Behavior on scale {
         NumberAnimation { duration: tile.easeOutDuration; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
@@ -22,7 +22,7 @@ FocusTileBase {
     RectangularGlow {
         anchors.fill: parent
         visible: tile.glow && glowOpacity.value > 0
-        glowRadius: 9
+        glowRadius: tile.glowReach
         spread: 0.1
         cornerRadius: tile.radius + glowRadius
         color: Theme.glow

@@ -194,4 +194,34 @@ TEST_P(HomeScreenTest, TheWelcomeBadgeMirrors)
         EXPECT_DOUBLE_EQ(box.right(), outer.right() - 24);
 }
 
+// A focused tile, grown and glowing, stays inside the page and every clip around it, also the wide
+// Live TV tile of a playlist session that spans the row from padding to padding.
+TEST_P(HomeScreenTest, AFocusedTileIsNeverCutOff)
+{
+    s.signIn(SourceType::m3u);
+    for (const QSize size : {QSize{1280, 720}, QSize{900, 500}}) {
+        m_scene.reset();
+        m_scene = std::make_unique<QmlScene>(kScene, size, GetParam());
+        QmlScene& scene = *m_scene;
+        ASSERT_TRUE(QmlScene::until([this] { return s.homePanel->loaded() && s.announcements->loaded(); }));
+        for (const char* name : {"section_live", "announcementsTile", "refreshTile", "closeAppTile"}) {
+            QQuickItem* tile = scene.find(name);
+            tile->forceActiveFocus();
+            const qreal grown = tile->property("shownFocusScale").toReal();
+            ASSERT_GT(grown, 1.0) << name;
+            ASSERT_TRUE(QmlScene::until([&] { return qFuzzyCompare(tile->scale(), grown); })) << name;
+            const qreal reach = tile->property("glowReach").toReal();
+            const QRectF look = tile->mapRectToScene(
+                QRectF(-reach, -reach, tile->width() + 2 * reach, tile->height() + 2 * reach));
+            for (QQuickItem* around = tile->parentItem(); around; around = around->parentItem()) {
+                if (!around->clip() && around != scene.root.get())
+                    continue;
+                const QRectF inside = around->mapRectToScene(QRectF(0, 0, around->width(), around->height()));
+                EXPECT_TRUE(inside.contains(look)) << name << " " << size.width() << ": " << look.left() << ","
+                                                   << look.top() << " " << look.width() << "x" << look.height();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));
