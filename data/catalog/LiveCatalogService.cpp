@@ -1,6 +1,7 @@
 #include "data/catalog/LiveCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/models/CatalogCodec.h"
 
 #include "data/CurrentCredentialsService.h"
@@ -139,6 +140,7 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
         co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
+        co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
         co_return;
     } catch (...) {
     }

@@ -1,6 +1,7 @@
 #include "data/catalog/VodCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/models/CatalogCodec.h"
 
@@ -134,9 +135,9 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
-        // The update time is stamped by the refresh of every catalogue, and only when all of them
-        // came in: one kind's success must not hold off a refresh that the others still need.
         co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
+        // Only a provider account has movie and series lists.
+        co_await stampIfEveryCatalogueDownloaded(SourceType::xtream);
         co_return;
     } catch (...) {
     }

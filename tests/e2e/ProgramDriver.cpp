@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <poll.h>
 
@@ -33,10 +35,7 @@ ProgramDriver::~ProgramDriver()
         m_program.kill();
         m_program.waitForFinished();
     }
-    m_keyboard.reset();
-    if (m_connection)
-        xcb_disconnect(m_connection);
-    m_watcher.reset();
+    disconnectDisplay();
     m_backend.stop();
     m_provider.stop();
 }
@@ -44,6 +43,20 @@ ProgramDriver::~ProgramDriver()
 std::string ProgramDriver::providerAddress() const
 {
     return "127.0.0.1:" + std::to_string(m_provider.port());
+}
+
+void ProgramDriver::disconnectDisplay()
+{
+    m_keyboard.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_watcher.reset();
+}
+
+QString ProgramDriver::documentsFolder() const
+{
+    return m_home.filePath(QStringLiteral("documents"));
 }
 
 QString ProgramDriver::screenshotFolder()
@@ -60,6 +73,8 @@ QProcessEnvironment ProgramDriver::environment() const
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    // Where the local boxes are, so a run can read what the program stored.
+    environment.insert(QStringLiteral("BRELT_DOCUMENTS_DIR"), documentsFolder());
     const QString backend = QString::fromStdString(m_backend.origin());
     environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
     environment.insert(QStringLiteral("BRELT_REMOTE_CONFIG_ADDRESS"), backend + QStringLiteral("/config-v2.enc"));
@@ -72,6 +87,7 @@ bool ProgramDriver::start(std::string* error)
         *error = "no X display";
         return false;
     }
+    disconnectDisplay();
     m_watcher = std::make_unique<XcbWindowWatcher>();
     m_connection = xcb_connect(nullptr, nullptr);
     if (!m_watcher->isConnected() || xcb_connection_has_error(m_connection)) {
@@ -103,6 +119,15 @@ bool ProgramDriver::start(std::string* error)
     }
     focusWindow();
     return true;
+}
+
+bool ProgramDriver::restart(std::string* error)
+{
+    if (!closeWindow()) {
+        *error = "still running after its window was closed";
+        return false;
+    }
+    return start(error);
 }
 
 // Without a window manager the keyboard follows the pointer: put both on the window.
@@ -184,6 +209,29 @@ bool ProgramDriver::waitForProviderAction(const std::string& action, int timeout
             return false;
         },
         timeoutMs);
+}
+
+bool ProgramDriver::hasStoredKey(const std::string& box, const std::string& key) const
+{
+    const QByteArray path = QDir(documentsFolder()).filePath(QString::fromStdString(box) + ".sqlite").toUtf8();
+    sqlite3* db = nullptr;
+    bool found = false;
+    // The program writes as it goes; a file not there yet or busy is asked again later.
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM entries WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            found = sqlite3_step(select) == SQLITE_ROW;
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+bool ProgramDriver::waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs)
+{
+    return waitUntil([&] { return hasStoredKey(box, key); }, timeoutMs);
 }
 
 bool ProgramDriver::waitForSignInPage(QImage* shown)

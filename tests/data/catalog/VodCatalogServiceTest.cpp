@@ -131,7 +131,7 @@ TEST_F(VodCatalogServiceTest, FirstLoadDownloadsPublishesAndCachesWithoutStampin
     EXPECT_FALSE(state.error);
     ASSERT_TRUE(cachedMovies());
     EXPECT_EQ(cachedMovies()->items, state.items);
-    // Only a refresh of every catalogue stamps the update time.
+    // One kind alone is not the whole catalogue: the update time stays unstamped.
     EXPECT_EQ(lastUpdate(), 0);
     EXPECT_EQ(m_vod->seriesState().status, CatalogStatus::empty);
     EXPECT_FALSE(m_vod->isLoading(CatalogKind::movies));
