@@ -15,6 +15,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <utility>
+
 QSet<QString> hiddenCategoryKeys()
 {
     LocalStore* store = ServiceRegistry::instance().find<LocalStore>();
@@ -45,6 +47,20 @@ void LiveCatalogService::invalidateRunningLoad()
     // The next account's load must not wait for, or be dropped because of, the old account's one.
     m_account.invalidate();
     m_busy = false;
+    m_checkedPlaylist.reset();
+}
+
+void LiveCatalogService::keepCheckedPlaylist(QString playlistUrl, M3uPlaylist playlist)
+{
+    m_checkedPlaylist = CheckedPlaylist{std::move(playlistUrl), std::move(playlist)};
+}
+
+std::optional<M3uPlaylist> LiveCatalogService::takeCheckedPlaylist(const QString& playlistUrl)
+{
+    std::optional<CheckedPlaylist> kept = std::exchange(m_checkedPlaylist, std::nullopt);
+    if (!kept || kept->url != playlistUrl)
+        return std::nullopt;
+    return std::move(kept->playlist);
 }
 
 void LiveCatalogService::publish(LiveCatalogState state)
@@ -97,7 +113,12 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
 {
     Download result;
     if (credentials && credentials->sourceType == SourceType::m3u) {
-        M3uPlaylist playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
+        std::optional<M3uPlaylist> kept = takeCheckedPlaylist(credentials->serverUrl);
+        M3uPlaylist playlist;
+        if (kept)
+            playlist = std::move(*kept);
+        else
+            playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
         result.channels = std::move(playlist.channels);
         result.categories = std::move(playlist.categories);
         co_return result;

@@ -83,10 +83,29 @@ void VodCatalogService::ensureLoaded()
     spawn(load(CatalogKind::series), QStringLiteral("series catalogue"));
 }
 
+bool VodCatalogService::isPlaylistSession() const
+{
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    return credentials && credentials->sourceType == SourceType::m3u;
+}
+
+void VodCatalogService::publishNoCatalogue(CatalogKind kind)
+{
+    const VodCatalogState& current = state(kind);
+    if (current.status == CatalogStatus::ready && current.items.isEmpty() && !current.error)
+        return;
+    publish(kind, VodCatalogState{CatalogStatus::ready, {}, {}, Clock::current().nowMs(), std::nullopt});
+}
+
 QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
 {
     if (m_loadingKinds.contains(kind))
         co_return;
+    // A playlist has no movies or series; its address serves no player_api.php to ask.
+    if (isPlaylistSession()) {
+        publishNoCatalogue(kind);
+        co_return;
+    }
     m_loadingKinds.insert(kind);
     Q_EMIT loadingKindsChanged();
     const quint64 generation = m_account.generation();

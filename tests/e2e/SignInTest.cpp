@@ -117,6 +117,33 @@ TEST_F(SignInRun, ARestartAfterSignInAsksTheProviderOnlyForTheAccount)
     EXPECT_EQ(countRequests(secondRun, isAccountRequest), 1u);
 }
 
+TEST_F(SignInRun, APlaylistSignInDownloadsThePlaylistOnceAndNeverAsksForPlayerApi)
+{
+    QImage signIn;
+    ASSERT_TRUE(m_driver.waitForSignInPage(&signIn));
+    // Up to the source toggle's M3U side, choose it, back down to the address.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kUp) && m_driver.press(XcbKeyboard::kReturn) &&
+                m_driver.press(XcbKeyboard::kDown));
+    ASSERT_TRUE(m_driver.type(m_driver.providerAddress() + "/playlist.m3u"));
+    EXPECT_TRUE(m_driver.waitForChangeFrom(signIn, kTypedShare));
+    m_driver.saveScreenshot("05-playlist-sign-in");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+
+    // Stored once the home page's live list, the whole catalogue of a playlist, is in.
+    ASSERT_TRUE(m_driver.waitForStoredKey(kMetaBox, kLastCatalogUpdate))
+        << "the playlist's catalogue did not come in; see "
+        << m_driver.saveScreenshot("playlist-not-stamped").toStdString();
+    m_driver.saveScreenshot("06-playlist-home");
+    ASSERT_TRUE(m_driver.closeWindow());
+
+    const std::vector<FakeRequest> requests = m_driver.provider().requests();
+    EXPECT_EQ(countRequests(requests, [](const FakeRequest& request) { return request.path == "/playlist.m3u"; }),
+              1u);
+    EXPECT_EQ(countRequests(requests,
+                            [](const FakeRequest& request) { return request.path.ends_with("player_api.php"); }),
+              0u);
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
