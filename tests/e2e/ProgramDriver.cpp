@@ -1,8 +1,7 @@
 #include "ProgramDriver.h"
 
-#include "WindowCapture.h"
-
 #include "BoxFileProbe.h"
+#include "WindowCapture.h"
 
 #include <QDir>
 
@@ -232,11 +231,6 @@ bool ProgramDriver::typeSignIn(const std::string& user, const std::string& passw
     // The address field has the focus; Enter in each field moves on to the next.
     return type(providerAddress()) && press(XcbKeyboard::kReturn) && type(user) && press(XcbKeyboard::kReturn) &&
            type(password);
-}
-
-QString ProgramDriver::documentsFolder() const
-{
-    return m_home.filePath(QStringLiteral("documents"));
 }
 
 bool ProgramDriver::closeWindow(int timeoutMs)
