@@ -46,6 +46,9 @@ public:
     const MediaTracks& tracks() const { return m_tracks; }
     const QString& audioTrackId() const { return m_audioTrackId; }
     const QString& subtitleTrackId() const { return m_subtitleTrackId; }
+    // The lines of the selected text subtitle track due now; empty between lines and for bitmap
+    // tracks, which the engine draws into the picture itself.
+    const QString& subtitleText() const { return m_subtitleText; }
 
     // The output that draws this player's picture; lives as long as the player.
     virtual VideoOutput* videoOutput() = 0;
@@ -81,6 +84,7 @@ Q_SIGNALS:
     void trackSelected(const QString& audioId, const QString& subtitleId);
     void videoWidthChanged(int width);
     void videoHeightChanged(int height);
+    void subtitleTextChanged(const QString& text);
     void logLine(const MediaLogLine& line);
 
 protected:
@@ -93,6 +97,7 @@ protected:
     void reportVideoSize(int width, int height);
     void reportTracks(const MediaTracks& tracks);
     void reportSelectedTracks(const QString& audioId, const QString& subtitleId);
+    void reportSubtitleText(const QString& text);
     void reportError(const QString& message) { Q_EMIT errorOccurred(message); }
     void reportLogLine(const MediaLogLine& line) { Q_EMIT logLine(line); }
     // A new media starts: position, duration, size and tracks start afresh.
@@ -109,4 +114,5 @@ private:
     MediaTracks m_tracks;
     QString m_audioTrackId;
     QString m_subtitleTrackId;
+    QString m_subtitleText;
 };

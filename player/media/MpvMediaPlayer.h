@@ -67,6 +67,8 @@ private:
     void onStartFile();
     void onEndFile(const mpv_event& event);
     void updatePlaying();
+    // mpv draws the selected subtitle track itself only when it is pictures.
+    void updateSubtitleDrawing();
     void failPendingReplies();
 
     mpv_handle* m_handle = nullptr;
@@ -80,4 +82,5 @@ private:
     bool m_paused = false;
     bool m_waitingForCache = false;
     bool m_restarted = false;
+    bool m_engineDrawsSubtitles = false;
 };
