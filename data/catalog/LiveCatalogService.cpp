@@ -87,10 +87,16 @@ QCoro::Task<> LiveCatalogService::load(bool force)
         co_return;
     m_busy = true;
     const quint64 generation = m_account.generation();
+    // The service may be closed, even deleted, at the end of the program while a load waits.
+    const LifeGuard alive = lifeGuard();
     try {
         co_await ensureAccountFingerprint();
+        if (!alive)
+            co_return;
         if (!m_state.hasChannels() && m_state.status != CatalogStatus::loading) {
             std::optional<LiveCatalogState> cached = co_await loadFromCache();
+            if (!alive)
+                co_return;
             if (cached && m_account.isCurrent(generation))
                 publish(std::move(*cached));
         }
@@ -101,11 +107,13 @@ QCoro::Task<> LiveCatalogService::load(bool force)
             co_await refreshFromNetwork();
         }
     } catch (...) {
+        if (!alive)
+            co_return;
         if (m_account.isCurrent(generation))
             m_busy = false;
         throw;
     }
-    if (m_account.isCurrent(generation))
+    if (alive && m_account.isCurrent(generation))
         m_busy = false;
 }
 
@@ -147,8 +155,11 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
     const quint64 generation = m_account.generation();
     const StreamCredentialsPtr credentials = m_credentials.credentials();
     const std::optional<QString> fingerprint = m_account.currentFingerprint();
+    const LifeGuard alive = lifeGuard();
     try {
         Download result = co_await download(credentials);
+        if (!alive)
+            co_return;
         if (!m_account.isCurrent(generation, fingerprint))
             co_return; // another account's lists: never shown, never cached
         const QSet<QString> hidden = hiddenCategoryKeys();
@@ -161,11 +172,12 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
         co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
-        co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
+        if (alive)
+            co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
         co_return;
     } catch (...) {
     }
-    if (!m_account.isCurrent(generation, fingerprint))
+    if (!alive || !m_account.isCurrent(generation, fingerprint))
         co_return;
     publish(m_state.copyWith(m_state.hasChannels() ? CatalogStatus::ready : CatalogStatus::error, false,
                              QString::fromLatin1(kLoadError)));
