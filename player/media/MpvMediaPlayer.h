@@ -49,6 +49,8 @@ private:
     struct Reply {
         int error = 0;
         QString text;
+        // The playlist entry a loadfile made, when the reply names one.
+        std::optional<int64_t> entryId;
     };
     class Relay;
 
@@ -57,6 +59,8 @@ private:
     QFuture<Reply> expectReply(uint64_t& id);
     QCoro::Task<> awaitReply(QFuture<Reply> future, QString what);
     QCoro::Task<> command(QStringList arguments);
+    // A loadfile names its open, so the entry it makes is known as soon as mpv replies.
+    QCoro::Task<Reply> request(QStringList arguments, std::optional<quint64> open = std::nullopt);
     QCoro::Task<> setNode(const QString& name, mpv_node* node);
     void ensureAlive(const QString& what) const;
 
@@ -64,7 +68,8 @@ private:
     void handleEvent(const mpv_event& event);
     void handleProperty(const mpv_event& event);
     void completeReply(uint64_t id, Reply reply);
-    void onStartFile();
+    void onStartFile(const mpv_event& event);
+    void onOpenAccepted(quint64 open, std::optional<int64_t> entryId);
     void onEndFile(const mpv_event& event);
     void updatePlaying();
     void failPendingReplies();
@@ -80,4 +85,8 @@ private:
     bool m_paused = false;
     bool m_waitingForCache = false;
     bool m_restarted = false;
+    // Which open each playlist entry belongs to: the latest accepted one, and the entry started.
+    std::optional<std::pair<int64_t, quint64>> m_acceptedEntry;
+    std::optional<int64_t> m_startedEntry;
+    std::map<uint64_t, quint64> m_loadRequests;
 };
