@@ -404,9 +404,23 @@ void MpvMediaPlayer::onOpenAccepted(quint64 open, std::optional<int64_t> entryId
         reportMediaOf(open);
         return;
     }
-    m_acceptedEntry = std::pair(*entryId, open);
+    // Entries of older opens are done with: only the latest open's count.
+    std::erase_if(m_entryOpens, [open](const auto& entry) { return entry.second < open; });
+    m_entryOpens[*entryId] = open;
     if (m_startedEntry == entryId)
         reportMediaOf(open);
+}
+
+void MpvMediaPlayer::onRedirect(const mpv_event_end_file& end)
+{
+    // An address that turned out to be a playlist (a web page read as one, say) is replaced by the
+    // entries it lists: they are still the media of the same open.
+    const auto found = m_entryOpens.find(end.playlist_entry_id);
+    if (found == m_entryOpens.end())
+        return;
+    const quint64 open = found->second;
+    for (int i = 0; i < end.playlist_insert_num_entries; ++i)
+        m_entryOpens[end.playlist_insert_id + i] = open;
 }
 
 QCoro::Task<> MpvMediaPlayer::stop()
@@ -602,9 +616,9 @@ void MpvMediaPlayer::onStartFile(const mpv_event& event)
 {
     const auto* start = static_cast<const mpv_event_start_file*>(event.data);
     m_startedEntry = start ? std::optional<int64_t>(start->playlist_entry_id) : std::nullopt;
-    // An entry whose open is not known yet, or an older one, is not the latest open's media.
-    const bool latest = m_acceptedEntry && m_startedEntry == m_acceptedEntry->first;
-    reportMediaOf(latest ? m_acceptedEntry->second : 0);
+    // An entry whose open is not known yet is not the latest open's media (yet).
+    const auto found = m_startedEntry ? m_entryOpens.find(*m_startedEntry) : m_entryOpens.end();
+    reportMediaOf(found != m_entryOpens.end() ? found->second : 0);
     m_fileActive = true;
     m_restarted = false;
     m_waitingForCache = false;
@@ -616,6 +630,8 @@ void MpvMediaPlayer::onStartFile(const mpv_event& event)
 void MpvMediaPlayer::onEndFile(const mpv_event& event)
 {
     const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+    if (end->reason == MPV_END_FILE_REASON_REDIRECT)
+        onRedirect(*end);
     m_fileActive = false;
     reportBuffering(false);
     updatePlaying();

@@ -13,6 +13,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_end_file;
 struct mpv_node;
 
 // A MediaPlayer on one libmpv core. mpv's wakeup callback posts to the event loop, which drains
@@ -70,6 +71,7 @@ private:
     void completeReply(uint64_t id, Reply reply);
     void onStartFile(const mpv_event& event);
     void onOpenAccepted(quint64 open, std::optional<int64_t> entryId);
+    void onRedirect(const mpv_event_end_file& end);
     void onEndFile(const mpv_event& event);
     void updatePlaying();
     void failPendingReplies();
@@ -85,8 +87,8 @@ private:
     bool m_paused = false;
     bool m_waitingForCache = false;
     bool m_restarted = false;
-    // Which open each playlist entry belongs to: the latest accepted one, and the entry started.
-    std::optional<std::pair<int64_t, quint64>> m_acceptedEntry;
+    // The open each playlist entry of the latest open belongs to, and the entry started last.
+    std::map<int64_t, quint64> m_entryOpens;
     std::optional<int64_t> m_startedEntry;
     std::map<uint64_t, quint64> m_loadRequests;
 };
