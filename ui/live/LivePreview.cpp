@@ -169,6 +169,8 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
         co_return;
     m_url = url;
     setPlaying(false);
+    // The failure shown belongs to the stream left.
+    clearFailure();
     const LifeGuard alive = lifeGuard();
     bool created = false;
     std::shared_ptr<MediaPlayer> player;
