@@ -57,7 +57,11 @@ target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
 
 brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE)
 brelt_add_layer(player LINKS brelt_data PkgConfig::MPV Qt6::OpenGL)
-# The QML module lists the player's video item as a foreign type, so it needs the player's types.
+# The QML module declares types of the lower layers as foreign types (the navigator, the overlays,
+# the player's controller and video item...), and their base and property types come from there
+# too: the module's type registration reads the metatypes of every layer below it.
+qt_extract_metatypes(brelt_platform)
+qt_extract_metatypes(brelt_data)
 qt_extract_metatypes(brelt_player)
 
 brelt_add_layer(ui LINKS brelt_player Qt6::QuickControls2)
@@ -71,8 +75,30 @@ qt_add_qml_module(brelt_ui
     VERSION 1.0
     NO_PLUGIN
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Brelt
+    # The C++ types derive from Qt Quick's; qmllint follows this to resolve their bases.
+    DEPENDENCIES QtQuick
     QML_FILES ${BRELT_UI_QML}
     RESOURCES ${BRELT_ASSETS})
+# qmlcachegen compiles the bindings of a file against the types of the module's other files, yet
+# its rule names only the file itself: a property whose type changed elsewhere would leave the
+# compiled bindings of its users stale ("TypeError: Type error" at run time). Every file is compiled
+# again when a declaration of any QML file of the module changes.
+set(brelt_qml_interfaces ${CMAKE_BINARY_DIR}/qml/interfaces.txt)
+list(TRANSFORM BRELT_UI_QML PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE brelt_ui_qml_paths)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
+    BYPRODUCTS ${brelt_qml_interfaces}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${brelt_qml_interfaces}
+        -P ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
+    DEPENDS ${brelt_ui_qml_paths} ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
+    VERBATIM)
+add_custom_target(brelt_ui_qml_interfaces DEPENDS ${CMAKE_BINARY_DIR}/qml/interfaces.stamp)
+add_dependencies(brelt_ui brelt_ui_qml_interfaces)
+foreach(qml IN LISTS BRELT_UI_QML)
+    string(REGEX REPLACE "\\.qml$" "_qml.cpp" compiled ${qml})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled} APPEND
+        DEPENDS ${brelt_qml_interfaces})
+endforeach()
 # The generated type registration includes the headers of QML types by their bare names.
 file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)
 foreach(folder IN LISTS ui_folders)

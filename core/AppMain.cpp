@@ -13,17 +13,24 @@
 #include "platform/device/WindowManager.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/i18n/Translator.h"
+#include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 #include "player/MediaLibrary.h"
+#include "player/PlayerDisposalTracker.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/ThemeController.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace AppMain {
 namespace {
 constexpr int kMinimumWidth = 900;
 constexpr int kMinimumHeight = 540;
+// How long the end waits for released players: their picture goes on the render thread, their
+// core on a worker, which takes milliseconds unless a stream hangs.
+constexpr std::chrono::milliseconds kPlayerReleaseLimit{5000};
 
 // C++ exceptions carry no stack; the trail of start-up steps says where it failed instead.
 class StepTrail {
@@ -35,6 +42,8 @@ private:
     QString m_step;
 };
 StepTrail g_trail;
+// Set by the close: a start still on its way stops before it opens anything that would outlive it.
+bool g_closed = false;
 
 void bindToolkit(const AppEnvironment& environment)
 {
@@ -51,6 +60,18 @@ QCoro::Task<> setUpWindow(const AppEnvironment& environment)
     co_await WindowManager::setTitle(QStringLiteral("Brelt Player"));
     const qreal ratio = environment.window ? environment.window->devicePixelRatio() : 1.0;
     co_await WindowManager::setMinimumSize(ratio, kMinimumWidth, kMinimumHeight);
+}
+
+// The close is one call: a local event loop turns until the players' disposals are through.
+void finishPlayerReleases()
+{
+    PlayerDisposalTracker& tracker = PlayerDisposalTracker::instance();
+    if (tracker.pendingCount() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&tracker, &PlayerDisposalTracker::allCompleted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kPlayerReleaseLimit, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -76,6 +97,9 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
     AppTheme::instance().apply(buildAppTheme());
     g_trail.enter("catalogue cache");
     std::unique_ptr<CatalogCacheStore> catalogCache = co_await openCatalogCache(*secureStorage);
+    // Closed meanwhile: the stores opened so far go with this frame.
+    if (g_closed)
+        co_return;
     g_trail.enter("services");
     registerServices(std::move(secureStorage), std::move(localStore), std::move(catalogCache));
     g_trail.enter("root view");
@@ -84,6 +108,7 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
 
 QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>(AppEnvironment)> steps)
 {
+    g_closed = false;
     QString error;
     try {
         co_await steps(environment);
@@ -96,7 +121,8 @@ QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>
     }
     const QString trail = g_trail.describe();
     DiagnosticsLog::error(error, trail, QStringLiteral("boot"));
-    StartupFailureScreen::show(environment, error, trail);
+    if (!g_closed)
+        StartupFailureScreen::show(environment, error, trail);
 }
 
 QCoro::Task<> run(AppEnvironment environment)
@@ -104,6 +130,18 @@ QCoro::Task<> run(AppEnvironment environment)
     bindToolkit(environment);
     installErrorHooks(environment.qmlEngine);
     co_await runGuarded(environment, &guardedSteps);
+}
+
+void close()
+{
+    g_closed = true;
+    RootApp::closeRoutes();
+    finishPlayerReleases();
+    ServiceRegistry::instance().clear();
+    RootApp::reset();
+    // The closed objects would go at a next turn of the event loop, which may never come: they go
+    // now, the local store's boxes finishing their writes as they close.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace AppMain

@@ -19,4 +19,10 @@ QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>
 // The steps inside the guard, from the media library to the root view.
 QCoro::Task<> guardedSteps(AppEnvironment environment);
 
+// The end of the application, while its view still exists: the routes with their controllers,
+// then the services, each newest first; players that were let go finish their release; then the
+// root view goes and everything closed is deleted, so the boxes have written all they were given.
+// A start still on its way stops before it registers the services.
+void close();
+
 } // namespace AppMain

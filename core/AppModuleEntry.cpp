@@ -17,6 +17,13 @@
 #include <memory>
 
 namespace {
+// The engine's messenger while the module runs; the module's close lets it go.
+std::unique_ptr<EngineMessenger>& engineMessenger()
+{
+    static std::unique_ptr<EngineMessenger> messenger;
+    return messenger;
+}
+
 AppEnvironment environmentOf(const BreltAppHost& host)
 {
     AppEnvironment environment;
@@ -42,9 +49,15 @@ extern "C" __attribute__((visibility("default"))) int brelt_app_main(const Brelt
         std::fprintf(stderr, "The root view cannot be loaded: %s\n", qPrintable(rootView.errorString()));
         return 2;
     }
-    static std::unique_ptr<EngineMessenger> messenger;
-    messenger = std::make_unique<EngineMessenger>(*host);
-    BinaryMessenger::setCurrent(messenger.get());
+    engineMessenger() = std::make_unique<EngineMessenger>(*host);
+    BinaryMessenger::setCurrent(engineMessenger().get());
     spawn(AppMain::run(environmentOf(*host)), QStringLiteral("main"));
     return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void brelt_app_close()
+{
+    AppMain::close();
+    BinaryMessenger::setCurrent(nullptr);
+    engineMessenger().reset();
 }

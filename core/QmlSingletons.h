@@ -1,8 +1,8 @@
 #pragma once
 
-// Makes the application's process-wide objects reachable from QML under "Brelt.Core":
-// Navigator, AppNavigation, Overlays, I18n, Theme, Diagnostics and ShellActions. Registered once per process;
-// each QML engine asks for the object that is current when it first imports the module.
+// Registers the types of the QML module Brelt once per process and tells its singletons Navigator
+// and AppNavigation where the composition root keeps them; each QML engine asks for the object
+// that is current when it first uses one.
 namespace QmlSingletons {
 void registerAll();
 }

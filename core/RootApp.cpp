@@ -92,16 +92,21 @@ void reset()
     Navigator::setInstance(nullptr);
 }
 
+void closeRoutes()
+{
+    navigator().reset({});
+}
+
 Navigator& navigator()
 {
-    static Navigator instance(ServiceRegistry::instance(), {});
-    return instance;
+    static Navigator* instance = new Navigator(ServiceRegistry::instance(), {});
+    return *instance;
 }
 
 AppNavigation* appNavigation()
 {
-    static AppNavigation instance(navigator(), OverlayHost::instance());
-    return &instance;
+    static AppNavigation* instance = new AppNavigation(navigator(), OverlayHost::instance());
+    return instance;
 }
 
 QQuickItem* rootItem()

@@ -16,10 +16,14 @@ inline const QUrl kRootView = QUrl(QStringLiteral("qrc:/Brelt/ui/shell/RootApp.q
 // Builds the root view into the window and opens the initial route. Throws when the view cannot
 // be built.
 void build(const AppEnvironment& environment, QList<RouteEntry> routes = AppRoutes::pages());
-// Tears the root view and its navigation down (a second start in one process, and tests).
+// Tears the root view and its navigation down (a second start in one process, the end, and tests).
 void reset();
+// Closes every route, newest first, with the controllers it registered; the view stays for now
+// (the end of the application, before its services close).
+void closeRoutes();
 
-// One of each for the process: QML engines keep the singletons they were handed.
+// One of each for the process, never destroyed: QML engines keep the singletons they were handed,
+// and a static destructor would close the routes after what their controllers use is gone.
 Navigator& navigator();
 AppNavigation* appNavigation();
 QQuickItem* rootItem();

@@ -62,7 +62,14 @@ bool Engine::loadAppModule()
             QStringLiteral("application module %1 has no %2").arg(path, QLatin1String(BRELT_APP_MAIN_SYMBOL)));
         return false;
     }
+    m_appClose = reinterpret_cast<BreltAppCloseFunction>(m_appModule->resolve(BRELT_APP_CLOSE_SYMBOL));
     return true;
+}
+
+void Engine::closeAppModule()
+{
+    if (BreltAppCloseFunction close = std::exchange(m_appClose, nullptr))
+        close();
 }
 
 void Engine::attachWindow(QQuickWindow* window)

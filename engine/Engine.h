@@ -39,6 +39,8 @@ public:
 
     EngineProject& project() { return m_project; }
     BreltAppMainFunction appMain() const { return m_appMain; }
+    // Lets the module close what it opened, once; nothing when it exports no close function.
+    void closeAppModule();
 
     void attachWindow(QQuickWindow* window);
     QWindow* window() const { return m_window.data(); }
@@ -81,6 +83,7 @@ private:
     // may still be referenced after the view is gone.
     std::unique_ptr<QLibrary> m_appModule;
     BreltAppMainFunction m_appMain = nullptr;
+    BreltAppCloseFunction m_appClose = nullptr;
 
     std::map<std::string, std::unique_ptr<PluginRegistrar>> m_registrars;
     std::unordered_map<std::string, Handler> m_handlers;

@@ -1,6 +1,7 @@
 #include "ViewController.h"
 
 #include "Engine.h"
+#include "WindowCloseWatcher.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,7 +29,10 @@ ViewController::ViewController(std::unique_ptr<Engine> engine) : m_engine(std::m
 
 ViewController::~ViewController()
 {
-    // Replies first, while the module's objects that wait for them still exist.
+    // The module closes first (unless its window's close did so already), while its view is still
+    // there; then the replies, while the module's objects that wait for them still exist.
+    closeAppModule();
+    m_closeWatcher.reset();
     m_engine->answerAllPending();
     m_window.reset();
     m_qmlEngine.reset();
@@ -50,6 +54,13 @@ void ViewController::createWindow(int physicalWidth, int physicalHeight)
     QObject::connect(m_qmlEngine.get(), &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
                      Qt::QueuedConnection);
     m_engine->attachWindow(m_window.get());
+    m_closeWatcher = std::make_unique<WindowCloseWatcher>(m_window.get(), [this] { closeAppModule(); });
+}
+
+void ViewController::closeAppModule()
+{
+    if (m_moduleStarted)
+        m_engine->closeAppModule();
 }
 
 bool ViewController::startAppModule()
@@ -63,6 +74,8 @@ bool ViewController::startAppModule()
     m_host.argc = project.argumentCount();
     m_host.argv = project.arguments();
     m_host.sendMessage = brelt_engine_send_message;
+    // A module that reports no view may still have started something: it is closed all the same.
+    m_moduleStarted = true;
     const int result = m_engine->appMain()(&m_host);
     if (result != 0) {
         std::fprintf(stderr, "brelt engine: the application module built no view (answer %d)\n", result);

@@ -11,6 +11,7 @@ class QQuickWindow;
 namespace brelt::engine {
 
 class Engine;
+class WindowCloseWatcher;
 
 // The view of an engine: its window, the QML engine that fills it, and the engine itself.
 class ViewController {
@@ -36,13 +37,17 @@ private:
     explicit ViewController(std::unique_ptr<Engine> engine);
     void createWindow(int physicalWidth, int physicalHeight);
     bool startAppModule();
+    void closeAppModule();
 
     // Destroyed in reverse: the window with its items first, then the QML engine, then the engine.
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<QQuickWindow> m_window;
+    // The module closes as the window closes, while it still shows.
+    std::unique_ptr<WindowCloseWatcher> m_closeWatcher;
     // Handed to the module; stays valid as long as the view.
     BreltAppHost m_host{};
+    bool m_moduleStarted = false;
 };
 
 } // namespace brelt::engine

@@ -26,4 +26,13 @@ struct BreltAppHost {
 extern "C" typedef int (*BreltAppMainFunction)(const BreltAppHost* host);
 #define BRELT_APP_MAIN_SYMBOL "brelt_app_main"
 
+// Exported by a module that has something to close at the end; optional. Called once: as the
+// view's window closes (its close button, or the host closing it), before it is hidden, or else as
+// the view is destroyed. Either way the view, its QML engine and the application object all still
+// exist, and the module may run the event loop for work that must finish. The module closes and
+// frees what it opened there, so nothing of it is left for static destructors, which run once all
+// of these are gone.
+extern "C" typedef void (*BreltAppCloseFunction)(void);
+#define BRELT_APP_CLOSE_SYMBOL "brelt_app_close"
+
 #endif

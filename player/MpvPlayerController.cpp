@@ -199,6 +199,11 @@ void MpvPlayerController::subscribe()
         connect(player, &MediaPlayer::videoWidthChanged, this, &MpvPlayerController::onVideoWidth),
         connect(player, &MediaPlayer::videoHeightChanged, this, &MpvPlayerController::onVideoHeight),
         connect(player, &MediaPlayer::logLine, this, &MpvPlayerController::onLogLine),
+        connect(player, &MediaPlayer::subtitleTextChanged, this,
+                [this](const QString& text) {
+                    if (fromLatestOpen())
+                        assign(m_subtitleText, text, &MpvPlayerController::subtitleTextChanged);
+                }),
     };
 }
 
@@ -222,6 +227,7 @@ void MpvPlayerController::adoptRunningPlayer(const std::optional<PlayRequest>& r
     onVideoHeight(m_player->videoHeight());
     updateTracks(m_player->tracks());
     onTrackSelected(m_player->audioTrackId(), m_player->subtitleTrackId());
+    assign(m_subtitleText, m_player->subtitleText(), &MpvPlayerController::subtitleTextChanged);
     setKeepAwake(m_playing);
     engine(m_player->setRate(m_rate));
     // A stream the preview was still opening gets the same time to start as one opened here.
@@ -299,6 +305,7 @@ void MpvPlayerController::openRequest(const PlayRequest& request)
     m_videoWidth = m_videoHeight = 0;
     Q_EMIT videoSizeChanged();
     updateTracks({});
+    assign(m_subtitleText, QString(), &MpvPlayerController::subtitleTextChanged);
     m_hwdecProbe->forget();
 
     m_errorDelayTimer.cancel();

@@ -1,8 +1,9 @@
 // The live TV screen's lists at the size of a large provider: 50,000 channels in 500 categories.
 // Applying a catalogue (index, counts, category list), switching category and searching must each
-// fit in a frame.
+// fit in a frame; so must moving a row's selected or favourite mark in the list of all channels.
 #include "LargeLiveCatalogue.h"
 #include "ProcessMemory.h"
+#include "ui/live/LiveChannelListModel.h"
 #include "ui/live/LiveTvController.h"
 
 #include "platform/registry/ServiceRegistry.h"
@@ -58,12 +59,41 @@ void BM_SearchWholeCatalogue(benchmark::State& state)
         next = (next + 1) % queries.size();
     }
 }
+
+void BM_MoveSelectedMark(benchmark::State& state)
+{
+    LiveChannelListModel model;
+    model.setChannels(catalogue().channels);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        model.setSelectedId(catalogue().channels[next].id);
+        next = (next + 7919) % catalogue().channels.size();
+    }
+}
+
+void BM_ToggleFavouriteMark(benchmark::State& state)
+{
+    LiveChannelListModel model;
+    model.setChannels(catalogue().channels);
+    QSet<qint64> favourites;
+    for (int i = 0; i < 100; ++i)
+        favourites.insert(catalogue().channels[i * 400].id);
+    model.setFavouriteIds(favourites);
+    const qint64 toggled = catalogue().channels[LargeLiveCatalogue::kChannels / 2 + 1].id;
+    for (auto _ : state) {
+        if (!favourites.remove(toggled))
+            favourites.insert(toggled);
+        model.setFavouriteIds(favourites);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_ApplyCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAllChannelsSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchWholeCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSelectedMark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToggleFavouriteMark)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

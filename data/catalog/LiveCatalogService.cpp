@@ -1,6 +1,7 @@
 #include "data/catalog/LiveCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/models/CatalogCodec.h"
 
 #include "data/CurrentCredentialsService.h"
@@ -13,6 +14,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+
+#include <utility>
 
 QSet<QString> hiddenCategoryKeys()
 {
@@ -44,6 +47,20 @@ void LiveCatalogService::invalidateRunningLoad()
     // The next account's load must not wait for, or be dropped because of, the old account's one.
     m_account.invalidate();
     m_busy = false;
+    m_checkedPlaylist.reset();
+}
+
+void LiveCatalogService::keepCheckedPlaylist(QString playlistUrl, M3uPlaylist playlist)
+{
+    m_checkedPlaylist = CheckedPlaylist{std::move(playlistUrl), std::move(playlist)};
+}
+
+std::optional<M3uPlaylist> LiveCatalogService::takeCheckedPlaylist(const QString& playlistUrl)
+{
+    std::optional<CheckedPlaylist> kept = std::exchange(m_checkedPlaylist, std::nullopt);
+    if (!kept || kept->url != playlistUrl)
+        return std::nullopt;
+    return std::move(kept->playlist);
 }
 
 void LiveCatalogService::publish(LiveCatalogState state)
@@ -96,7 +113,12 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
 {
     Download result;
     if (credentials && credentials->sourceType == SourceType::m3u) {
-        M3uPlaylist playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
+        std::optional<M3uPlaylist> kept = takeCheckedPlaylist(credentials->serverUrl);
+        M3uPlaylist playlist;
+        if (kept)
+            playlist = std::move(*kept);
+        else
+            playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
         result.channels = std::move(playlist.channels);
         result.categories = std::move(playlist.categories);
         co_return result;
@@ -139,6 +161,7 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
         co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
+        co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
         co_return;
     } catch (...) {
     }

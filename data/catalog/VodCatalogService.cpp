@@ -1,6 +1,7 @@
 #include "data/catalog/VodCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/models/CatalogCodec.h"
 
@@ -82,10 +83,29 @@ void VodCatalogService::ensureLoaded()
     spawn(load(CatalogKind::series), QStringLiteral("series catalogue"));
 }
 
+bool VodCatalogService::isPlaylistSession() const
+{
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    return credentials && credentials->sourceType == SourceType::m3u;
+}
+
+void VodCatalogService::publishNoCatalogue(CatalogKind kind)
+{
+    const VodCatalogState& current = state(kind);
+    if (current.status == CatalogStatus::ready && current.items.isEmpty() && !current.error)
+        return;
+    publish(kind, VodCatalogState{CatalogStatus::ready, {}, {}, Clock::current().nowMs(), std::nullopt});
+}
+
 QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
 {
     if (m_loadingKinds.contains(kind))
         co_return;
+    // A playlist has no movies or series; its address serves no player_api.php to ask.
+    if (isPlaylistSession()) {
+        publishNoCatalogue(kind);
+        co_return;
+    }
     m_loadingKinds.insert(kind);
     Q_EMIT loadingKindsChanged();
     const quint64 generation = m_account.generation();
@@ -134,9 +154,9 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
-        // The update time is stamped by the refresh of every catalogue, and only when all of them
-        // came in: one kind's success must not hold off a refresh that the others still need.
         co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
+        // Only a provider account has movie and series lists.
+        co_await stampIfEveryCatalogueDownloaded(SourceType::xtream);
         co_return;
     } catch (...) {
     }

@@ -1,5 +1,8 @@
 // The Linux host: starts the engine from the data folder beside the program, shows its view once
-// the first frame exists and runs Qt's event loop until the window is closed.
+// the first frame exists and runs Qt's event loop until the window is closed, or until SIGTERM or
+// SIGINT closes it the same way.
+#include "ShutdownSignals.h"
+
 #include "brelt_engine.h"
 
 #include "ConnectivityPlugin.h"
@@ -84,11 +87,30 @@ void showWindow(void* window)
 {
     static_cast<QWindow*>(window)->show();
 }
+
+// The event loop ends as it does when the window's close button is pressed; the quit also covers
+// a window that is not shown yet, whose close does nothing.
+void closeWindow(QWindow* window)
+{
+    window->close();
+    QGuiApplication::quit();
+}
+
+// Until the window is closed, by its close button or by a signal. The signals are watched only
+// while the loop runs: the watch needs the application object, which goes with the view.
+void runUntilClosed(QWindow* window)
+{
+    ShutdownSignals shutdownSignals([window] { closeWindow(window); });
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::exec();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     restartWithHugePages(argv);
+    // From the start: a signal during start-up waits until the event loop closes the program.
+    ShutdownSignals::install();
     const std::string data = programFolder() + "/data";
     const std::string assets = data + "/assets";
     const std::string icuData = data + "/icudtl.dat";
@@ -122,8 +144,8 @@ int main(int argc, char** argv)
     brelt_engine_set_next_frame_callback(engine, showWindow, window);
     brelt_view_controller_force_redraw(controller);
 
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-    QGuiApplication::exec();
+    runUntilClosed(window);
+    // The application closes what it opened here, while its view still exists.
     brelt_view_controller_destroy(controller);
     return 0;
 }

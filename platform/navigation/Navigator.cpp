@@ -110,7 +110,7 @@ bool Navigator::push(const QString& name, const QVariant& argument)
         return false;
     }
     const PageRequest page = buildPage(open(*route, argument));
-    Q_EMIT pagePushed(page.page, page.properties, Transition::standard);
+    Q_EMIT pagePushed(page.page, page.properties, Transition::Standard);
     return true;
 }
 
@@ -135,7 +135,7 @@ bool Navigator::replaceAll(const QString& name, const QVariant& argument)
         qWarning().noquote() << "no route named" << name;
         return false;
     }
-    replaceAllWith(*route, argument, Transition::standard);
+    replaceAllWith(*route, argument, Transition::Standard);
     return true;
 }
 

@@ -20,7 +20,7 @@ class Navigator : public QObject {
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
 public:
-    enum class Transition { standard, fade };
+    enum class Transition { Standard, Fade };
     Q_ENUM(Transition)
 
     // What the view builds for a route: a page and the properties it starts with.

@@ -5,8 +5,8 @@
 
 // Base of every registered service and per-screen controller. The registry runs the hooks:
 // onInit when the object is registered (or built on first look-up), onReady once the first frame
-// after that has been drawn, onClose when its route leaves the stack (services are never closed
-// before the process ends).
+// after that has been drawn, onClose when its route leaves the stack (services are closed only at
+// the end of the application, newest first).
 class LifecycleObject : public QObject {
     Q_OBJECT
 public:

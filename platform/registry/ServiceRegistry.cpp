@@ -13,8 +13,10 @@ ServiceRegistry::~ServiceRegistry()
 
 ServiceRegistry& ServiceRegistry::instance()
 {
-    static ServiceRegistry registry;
-    return registry;
+    // Never destroyed: the application clears it at its end, while what the services use still
+    // exists. Run among the static destructors, the clear would close them after all of that.
+    static ServiceRegistry* registry = new ServiceRegistry;
+    return *registry;
 }
 
 void ServiceRegistry::insert(std::type_index type, Entry entry)

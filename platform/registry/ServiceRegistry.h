@@ -12,9 +12,10 @@
 #include <vector>
 
 // The one registry of services and controllers, keyed by type. Permanent services are put once at
-// start-up and live until the process ends. Route-scoped controllers belong to the route that
-// registered them and are closed when it leaves the stack; a lazy registration builds its object on
-// the first look-up, and a second registration of a type that is still registered keeps the first.
+// start-up and live until the application closes them at its end. Route-scoped controllers belong
+// to the route that registered them and are closed when it leaves the stack; a lazy registration
+// builds its object on the first look-up, and a second registration of a type that is still
+// registered keeps the first.
 class ServiceRegistry {
 public:
     using ScopeId = quint64;
@@ -25,7 +26,8 @@ public:
     ServiceRegistry& operator=(const ServiceRegistry&) = delete;
     ~ServiceRegistry();
 
-    // The registry of the running application.
+    // The registry of the running application. It is never destroyed: the application clears it
+    // at its end.
     static ServiceRegistry& instance();
 
     // Registers and starts an object (its init hook runs now). Putting a type that is already
@@ -66,7 +68,8 @@ public:
 
     // Closes and removes everything the scope registered, newest first.
     void closeScope(ScopeId scope);
-    // Closes and removes everything, newest first (end of the process, and between tests).
+    // Closes and removes everything, newest first (end of the application, and between tests). The
+    // objects are deleted at the next turn of the event loop, after the views that showed them.
     void clear();
 
     // How "after the first frame" is learned; by default the next turn of the event loop.

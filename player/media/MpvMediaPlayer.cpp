@@ -30,7 +30,17 @@ enum class Observed : uint64_t {
     subtitleId,
     videoWidth,
     videoHeight,
+    subtitleText,
 };
+
+// Subtitle codecs that carry pictures rather than text.
+bool isBitmapSubtitle(const QString& codec)
+{
+    static const QStringList bitmapCodecs{QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvd_subtitle"),
+                                          QStringLiteral("dvb_subtitle"), QStringLiteral("dvb_teletext"),
+                                          QStringLiteral("xsub")};
+    return bitmapCodecs.contains(codec);
+}
 
 // ffmpeg's log goes to the first mpv core still alive; while none is, mpv prints ffmpeg's lines
 // straight to stderr, stream addresses and the credentials in them included. One idle core kept
@@ -133,8 +143,9 @@ MediaTracks readTracks(const mpv_node& node)
         return tracks;
     for (int i = 0; i < node.u.list->num; ++i) {
         const mpv_node* entry = &node.u.list->values[i];
-        const MediaTrack track{nodeText(entry, "id"), nodeText(entry, "title"), nodeText(entry, "lang")};
         const QString type = nodeText(entry, "type");
+        const MediaTrack track{nodeText(entry, "id"), nodeText(entry, "title"), nodeText(entry, "lang"),
+                               type == QLatin1String("sub") && isBitmapSubtitle(nodeText(entry, "codec"))};
         if (type == QLatin1String("audio"))
             tracks.audio.append(track);
         else if (type == QLatin1String("sub"))
@@ -231,6 +242,9 @@ void MpvMediaPlayer::configure(const MediaPlayerSettings& settings)
     option("input-vo-keyboard", QStringLiteral("no"));
     option("idle", QStringLiteral("yes"));
     option("keep-open", QStringLiteral("no"));
+    // Text subtitles are drawn by the page, over the picture and clear of the controls; mpv draws
+    // only bitmap tracks (see updateSubtitleDrawing).
+    option("sub-visibility", QStringLiteral("no"));
     option("vo", m_renderVideo ? QStringLiteral("libmpv") : QStringLiteral("null"));
     if (!settings.audio)
         option("ao", QStringLiteral("null"));
@@ -259,6 +273,7 @@ void MpvMediaPlayer::observeProperties()
     observe(Observed::subtitleId, "sid", MPV_FORMAT_STRING);
     observe(Observed::videoWidth, "video-params/w", MPV_FORMAT_INT64);
     observe(Observed::videoHeight, "video-params/h", MPV_FORMAT_INT64);
+    observe(Observed::subtitleText, "sub-text", MPV_FORMAT_STRING);
 }
 
 void MpvMediaPlayer::ensureAlive(const QString& what) const
@@ -594,12 +609,17 @@ void MpvMediaPlayer::handleProperty(const mpv_event& event)
     case Observed::trackList:
         if (present)
             reportTracks(readTracks(*static_cast<mpv_node*>(property->data)));
+        updateSubtitleDrawing();
         break;
     case Observed::audioId:
         reportSelectedTracks(text(), subtitleTrackId());
         break;
     case Observed::subtitleId:
         reportSelectedTracks(audioTrackId(), text());
+        updateSubtitleDrawing();
+        break;
+    case Observed::subtitleText:
+        reportSubtitleText(m_engineDrawsSubtitles ? QString() : text());
         break;
     case Observed::videoWidth:
         if (integer() > 0)
@@ -610,6 +630,23 @@ void MpvMediaPlayer::handleProperty(const mpv_event& event)
             reportVideoSize(videoWidth(), integer());
         break;
     }
+}
+
+void MpvMediaPlayer::updateSubtitleDrawing()
+{
+    bool bitmap = false;
+    for (const MediaTrack& track : tracks().subtitle) {
+        if (track.id == subtitleTrackId())
+            bitmap = track.bitmap;
+    }
+    if (bitmap == m_engineDrawsSubtitles)
+        return;
+    m_engineDrawsSubtitles = bitmap;
+    if (bitmap)
+        reportSubtitleText({});
+    int visible = bitmap ? 1 : 0;
+    // Nobody waits for this one: reply 0 matches no pending request.
+    mpv_set_property_async(m_handle, 0, "sub-visibility", MPV_FORMAT_FLAG, &visible);
 }
 
 void MpvMediaPlayer::onStartFile(const mpv_event& event)

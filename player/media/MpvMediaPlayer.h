@@ -74,6 +74,8 @@ private:
     void onRedirect(const mpv_event_end_file& end);
     void onEndFile(const mpv_event& event);
     void updatePlaying();
+    // mpv draws the selected subtitle track itself only when it is pictures.
+    void updateSubtitleDrawing();
     void failPendingReplies();
 
     mpv_handle* m_handle = nullptr;
@@ -91,4 +93,5 @@ private:
     std::map<int64_t, quint64> m_entryOpens;
     std::optional<int64_t> m_startedEntry;
     std::map<uint64_t, quint64> m_loadRequests;
+    bool m_engineDrawsSubtitles = false;
 };

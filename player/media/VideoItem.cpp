@@ -37,7 +37,15 @@ private:
 
 VideoItem::VideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent)
 {
-    connect(this, &QQuickItem::windowChanged, this, &VideoItem::onWindowChanged);
+    m_windowConnection = connect(this, &QQuickItem::windowChanged, this, &VideoItem::onWindowChanged);
+}
+
+VideoItem::~VideoItem()
+{
+    // The base item leaves its window as it is destroyed and says so, after this item's members
+    // are gone: nothing of this item may hear it.
+    disconnect(m_windowConnection);
+    disconnect(m_frameConnection);
 }
 
 void VideoItem::setOutput(VideoOutput* output)

@@ -13,6 +13,7 @@ class VideoItem : public QQuickFramebufferObject {
     Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
     explicit VideoItem(QQuickItem* parent = nullptr);
+    ~VideoItem() override;
 
     VideoOutput* output() const { return m_output; }
     void setOutput(VideoOutput* output);
@@ -27,4 +28,5 @@ private:
 
     QPointer<VideoOutput> m_output;
     QMetaObject::Connection m_frameConnection;
+    QMetaObject::Connection m_windowConnection;
 };

@@ -109,3 +109,17 @@ TEST_F(StartupTest, TheStoredChoicesApplyBeforeTheFirstPage)
     EXPECT_TRUE(DiagnosticsLog::isEnabled()); // error capture is on from the preferences' line on
     EXPECT_EQ(Navigator::instance()->currentRoute(), "/");
 }
+
+// The window is closed while the start still waits on the window plug-in: the start goes no further
+// than where it was, so nothing is left open after the close.
+TEST_F(StartupTest, AStartClosedOnItsWayStopsBeforeServicesAndPages)
+{
+    QCoro::Task<> start = AppMain::run(qml.environment);
+    AppMain::close();
+    TestSupport::run(std::move(start));
+    // It went on after the close (the second call waits for the first's answer), but no further.
+    EXPECT_EQ(qml.windowCalls.size(), 2);
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<LocalStore>());
+    EXPECT_EQ(RootApp::rootItem(), nullptr);
+    EXPECT_EQ(Navigator::instance(), nullptr);
+}

@@ -187,7 +187,8 @@ TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
     // after the first picture, so one opening is two requests, a second opening would be four.
     EXPECT_EQ(liveStreamRequests(m_driver.provider()), kRequestsPerOpening);
 
-    ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
 }
 
 TEST_F(LiveTvRun, ARefusedChannelShowsTheErrorInThePreviewAndFullScreen)

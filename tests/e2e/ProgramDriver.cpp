@@ -1,10 +1,12 @@
 #include "ProgramDriver.h"
 
+#include "BoxFileProbe.h"
 #include "WindowCapture.h"
 
 #include <QDir>
 
 #include <chrono>
+#include <csignal>
 #include <poll.h>
 
 namespace {
@@ -33,10 +35,7 @@ ProgramDriver::~ProgramDriver()
         m_program.kill();
         m_program.waitForFinished();
     }
-    m_keyboard.reset();
-    if (m_connection)
-        xcb_disconnect(m_connection);
-    m_watcher.reset();
+    disconnectDisplay();
     m_backend.stop();
     m_provider.stop();
 }
@@ -44,6 +43,20 @@ ProgramDriver::~ProgramDriver()
 std::string ProgramDriver::providerAddress() const
 {
     return "127.0.0.1:" + std::to_string(m_provider.port());
+}
+
+void ProgramDriver::disconnectDisplay()
+{
+    m_keyboard.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_watcher.reset();
+}
+
+QString ProgramDriver::documentsFolder() const
+{
+    return m_home.filePath(QStringLiteral("documents"));
 }
 
 QString ProgramDriver::screenshotFolder()
@@ -60,6 +73,8 @@ QProcessEnvironment ProgramDriver::environment() const
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    // Where the local boxes are, so a run can read what the program stored.
+    environment.insert(QStringLiteral("BRELT_DOCUMENTS_DIR"), documentsFolder());
     const QString backend = QString::fromStdString(m_backend.origin());
     environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
     environment.insert(QStringLiteral("BRELT_REMOTE_CONFIG_ADDRESS"), backend + QStringLiteral("/config-v2.enc"));
@@ -72,6 +87,7 @@ bool ProgramDriver::start(std::string* error)
         *error = "no X display";
         return false;
     }
+    disconnectDisplay();
     m_watcher = std::make_unique<XcbWindowWatcher>();
     m_connection = xcb_connect(nullptr, nullptr);
     if (!m_watcher->isConnected() || xcb_connection_has_error(m_connection)) {
@@ -103,6 +119,15 @@ bool ProgramDriver::start(std::string* error)
     }
     focusWindow();
     return true;
+}
+
+bool ProgramDriver::restart(std::string* error)
+{
+    if (!closeWindow()) {
+        *error = "still running after its window was closed";
+        return false;
+    }
+    return start(error);
 }
 
 // Without a window manager the keyboard follows the pointer: put both on the window.
@@ -186,6 +211,12 @@ bool ProgramDriver::waitForProviderAction(const std::string& action, int timeout
         timeoutMs);
 }
 
+bool ProgramDriver::waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs)
+{
+    const QString file = QDir(documentsFolder()).filePath(QString::fromStdString(box) + QStringLiteral(".sqlite"));
+    return waitUntil([&] { return BoxFileProbe::holdsKey(file, QString::fromStdString(key)); }, timeoutMs);
+}
+
 bool ProgramDriver::waitForSignInPage(QImage* shown)
 {
     // The first screen with a good deal of the card surface (the splash has none).
@@ -204,8 +235,25 @@ bool ProgramDriver::typeSignIn(const std::string& user, const std::string& passw
 
 bool ProgramDriver::closeWindow(int timeoutMs)
 {
-    if (!isRunning())
-        return true;
-    m_watcher->sendDeleteWindow(m_window);
-    return m_program.waitForFinished(timeoutMs);
+    if (isRunning()) {
+        m_watcher->sendDeleteWindow(m_window);
+        if (!m_program.waitForFinished(timeoutMs))
+            return false;
+    }
+    return endedCleanly();
+}
+
+bool ProgramDriver::endWithSignal(int signal, int timeoutMs)
+{
+    if (isRunning()) {
+        ::kill(static_cast<pid_t>(m_program.processId()), signal);
+        if (!m_program.waitForFinished(timeoutMs))
+            return false;
+    }
+    return endedCleanly();
+}
+
+bool ProgramDriver::endedCleanly() const
+{
+    return !isRunning() && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;
 }

@@ -27,6 +27,7 @@ public:
     static constexpr char kTitle[] = "Brelt Player";
     static constexpr int kStartTimeoutMs = 60000;
     static constexpr int kStepTimeoutMs = 30000;
+    static constexpr int kEndTimeoutMs = 20000;
     // The fixed card surface of the sign-in form and of the panes.
     static inline const QColor kCardSurface{0x12, 0x16, 0x2A};
 
@@ -38,6 +39,8 @@ public:
 
     // False (with the reason) when there is no display, no XTEST, or the window never showed.
     bool start(std::string* error);
+    // Closes the window and starts the program again on the same home and data folders.
+    bool restart(std::string* error);
     bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
 
     FakeProvider& provider() { return m_provider; }
@@ -61,6 +64,9 @@ public:
                            QImage* shown = nullptr);
     // Until the fake provider has been asked for this player_api action.
     bool waitForProviderAction(const std::string& action, int timeoutMs = kStepTimeoutMs);
+    // Until the program has written this key into one of its local boxes ("kavren_meta"), read
+    // from the box file on disk.
+    bool waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs = kStepTimeoutMs);
 
     // Until the sign-in page shows (its picture handed back).
     bool waitForSignInPage(QImage* shown);
@@ -68,15 +74,23 @@ public:
     // with Enter; the last Enter, which signs in, is the caller's.
     bool typeSignIn(const std::string& user, const std::string& password);
 
-    // Closes the window as a window manager would and waits for the program to end.
-    bool closeWindow(int timeoutMs = 20000);
+    // Closes the window as a window manager would and waits for the program to end; true only for
+    // a clean end (exit code 0): a crash as the program closes fails the run.
+    bool closeWindow(int timeoutMs = kEndTimeoutMs);
+    // The same for a signal sent to the program (SIGTERM, SIGINT).
+    bool endWithSignal(int signal, int timeoutMs = kEndTimeoutMs);
+    bool endedCleanly() const;
     int exitCode() const { return m_program.exitCode(); }
+
+    // Where the program keeps its boxes.
+    QString documentsFolder() const;
 
     static QString screenshotFolder();
 
 private:
     QProcessEnvironment environment() const;
     void focusWindow();
+    void disconnectDisplay();
 
     QTemporaryDir m_home;
     FakeProvider m_provider;

@@ -66,6 +66,44 @@ TEST(EngineView, HandsModuleItsOwnCopiesAndAWindowOfTheLogicalSize)
     EXPECT_NE(host.window->contentItem()->findChild<QQuickItem*>(QStringLiteral("testRoot")), nullptr);
 }
 
+// The module closes what it opened while its view and the application still exist: as its window
+// closes, while that still shows, or else as the view goes; also when it reported no view, as it may
+// have started something before it found out.
+TEST(EngineView, ClosesTheModuleOnceBeforeItsViewGoes)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> arguments;
+        bool viewBuilt;
+        bool windowClosedFirst;
+    };
+    const Case cases[] = {
+        {"window closed", {}, true, true},
+        {"view destroyed", {}, true, false},
+        {"no view", {"--fail"}, false, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const int before = TestApp::closing().count;
+        TestApp::ViewControllerPtr controller = TestApp::createView(testCase.arguments);
+        ASSERT_EQ(controller != nullptr, testCase.viewBuilt);
+        if (testCase.windowClosedFirst) {
+            auto* window = static_cast<QWindow*>(
+                brelt_view_get_native_window(brelt_view_controller_get_view(controller.get())));
+            window->show();
+            window->close();
+            EXPECT_EQ(TestApp::closing().count, before + 1);
+            EXPECT_FALSE(window->isVisible());
+        }
+        controller.reset();
+        const TestAppClosing closing = TestApp::closing();
+        EXPECT_EQ(closing.count, before + 1);
+        EXPECT_EQ(closing.rootItemThere, testCase.viewBuilt);
+        EXPECT_EQ(closing.windowShown, testCase.windowClosedFirst);
+        EXPECT_TRUE(closing.applicationThere);
+    }
+}
+
 TEST(EngineView, RunsNextFrameCallbackOnceForAHiddenView)
 {
     TestApp::ViewControllerPtr controller = TestApp::createView();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestAppClosing.h"
+
 #include "brelt_app_module.h"
 #include "brelt_engine.h"
 
@@ -46,6 +48,15 @@ inline const BreltAppHost& host()
     auto function = reinterpret_cast<HostFunction>(module.resolve("brelt_test_app_host"));
     static const BreltAppHost kNone{};
     return function ? *function() : kNone;
+}
+
+// What the module saw when it was last closed.
+inline TestAppClosing closing()
+{
+    using ClosingFunction = const TestAppClosing* (*)();
+    QLibrary module(QStringLiteral(BRELT_TEST_APP_MODULE));
+    auto function = reinterpret_cast<ClosingFunction>(module.resolve("brelt_test_app_closing"));
+    return function ? *function() : TestAppClosing{};
 }
 
 } // namespace TestApp

@@ -1,7 +1,11 @@
 // A stand-in for the application module: builds a small root item and remembers what the engine
-// handed it. "--fail" among the arguments makes it report that it has no view.
+// handed it and what was still there when it was closed. "--fail" among the arguments makes it
+// report that it has no view.
+#include "TestAppClosing.h"
+
 #include "brelt_app_module.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +18,7 @@
 
 namespace {
 BreltAppHost g_host{};
+TestAppClosing g_closing;
 
 int buildRootItem(const BreltAppHost& host)
 {
@@ -43,6 +48,20 @@ TEST_APP_EXPORT int brelt_app_main(const BreltAppHost* host)
             return 3;
     }
     return buildRootItem(*host);
+}
+
+TEST_APP_EXPORT void brelt_app_close()
+{
+    ++g_closing.count;
+    QQuickItem* content = g_host.window ? g_host.window->contentItem() : nullptr;
+    g_closing.rootItemThere = content && content->findChild<QQuickItem*>(QStringLiteral("testRoot"));
+    g_closing.applicationThere = QGuiApplication::instance() != nullptr;
+    g_closing.windowShown = g_host.window && g_host.window->isVisible();
+}
+
+TEST_APP_EXPORT const TestAppClosing* brelt_test_app_closing()
+{
+    return &g_closing;
 }
 
 // What the engine passed to the last start, for the tests to act as the module.

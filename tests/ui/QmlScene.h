@@ -17,9 +17,12 @@
 
 // A window of an exact size showing one piece of QML under a root that routes unhandled arrows to
 // the default traversal and mirrors the layout for Arabic, as the application's root view does.
+// The root starts with the given properties: a page's required controller comes in that way, as a
+// property the body declares and binds ("required property LoginController pageController").
 class QmlScene {
 public:
-    explicit QmlScene(const QByteArray& body, QSize size = {1280, 720}, const QString& language = "en")
+    explicit QmlScene(const QByteArray& body, QSize size = {1280, 720}, const QString& language = "en",
+                      const QVariantMap& properties = {})
     {
         QmlSingletons::registerAll();
         Translator::instance().setStorageFolder(m_folder.path());
@@ -32,7 +35,7 @@ public:
         TestSupport::waitUntil([this] { return window.isExposed() && window.isActive(); });
         QQmlComponent component(&engine);
         component.setData(
-            "import QtQuick\nimport QtQuick.Controls\nimport Brelt\nimport Brelt.Core\n"
+            "import QtQuick\nimport QtQuick.Controls\nimport Brelt\n"
             "FocusScope {\n"
             "    anchors.fill: parent\n"
             "    focus: true\n"
@@ -41,7 +44,7 @@ public:
             "    Keys.onPressed: event => event.accepted = FocusKit.traverseByKey(this, event.key)\n" +
                 body + "\n}\n",
             QUrl(QStringLiteral("qrc:/tests/Scene.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
         if (!root)
             throw std::runtime_error(component.errorString().toStdString());
         root->setParentItem(window.contentItem());

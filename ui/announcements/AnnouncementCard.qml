@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One announcement in the list: the level's colour bar, the pin when pinned, the title (two lines
 // at most) and the whole body. It takes focus so arrow keys can walk a long list; it has no action.

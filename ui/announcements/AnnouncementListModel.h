@@ -4,10 +4,13 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 // The announcements as the list page shows them, in the service's order (pinned first, then newest).
 class AnnouncementListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the announcements page's state holds it")
 public:
     enum Role { TitleRole = Qt::UserRole + 1, BodyRole, PinnedRole, LevelColorRole };
 

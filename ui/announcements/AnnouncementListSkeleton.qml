@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Six grey cards with the shimmer while the first list loads.
 SkeletonShimmer {

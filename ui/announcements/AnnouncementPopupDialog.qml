@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brelt
-import Brelt.Core
 
 // One announcement as a modal dialog: its picture, title and body, a close button with the focus,
 // and a round close button in the corner. Closing only dismisses it.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brelt
-import Brelt.Core
 
 // Every announcement in the shell frame. Opening the page reloads the list and, once that load
 // has ended with the page still shown, marks everything as read.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Asks before the application closes; Cancel has the focus, so Enter alone changes nothing.
 DialogFrame {

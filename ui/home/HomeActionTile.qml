@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One of the home page's action tiles; the danger variant is red, and a busy tile shows a spinner
 // in place of its icon (it stays tappable).

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The full-width row that opens the announcements, with the unread count on its icon.
 FocusTile {

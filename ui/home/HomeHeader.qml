@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The home page's header: the brand lockup, the signed-in account in the middle, the clock and
 // date, and the refresh button.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The signed-in user's start page: header, one tile per destination, the announcements tile, the
 // action tiles, the welcome panel and the last-update line. Arrows move between the tiles by the
@@ -10,7 +9,7 @@ AppPage {
 
     readonly property bool compact: Theme.compactLayout
     readonly property real gap: compact ? 12 : 18
-    readonly property QtObject clock: home.clock
+    readonly property ClockStatusService clock: home.clock
 
     HomeScreenState {
         id: home

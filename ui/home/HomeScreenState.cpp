@@ -105,11 +105,6 @@ void HomeScreenState::setView(QQuickItem* view)
     Q_EMIT viewChanged();
 }
 
-QObject* HomeScreenState::clockObject() const
-{
-    return m_clock;
-}
-
 void HomeScreenState::initState()
 {
     if (m_started || m_disposed)

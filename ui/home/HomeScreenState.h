@@ -2,6 +2,7 @@
 
 #include "data/backend/announcements/Announcement.h"
 #include "data/backend/homepanel/HomePanel.h"
+#include "ui/shell/ClockStatusService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,6 @@
 #include <optional>
 
 class AnnouncementsService;
-class ClockStatusService;
 class CurrentCredentialsService;
 class HomePanelService;
 class LocalStore;
@@ -30,7 +30,7 @@ class HomeScreenState : public QObject {
     QML_ELEMENT
     // The page item: the popup opens only while it is shown.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
-    Q_PROPERTY(QObject* clock READ clockObject CONSTANT)
+    Q_PROPERTY(ClockStatusService* clock READ clock CONSTANT)
     // One map per visible tile: key, title, subtitle, icon, from, to, preparing, refreshing, failed, autofocus.
     Q_PROPERTY(QVariantList sectionTiles READ sectionTiles NOTIFY sectionTilesChanged)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadCountChanged)
@@ -45,7 +45,7 @@ public:
 
     QQuickItem* view() const { return m_view; }
     void setView(QQuickItem* view);
-    QObject* clockObject() const;
+    ClockStatusService* clock() const { return m_clock; }
 
     QVariantList sectionTiles() const { return m_sectionTiles; }
     int unreadCount() const;

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // One destination card of the home page: its gradient, the faint large icon, the title over the
 // subtitle, a round forward button, and a running bar while its catalogue prepares or refreshes.

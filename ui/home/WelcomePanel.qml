@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The welcome card built from the backend's home panel; its text column runs right to left in
 // Arabic, the brand title always left to right.

@@ -17,7 +17,8 @@ Item {
         anchors.fill: parent
         visible: false
         source: icon.name.length > 0 ? "qrc:/Brelt/assets/icons/" + icon.name + ".svg" : ""
-        sourceSize: Qt.size(Math.ceil(icon.size * 2), Math.ceil(icon.size * 2))
+        // Qt 6.4's qmllint takes Qt.size() for a QSizeF; the engine makes it the QSize it is.
+        sourceSize: Qt.size(Math.ceil(icon.size * 2), Math.ceil(icon.size * 2)) // qmllint disable type
         smooth: true
     }
     ColorOverlay {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The box of a dialog's button; callers wrap it in a FocusTile for focus and clicks.
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The frame of a modal dialog: the card surface, radius 16, at most 420 wide, shrinking to its
 // content. Dialog components put their column in it.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The heart badge. Clickable only when `toggleable`; it never takes focus, so the arrows pass it by.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The look of a focus tile: scale, border and glow while focused, the child's opacity otherwise.
 // The border is always laid out, so the child sits borderWidth inside the tile in both states.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The last stage of the picture fallback: the name's first character on a dark gradient.
 Item {

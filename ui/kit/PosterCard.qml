@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The card of movie, series and episode lists: picture with its badges, then the title (scrolling
 // while focused or hovered) and an optional subtitle. The whole card is one focus tile and

@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The brand gradient from the top-left to the bottom-right corner, in a rounded box.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Watch progress: a 4 px bar filled from the start side by the clamped value.
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The frame of a bottom sheet: the card surface with rounded top corners, at most 640 wide.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A grey placeholder block; without a width or height it fills that direction.
 Rectangle {

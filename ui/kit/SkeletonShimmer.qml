@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The loading look: the child's shape in the card surface with a lighter band sweeping across it
 // from left to right, once every 1.4 s, while shown.

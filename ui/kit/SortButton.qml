@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brelt
-import Brelt.Core
 
 // The sort control: shows the current mode and opens a menu of the offered modes below itself.
 // Choosing a mode other than the current one is reported through `selected`.

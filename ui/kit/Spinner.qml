@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import Brelt
-import Brelt.Core
 
 // A busy indicator: an open ring that turns while shown.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A channel's 34 x 34 logo; its initials while there is none or it cannot be loaded.
 Rectangle {
@@ -20,7 +19,8 @@ Rectangle {
         anchors.margins: 2
         visible: logo.iconUrl.length > 0 && status === Image.Ready
         source: logo.iconUrl
-        sourceSize: Qt.size(68, 68)
+        sourceSize.width: 68
+        sourceSize.height: 68
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         cache: true

@@ -1,13 +1,13 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The left pane: back button and title, the category search, then the categories with their counts.
 // Not a focus scope: the arrows look for the nearest control across the whole page, so a row
 // reaches the next pane rather than a button above it in its own.
 Item {
     id: pane
-    property var live: null
+    required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
     property string query: ""
 
@@ -68,7 +68,7 @@ Item {
             width: parent.width
             hint: I18n.tr("common.search_categories")
             onSearchChanged: text => pane.query = text
-            onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode])
+            onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode]) // qmllint disable type
         }
     }
 
@@ -78,7 +78,7 @@ Item {
         anchors.right: parent.right
         anchors.margins: 10
         rows: 8
-        visible: pane.live !== null && pane.live.loading
+        visible: pane.controller !== null && pane.controller.loading
     }
 
     LiveMessageText {
@@ -86,13 +86,13 @@ Item {
         anchors.topMargin: 24
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: pane.live !== null && !pane.live.loading && filter.count === 0
+        visible: pane.controller !== null && !pane.controller.loading && filter.count === 0
         text: I18n.tr("common.no_results")
     }
 
     LiveCategoryFilterModel {
         id: filter
-        sourceModel: pane.live ? pane.live.categories : null
+        sourceModel: pane.controller ? pane.controller.categories : null
         query: pane.query
     }
 
@@ -110,17 +110,17 @@ Item {
         spacing: 4
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
-        visible: pane.live !== null && !pane.live.loading
+        visible: pane.controller !== null && !pane.controller.loading
         model: filter
-        onContentYChanged: if (pane.live && !moving && contentHeight > 0) pane.live.categoriesScrollOffset = contentY
-        onMovementEnded: if (pane.live) pane.live.categoriesScrollOffset = contentY
-        Component.onCompleted: Qt.callLater(restoreOffset)
+        onContentYChanged: if (pane.controller && !moving && contentHeight > 0) pane.controller.categoriesScrollOffset = contentY
+        onMovementEnded: if (pane.controller) pane.controller.categoriesScrollOffset = contentY
+        Component.onCompleted: Qt.callLater(restoreOffset) // qmllint disable type
 
         function restoreOffset() {
-            if (!pane.live || pane.live.categoriesScrollOffset <= 0)
+            if (!pane.controller || pane.controller.categoriesScrollOffset <= 0)
                 return
             list.forceLayout()
-            list.contentY = Math.min(pane.live.categoriesScrollOffset, Math.max(0, list.contentHeight - list.height))
+            list.contentY = Math.min(pane.controller.categoriesScrollOffset, Math.max(0, list.contentHeight - list.height))
         }
 
         delegate: LiveCategoryRow {
@@ -135,12 +135,12 @@ Item {
             label: labelKey.length > 0 ? I18n.tr(labelKey) : name
             count: channelCount === undefined || channelCount === null ? 0 : channelCount
             kind: categoryId === "__recent__" ? "recent" : categoryId === "__fav__" ? "favourites" : ""
-            selected: pane.live !== null && pane.live.hasSelectedCategory && pane.live.selectedCategoryId === categoryId
+            selected: pane.controller !== null && pane.controller.hasSelectedCategory && pane.controller.selectedCategoryId === categoryId
             autofocus: index === 0 && pane.query.trim().length === 0
-            mobile: pane.live !== null && pane.live.mobileDevice
+            mobile: pane.controller !== null && pane.controller.mobileDevice
             hasUp: index === 0
             onUp: search.browseItem.forceActiveFocus()
-            onTap: pane.live.selectCategoryById(categoryId)
+            onTap: pane.controller.selectCategoryById(categoryId)
             onSelectedChanged: register()
             Component.onCompleted: register()
             function register() {

@@ -4,12 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QtQml/qqmlregistration.h>
 
 // The category pane's rows: the three pseudo categories, then the provider's visible ones, each
 // with its channel count: recent records and favourites for those two, the channels with a
 // category for all channels; none where there is nothing to count.
 class LiveCategoryListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the live TV controller fills its category list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, LabelKeyRole, ChannelCountRole };

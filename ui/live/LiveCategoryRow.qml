@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One category: its icon (recent, favourites), its label scrolling while focused or selected, and
 // its channel count.

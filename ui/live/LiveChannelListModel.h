@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -11,6 +12,8 @@
 // and selected marks change on their own, and only the rows whose mark changed are reported.
 class LiveChannelListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the live TV controller fills its channel list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One channel: number (or its place in the list), logo, name, favourite heart and archive mark.
 // The selected and favourite marks are the channel list's roles of the row.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The middle pane: the channel search and the sort button over the channels of the selected
 // category (or, while a search text is set, the matches in the whole catalogue).
@@ -8,15 +7,16 @@ import Brelt.Core
 // reaches the next pane rather than a button above it in its own.
 Item {
     id: pane
-    property var live: null
+    required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
-    readonly property bool filtered: live !== null && live.searchText.trim().length > 0
+    readonly property bool filtered: controller !== null && controller.searchText.trim().length > 0
 
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     // Leaving the pane forgets its search.
-    Component.onDestruction: if (live) live.searchText = ""
+    Component.onDestruction: if (controller) controller.searchText = ""
 
     // Left goes back to the categories from anywhere in the pane.
     Keys.onPressed: event => {
@@ -25,23 +25,23 @@ Item {
     }
 
     Connections {
-        target: pane.live
+        target: pane.controller
         // A new category shows unfiltered.
         function onSelectedCategoryChanged() {
             if (search.query.length > 0)
                 search.clearText()
         }
         // A category chosen by the user carries the focus to its first channel.
-        function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) }
+        function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) } // qmllint disable type
     }
     Connections {
-        target: pane.live ? pane.live.channels : null
-        function onModelReset() { Qt.callLater(pane.afterRebuild) }
+        target: pane.controller ? pane.controller.channels : null
+        function onModelReset() { Qt.callLater(pane.afterRebuild) } // qmllint disable type
     }
 
     // The focused row went with the old list: the first row of the new one takes over.
     function afterRebuild() {
-        if (list.activeFocus && screen.firstChannelNode === null) {
+        if (list.activeFocus && screen.firstChannelNode === null) { // qmllint disable type
             list.forceLayout()
             screen.focusFirstOf([screen.firstChannelNode])
         }
@@ -51,7 +51,7 @@ Item {
         if (filtered)
             return
         list.forceLayout()
-        screen.focusFirstOf([screen.firstChannelNode])
+        screen.focusFirstOf([screen.firstChannelNode]) // qmllint disable type
     }
 
     Row {
@@ -66,11 +66,11 @@ Item {
             objectName: "channelSearch"
             width: parent.width - sort.width - 8
             hint: I18n.tr("live.search_channels")
-            onSearchChanged: text => { if (pane.live) pane.live.searchText = text }
+            onSearchChanged: text => { if (pane.controller) pane.controller.searchText = text }
             onBack: {
                 if (query.length > 0) {
                     clearText()
-                    Qt.callLater(() => { list.forceLayout(); pane.screen.focusFirstOf([pane.screen.firstChannelNode]) })
+                    Qt.callLater(() => { list.forceLayout(); pane.screen.focusFirstOf([pane.screen.firstChannelNode]) }) // qmllint disable type
                 } else {
                     pane.screen.focusFirstOf([pane.screen.firstChannelNode])
                 }
@@ -80,9 +80,9 @@ Item {
             id: sort
             objectName: "channelSort"
             anchors.verticalCenter: parent.verticalCenter
-            current: pane.live ? pane.live.sortMode : 0
+            current: pane.controller ? pane.controller.sortMode : 0
             options: SortModes.live
-            onSelected: mode => pane.live.sortMode = mode
+            onSelected: mode => pane.controller.sortMode = mode
         }
     }
 
@@ -93,10 +93,10 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         visible: text.length > 0
-        text: !pane.live ? ""
-              : pane.live.categoryChannelCount === 0
-                ? I18n.tr(pane.live.errorKey.length > 0 ? "live.load_error" : "live.no_channels")
-              : pane.live.channels.count === 0 ? I18n.tr("common.no_results")
+        text: !pane.controller ? ""
+              : pane.controller.categoryChannelCount === 0
+                ? I18n.tr(pane.controller.errorKey.length > 0 ? "live.load_error" : "live.no_channels")
+              : pane.controller.channels.count === 0 ? I18n.tr("common.no_results")
               : ""
     }
 
@@ -116,16 +116,16 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         cacheBuffer: 320
-        visible: pane.live !== null && pane.live.categoryChannelCount > 0
-        model: pane.live ? pane.live.channels : null
-        onContentYChanged: if (pane.live && contentHeight > 0) pane.live.channelsScrollOffset = contentY
-        Component.onCompleted: Qt.callLater(restoreOffset)
+        visible: pane.controller !== null && pane.controller.categoryChannelCount > 0
+        model: pane.controller ? pane.controller.channels : null
+        onContentYChanged: if (pane.controller && contentHeight > 0) pane.controller.channelsScrollOffset = contentY
+        Component.onCompleted: Qt.callLater(restoreOffset) // qmllint disable type
 
         function restoreOffset() {
-            if (!pane.live || pane.live.channelsScrollOffset <= 0)
+            if (!pane.controller || pane.controller.channelsScrollOffset <= 0)
                 return
             list.forceLayout()
-            list.contentY = Math.min(pane.live.channelsScrollOffset, Math.max(0, list.contentHeight - list.height))
+            list.contentY = Math.min(pane.controller.channelsScrollOffset, Math.max(0, list.contentHeight - list.height))
         }
 
         delegate: LiveChannelRow {
@@ -143,8 +143,8 @@ Item {
             iconUrl: icon
             channelNumber: number === undefined || number === null ? -1 : number
             hasArchive: archive
-            mobile: pane.live !== null && pane.live.mobileDevice
-            onTap: pane.live.activateChannelAt(index)
+            mobile: pane.controller !== null && pane.controller.mobileDevice
+            onTap: pane.controller.activateChannelAt(index)
             onIndexChanged: register()
             Component.onCompleted: register()
             ListView.onReused: register()

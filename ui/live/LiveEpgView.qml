@@ -1,31 +1,30 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The programme now and next of the selected channel.
 Column {
     id: view
-    property var live: null
-    readonly property var entries: live ? live.epg : []
+    required property LiveTvController controller
+    readonly property var entries: controller ? controller.epg : []
     spacing: 10
 
     SkeletonShimmer {
         width: view.width
         height: 48
-        visible: view.live !== null && view.live.epgLoading
+        visible: view.controller !== null && view.controller.epgLoading
         SkeletonBlock { radius: 10 }
     }
     LiveEpgCard {
         objectName: "epgNow"
         width: view.width
-        visible: !(view.live !== null && view.live.epgLoading)
+        visible: !(view.controller !== null && view.controller.epgLoading)
         caption: I18n.tr(view.entries.length > 0 ? "live.now" : "live.now_next")
         text: view.entries.length > 0 ? view.entries[0] : I18n.tr("common.no_information")
     }
     LiveEpgCard {
         objectName: "epgNext"
         width: view.width
-        visible: !(view.live !== null && view.live.epgLoading) && view.entries.length > 1
+        visible: !(view.controller !== null && view.controller.epgLoading) && view.entries.length > 1
         caption: I18n.tr("live.next")
         text: view.entries.length > 1 ? view.entries[1] : ""
     }

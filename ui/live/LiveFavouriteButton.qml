@@ -1,19 +1,18 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Adds the selected channel to the favourites or takes it out.
 FocusTile {
     id: button
-    property var live: null
-    readonly property bool favourite: live !== null && live.selectedChannelFavourite
+    required property LiveTvController controller
+    readonly property bool favourite: controller !== null && controller.selectedChannelFavourite
 
     width: box.implicitWidth
     height: 38
     focusScale: 1.04
     radius: 10
 
-    onTap: live.toggleFavouriteOfSelected()
+    onTap: controller.toggleFavouriteOfSelected()
 
     Rectangle {
         id: box

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Loading rows: shimmering blocks 44 px high, 10 px apart.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The whole page until the first catalogue load has finished.
 Item {

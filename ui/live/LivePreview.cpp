@@ -346,7 +346,7 @@ QCoro::Task<> LivePreview::playFullScreen(LiveChannel channel)
     co_await openPlayer(std::move(request));
 }
 
-bool LivePreview::takeBack(const LiveChannel& channel, const std::optional<LiveChannel>& otherwise)
+bool LivePreview::takeBack(const LiveChannel& channel, const std::optional<LiveChannel>& selection)
 {
     std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
     QPointer<VideoOutput> video = std::exchange(m_handedOverVideo, nullptr);
@@ -358,7 +358,7 @@ bool LivePreview::takeBack(const LiveChannel& channel, const std::optional<LiveC
     }
     if (player)
         releasePlayerObject(player, [] {});
-    resume(otherwise);
+    resume(selection);
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,9 +20,11 @@ class VideoOutput;
 // The live screen's preview: one player made by the first switch and reused for every later one,
 // at most one switch per 400 ms; going full screen lends the running player to the player route
 // and takes it back when that route closes, so the channel plays on without a new connection.
-// Keeps the display on while it plays.
+// Keeps the display on while it plays. Closed by its controller's close.
 class LivePreview : public LifecycleObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the live TV controller owns its preview")
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -64,9 +67,9 @@ public:
     // preview is handed over when it plays this very channel (given up to 800 ms to open), else
     // stopped.
     QCoro::Task<> playFullScreen(LiveChannel channel);
-    // After the player route closed: the lent player plays on here, or the channel (else the
-    // given one) is previewed anew. True when the lent player came back.
-    bool takeBack(const LiveChannel& channel, const std::optional<LiveChannel>& otherwise);
+    // After the player route closed: the lent player plays the channel on here; when it did not
+    // come back, the preview starts anew on the screen's selection. True when it came back.
+    bool takeBack(const LiveChannel& channel, const std::optional<LiveChannel>& selection);
 
 Q_SIGNALS:
     void channelChanged();

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The play mark shown while there is no picture: a play circle over "play".
 Item {

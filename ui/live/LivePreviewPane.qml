@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The right pane: the selected channel's preview, its name and favourite button, and the programme
 // now and next.
@@ -8,9 +7,10 @@ import Brelt.Core
 // reaches the next pane rather than a button above it in its own.
 Item {
     id: pane
-    property var live: null
+    required property LiveTvController controller
+    // The live TV page; typed as Item because the page builds this pane and QML refuses the cycle.
     property Item screen: null
-    readonly property bool hasChannel: live !== null && live.selectedChannel.channelId !== undefined
+    readonly property bool hasChannel: controller !== null && controller.selectedChannel.channelId !== undefined // qmllint disable type
 
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -44,7 +44,7 @@ Item {
             LivePreviewVideo {
                 objectName: "previewVideo"
                 width: parent.width
-                live: pane.live
+                controller: pane.controller
             }
             Row {
                 width: parent.width
@@ -53,7 +53,7 @@ Item {
                     objectName: "previewName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - favourite.width - 10
-                    text: pane.hasChannel ? pane.live.selectedChannel.name : ""
+                    text: pane.hasChannel ? pane.controller.selectedChannel.name : "" // qmllint disable type
                     size: 22
                     font.weight: Font.ExtraBold
                     wrapMode: Text.Wrap
@@ -64,12 +64,12 @@ Item {
                     id: favourite
                     objectName: "previewFavourite"
                     anchors.verticalCenter: parent.verticalCenter
-                    live: pane.live
+                    controller: pane.controller
                 }
             }
             LiveEpgView {
                 width: parent.width
-                live: pane.live
+                controller: pane.controller
             }
         }
     }

@@ -1,14 +1,13 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The 16:9 preview tile: the preview's picture once its player has opened a stream, a spinner over
 // it while it does not play, the failure once the stream could not be played, and the live badge.
 // A tap opens the channel full screen.
 FocusTile {
     id: tile
-    property var live: null
-    readonly property var preview: live ? live.preview : null
+    required property LiveTvController controller
+    readonly property LivePreview preview: controller ? controller.preview : null
     readonly property bool showsVideo: preview !== null && preview.ready && preview.video !== null
 
     height: width * 9 / 16
@@ -17,7 +16,7 @@ FocusTile {
     unfocusedOpacity: 0.65
     clipContent: true
 
-    onTap: live.openSelectedFullScreen()
+    onTap: controller.openSelectedFullScreen()
 
     // The picture is there as soon as the player is, hidden under the placeholder until the first
     // stream has opened: drawing it is what gives the player its render context.

@@ -11,6 +11,7 @@
 #include "ui/kit/SortMode.h"
 
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +25,8 @@
 // is its own part, which this controller owns and drives.
 class LiveTvController : public Controller {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the live TV route")
     Q_PROPERTY(LiveCategoryListModel* categories READ categoryModel CONSTANT)
     Q_PROPERTY(LiveChannelListModel* channels READ channelModel CONSTANT)
     Q_PROPERTY(LivePreview* preview READ preview CONSTANT)

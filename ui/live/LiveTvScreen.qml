@@ -1,12 +1,13 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The live TV page: categories, the channels of the chosen one, and the preview of the selected
 // channel with its programme now and next. The panes always run left to right, in Arabic too.
 AppPage {
     id: page
     objectName: "liveTvScreen"
+
+    required property LiveTvController controller
 
     // Set by the rows themselves, so one pane can move the focus into another.
     property Item selectedCategoryNode: null
@@ -55,7 +56,7 @@ AppPage {
             objectName: "categoriesPane"
             width: page.wide ? 210 : 130
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -63,7 +64,7 @@ AppPage {
             objectName: "channelsPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
         LivePaneDivider {}
@@ -71,7 +72,7 @@ AppPage {
             objectName: "previewPane"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            live: page.controller
+            controller: page.controller
             screen: page
         }
     }

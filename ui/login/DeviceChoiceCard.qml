@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One answer of the device set-up page: icon, title, hint and the selection mark, highlighted when
 // it is the current choice.

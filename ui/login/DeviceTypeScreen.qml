@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Asks whether the player runs on a TV-like device or a phone-like one. It cannot be popped: a
 // back request continues with the current choice.

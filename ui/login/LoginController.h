@@ -4,6 +4,7 @@
 #include "platform/registry/Controller.h"
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +17,8 @@ class SessionService;
 // server code's pool and one translated error line, and opens the home page on success.
 class LoginController : public Controller {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the sign-in route")
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorKey READ errorKeyText NOTIFY errorKeyChanged)
     Q_PROPERTY(int poolAttempt READ poolAttempt NOTIFY poolProgressChanged)

@@ -1,11 +1,12 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The sign-in page: a server address (or server code) with user name and password, or a playlist
 // address; one error line, the progress through a server code's servers, and the demo link.
 AppPage {
     id: page
+
+    required property LoginController controller
 
     readonly property bool m3u: controller ? controller.mode === "m3u" : false
     readonly property bool busy: controller ? controller.busy : false

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The primary button of the sign-in form; a spinner takes the label's place while a sign-in runs.
 FocusTile {

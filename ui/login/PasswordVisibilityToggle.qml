@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The check box under the password field that shows or hides the typed password.
 FocusTile {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A text link: the label underlined in the accent colour, focusable like every tile.
 FocusTile {

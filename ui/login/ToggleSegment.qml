@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One half of a two-way source toggle: the selected half is filled and ringed in the primary
 // colour with a bold white label; the other is bare with a grey label. It does not grow when focused.

@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One row per audio track, the selected one marked; a hint when there are none.
 Column {
     id: rows
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property var tracks: controller ? controller.audioTracks : []
 
     width: parent ? parent.width : 0

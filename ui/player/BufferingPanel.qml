@@ -1,11 +1,10 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A dimmed picture with a spinner while the player buffers; clicks pass through.
 Rectangle {
     objectName: "bufferingPanel"
-    property var controller
+    property MpvPlayerController controller
 
     visible: controller !== null && controller.buffering
     color: "#73000000"

@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The slow-connection card across the top while buffering has lasted too long; clicks pass through.
 Item {
     id: panel
     objectName: "connectionPanel"
-    property var controller
+    property MpvPlayerController controller
 
     visible: controller !== null && controller.slowBuffering
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The diagnostics log over the application: header with the line count, version and status lines,
 // the seven newest entries and a summary of the older ones. Cut off at 42 % of the window height.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // An episode: its number (a play mark for the one playing), title and plot. The current entry is
 // highlighted and takes the focus when the sheet opens.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The season's entries; choosing one plays it (the one playing changes nothing).
 PlayerSheetFrame {

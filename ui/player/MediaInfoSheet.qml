@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The video size, and the audio and subtitle choices as their own sheets offer them.
 PlayerSheetFrame {

@@ -1,13 +1,12 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The pill that starts the next entry near the end of an episode; shown whether or not the
 // controls are.
 FocusTile {
     id: button
     objectName: "playerNextEpisode"
-    property var controller
+    property MpvPlayerController controller
 
     visible: controller !== null && controller.upNext
     skipFocus: true

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // An icon with an optional label, white, or in the accent colour while active.
 FocusTile {

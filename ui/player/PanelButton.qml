@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A dark rounded button of the error panel: larger and opaque while highlighted, at 65 % otherwise.
 Item {

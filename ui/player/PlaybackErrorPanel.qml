@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The failure panel with retry and close. It takes the pointer, so a click on it does not reach the
 // tap layer. The page keeps the keyboard: its key map moves between the two buttons and works the
@@ -8,8 +7,8 @@ import Brelt.Core
 Rectangle {
     id: panel
     objectName: "playbackErrorPanel"
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     visible: controller !== null && controller.hasError
     color: "#EB05060C"

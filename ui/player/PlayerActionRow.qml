@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Episodes, aspect, speed, audio, subtitles and the volume control.
 Row {
     id: row
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property bool live: controller !== null && controller.isLive
 
     spacing: 6

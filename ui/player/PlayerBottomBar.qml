@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The seek bar, or the live row, above the action row.
 Column {
     id: bar
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property bool live: controller !== null && controller.isLive
 
     spacing: 8

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The player route: the video over the whole black page, the status panels, the fading controls
 // and the next-episode button. Laid out left to right in every language. The page keeps the
@@ -8,6 +7,8 @@ import Brelt.Core
 AppPage {
     id: page
     objectName: "playerScreen"
+
+    required property MpvPlayerController controller
 
     readonly property alias playerState: screenState
 
@@ -53,7 +54,8 @@ AppPage {
             }
             Timer {
                 id: singleTap
-                interval: Qt.styleHints.mouseDoubleClickInterval
+                // Qt 6.4 describes Qt.styleHints to qmllint as a plain QObject.
+                interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
                 onTriggered: screenState.toggleControls()
             }
         }
@@ -64,6 +66,7 @@ AppPage {
         VolumeOsd { anchors.fill: parent; controller: page.controller }
 
         PlayerControls {
+            id: controls
             objectName: "playerControls"
             anchors.fill: parent
             controller: page.controller
@@ -73,6 +76,14 @@ AppPage {
             visible: opacity > 0
             opacity: screenState.controlsVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
+        }
+
+        // Over the controls' gradient so it stays legible; it takes no clicks.
+        SubtitleView {
+            anchors.fill: parent
+            controller: page.controller
+            bottomOffset: screenState.controlsVisible ? controls.bottomBarReach + 16 : 48
+            Behavior on bottomOffset { NumberAnimation { duration: 200 } }
         }
 
         NextEpisodeButton {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Video track (once the size is known), speed (on demand only, decided on opening), aspect, audio
 // and subtitles. Aspect changes in place; the others open their own sheet in place of this one.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import Brelt
-import Brelt.Core
 
 // The frame of every player sheet: a dark card with rounded top corners, at most 320 tall (and
 // nine sixteenths of the window), the title on top and the rows below, scrolled when taller.
@@ -10,8 +9,8 @@ FocusScope {
     id: frame
     property string title
     property int overlayId
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     default property alias content: rows.data
 
     readonly property real maxHeight: Math.min(320, Window.height * 9 / 16)

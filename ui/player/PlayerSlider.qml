@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brelt.Core
+import Brelt
 
 // The look of the seek and volume sliders: the active part of the track and the thumb in the
 // palette's primary colour. Worked with the pointer only.

@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // Back arrow, title, the live badge, full screen and settings.
 Item {
     id: bar
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     implicitHeight: 48
 

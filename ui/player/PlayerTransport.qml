@@ -4,7 +4,7 @@ import Brelt
 // Replay 10 s, play or pause, forward 10 s; live streams have only play or pause.
 Row {
     id: transport
-    property var controller
+    property MpvPlayerController controller
     readonly property bool onDemand: controller !== null && !controller.isLive
 
     spacing: 36

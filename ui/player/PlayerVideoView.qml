@@ -6,7 +6,7 @@ import Brelt
 // what the picture leaves free and the page clips what overflows.
 Item {
     id: view
-    property var controller
+    property MpvPlayerController controller
 
     readonly property int mode: controller ? controller.aspect : 0
     readonly property real scaleFactor: controller ? controller.aspectScale : 1

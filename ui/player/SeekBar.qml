@@ -5,11 +5,12 @@ import Brelt
 // thumb and seeks only when let go; before the duration is known it sits at 0 and cannot move.
 Column {
     id: bar
-    property var controller
+    property MpvPlayerController controller
     // 0 to 1 while a drag is in progress, else null.
     property var dragValue: null
-    readonly property real durationMs: controller ? controller.durationMs : 0
-    readonly property real positionMs: controller ? controller.positionMs : 0
+    // Qt 6.4's qmllint knows no 64-bit integers; the engine reads them as numbers.
+    readonly property real durationMs: controller ? controller.durationMs : 0 // qmllint disable type
+    readonly property real positionMs: controller ? controller.positionMs : 0 // qmllint disable type
 
     spacing: 2
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One grey line where a list has nothing to offer.
 AppText {

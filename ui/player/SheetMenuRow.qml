@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A settings row: grey icon, label, the value in the accent colour, a chevron at the end.
 FocusTile {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A choice: a radio mark and the label; the selected row is marked, bold, and takes the focus.
 FocusTile {

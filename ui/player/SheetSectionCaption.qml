@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A small bold grey caption above a group of rows.
 AppText {

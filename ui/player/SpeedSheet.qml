@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The seven speeds; the one in force is marked.
 PlayerSheetFrame {

@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One row per subtitle track, "off" first; nothing at all before the player has listed them.
 Column {
     id: rows
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
 
     width: parent ? parent.width : 0
 

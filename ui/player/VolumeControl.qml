@@ -4,8 +4,8 @@ import Brelt
 // The speaker icon (mute and restore) and a short volume slider.
 Row {
     id: control
-    property var controller
-    property var screen
+    property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property real volume: controller ? Math.max(0, Math.min(1, controller.volume)) : 0
 
     spacing: 2

@@ -1,12 +1,11 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The volume bar in the middle of the picture for a moment after each change; clicks pass through.
 Item {
     id: osd
     objectName: "volumeOsd"
-    property var controller
+    property MpvPlayerController controller
     readonly property real volume: controller ? Math.max(0, Math.min(1, controller.volume)) : 0
 
     visible: controller !== null && controller.volumeOsdVisible

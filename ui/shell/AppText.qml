@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // Text in the application's type: sizes are logical pixels before the window's text scale.
 Text {

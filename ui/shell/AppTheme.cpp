@@ -1,5 +1,6 @@
 #include "ui/shell/AppTheme.h"
 
+#include "ui/shell/CppOwnedSingleton.h"
 #include "ui/shell/FixedColors.h"
 #include "ui/shell/PaletteHolder.h"
 
@@ -130,6 +131,11 @@ AppTheme& AppTheme::instance()
 {
     static AppTheme theme;
     return theme;
+}
+
+AppTheme* AppTheme::create(QQmlEngine*, QJSEngine*)
+{
+    return cppOwnedSingleton(&instance());
 }
 
 AppTheme::AppTheme() : m_theme(buildAppTheme()), m_windowHeight(std::numeric_limits<qreal>::quiet_NaN()) {}

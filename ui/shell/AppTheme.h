@@ -6,6 +6,10 @@
 #include <QLinearGradient>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The theme built from the palette in force at the time of the call.
 ThemeData buildAppTheme();
@@ -21,6 +25,8 @@ QLinearGradient primaryGradient();
 // The applied theme as QML sees it (the Theme singleton), plus the layout rules that follow the window.
 class AppTheme : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
     // The palette's colours.
     Q_PROPERTY(QColor primary READ primary NOTIFY themeChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY themeChanged)
@@ -79,6 +85,8 @@ class AppTheme : public QObject {
 public:
     // Starts with the theme built from the palette in force when it is first used.
     static AppTheme& instance();
+    // The one theme, for every QML engine of the process.
+    static AppTheme* create(QQmlEngine*, QJSEngine*);
 
     const ThemeData& theme() const { return m_theme; }
     // Replaces the theme (also the application's default font families); listeners are told when it differs.

@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The translated app name in white, painted through the brand gradient.
 Item {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +14,8 @@
 // the service is registered. The account is fetched from the provider until one fetch succeeds.
 class ClockStatusService : public LifecycleObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a permanent service")
     Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     Q_PROPERTY(QString expiryText READ expiryText NOTIFY expiryTextChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import Brelt
-import Brelt.Core
 
 // Where the diagnostics panel sits above every page while diagnostics are on. It never takes
 // pointer input: everything reaches the page underneath. Switched off, nothing is built.

@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // Where an installation older than the required version stays: no buttons, no way back.
 AppPage {

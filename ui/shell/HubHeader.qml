@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The header row of the movie and series hubs. It adapts to its own width: below 640 the section
 // label goes and logo and gaps shrink; from 820 the account chips show, from 1080 the clock too.
@@ -8,8 +7,11 @@ FocusScope {
     id: header
     property int currentTab: 2
     property string searchHint
-    // The ClockStatusService whose texts the chips show.
-    property QtObject status
+    // The chips' texts, as the ClockStatusService has them.
+    property string username
+    property string expiryText
+    property string timeText
+    property string dateText
     property bool refreshing: false
     readonly property bool narrow: HubHeaderRules.isNarrow(width)
     readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width)
@@ -79,7 +81,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "person"
                 label: I18n.tr("home.username")
-                value: HubHeaderRules.userNameText(header.status ? header.status.username : "")
+                value: HubHeaderRules.userNameText(header.username)
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
             AccountChip {
@@ -88,7 +90,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "calendar"
                 label: I18n.tr("home.expiry")
-                readonly property string expiry: header.status ? header.status.expiryText : ""
+                readonly property string expiry: header.expiryText
                 value: HubHeaderRules.isUnlimited(expiry) ? I18n.tr("vod.unlimited") : expiry
                 valueColor: HubHeaderRules.isUnlimited(expiry) ? Theme.success : "white"
             }
@@ -97,8 +99,8 @@ FocusScope {
                 objectName: "clockChip"
                 visible: header.showsClock
                 anchors.verticalCenter: parent.verticalCenter
-                timeText: header.status ? header.status.timeText : ""
-                dateText: header.status ? header.status.dateText : ""
+                timeText: header.timeText
+                dateText: header.dateText
             }
             Item { width: 8; height: 1; visible: header.showsClock }
             HubIconButton {

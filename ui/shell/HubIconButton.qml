@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // A 36 x 36 header button without tooltip; busy shows a spinner and it stays clickable.
 FocusTile {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brelt
-import Brelt.Core
 
 // The labelled text field of the sign-in form; Up and Down move to the previous and next control.
 ArrowKeyTraversal {

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The navigation sidebar: the brand title over the visible destinations. Escape or Back on an
 // entry sends focus into the page beside it.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // One sidebar entry: the selection bar, the icon and the label.
 Item {

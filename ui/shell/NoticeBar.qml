@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // One floating message: an optional title over the message text.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // Dialogs and sheets over the pages, bottom first, and the notice and toast at the bottom.
 Item {
@@ -23,10 +23,11 @@ Item {
             Component.onCompleted: forceActiveFocus()
 
             Rectangle {
+                id: barrier
                 anchors.fill: parent
                 color: "#99000000"
                 opacity: 0
-                NumberAnimation on opacity { from: 0; to: 1; duration: 150 }
+                NumberAnimation { target: barrier; property: "opacity"; from: 0; to: 1; duration: 150; running: true }
                 MouseArea {
                     anchors.fill: parent
                     onClicked: Overlays.dismissByBarrier(overlay.overlayId)
@@ -42,7 +43,7 @@ Item {
                 Component.onCompleted: setSource(overlay.component, overlay.properties)
                 // Dialogs fade and grow in, sheets rise from the bottom edge.
                 opacity: 0
-                NumberAnimation on opacity { from: 0; to: 1; duration: 150 }
+                NumberAnimation { target: content; property: "opacity"; from: 0; to: 1; duration: 150; running: true }
                 transform: Translate {
                     NumberAnimation on y {
                         from: overlay.kind === Overlays.Sheet ? 48 : 8
@@ -63,8 +64,9 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
-        title: Overlays.notice.title ?? ""
-        message: Overlays.notice.message ?? ""
+        // The notice and the toast are maps; qmllint knows no keys of a map.
+        title: Overlays.notice.title ?? "" // qmllint disable type
+        message: Overlays.notice.message ?? "" // qmllint disable type
         visible: message.length > 0 || title.length > 0
         transform: Translate { id: noticeSlide }
         NumberAnimation {
@@ -92,7 +94,7 @@ Item {
         anchors.bottom: parent.bottom
         // Above a notice that shows at the same time, else in its place at the bottom.
         anchors.bottomMargin: notice.visible ? 32 + notice.height + 12 : 32
-        message: Overlays.toast.message ?? ""
+        message: Overlays.toast.message ?? "" // qmllint disable type
         visible: message.length > 0
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brelt.Core
+import Brelt
 
 // Shows the navigator's stack of routes.
 StackView {
@@ -25,7 +25,7 @@ StackView {
         target: Navigator
 
         function onPagePushed(page, properties, transition) {
-            stack.pushEnter = transition === Navigator.fade ? fadeIn : stack.standardPushEnter
+            stack.pushEnter = transition === Navigator.Fade ? fadeIn : stack.standardPushEnter
             stack.push(page, properties)
         }
         function onPageReplaced(page, properties) {

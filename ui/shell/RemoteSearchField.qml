@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Brelt
-import Brelt.Core
 
 // The remote-friendly search box: a focusable pill that shows the hint or the query, expanded by a
 // select key or a click into a text field. See RemoteSearchFieldBase for the rules.

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The application view: the route stack, the diagnostics overlay over every page, and what floats.
 FocusScope {

@@ -1,5 +1,5 @@
 import QtQuick
-import Brelt.Core
+import Brelt
 
 // The page of a route whose screen is not there yet: its route name.
 AppPage {

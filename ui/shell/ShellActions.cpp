@@ -1,10 +1,11 @@
 #include "ui/shell/ShellActions.h"
 
-#include "ui/shell/RouteNames.h"
 #include "data/catalog/CatalogRefresh.h"
 #include "data/catalog/CatalogRefreshState.h"
 #include "platform/async/Spawn.h"
 #include "platform/navigation/Navigator.h"
+#include "ui/shell/CppOwnedSingleton.h"
+#include "ui/shell/RouteNames.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,11 @@ ShellActions& ShellActions::instance()
 {
     static ShellActions actions;
     return actions;
+}
+
+ShellActions* ShellActions::create(QQmlEngine*, QJSEngine*)
+{
+    return cppOwnedSingleton(&instance());
 }
 
 ShellActions::ShellActions()

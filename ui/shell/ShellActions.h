@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The application-wide navigation actions and the refreshing flag that the home header, the
 // header buttons and the sidebar share. One per process; QML sees it as ShellActions.
 class ShellActions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
 public:
     static ShellActions& instance();
+    // The one set of actions, for every QML engine of the process.
+    static ShellActions* create(QQmlEngine*, QJSEngine*);
 
     // Follows the refresh of every catalogue, wherever it was started.
     bool isRefreshing() const;

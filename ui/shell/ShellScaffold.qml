@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The frame of the main pages: the sidebar (optional), then the content padded by 32 x 28 (16 x 12
 // when compact): the header row of title and header buttons over the body. While focus is in the

@@ -4,6 +4,8 @@
 
 #include "platform/registry/Controller.h"
 
+#include <QtQml/qqmlregistration.h>
+
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -14,6 +16,8 @@ class SessionService;
 // page for a restored session, else the sign-in page. Created with the splash route.
 class SplashController : public Controller {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the splash route")
 public:
     explicit SplashController(QObject* parent = nullptr);
 

@@ -16,18 +16,17 @@ SplashScreenState::~SplashScreenState()
     dispose();
 }
 
-QObject* SplashScreenState::controller() const
+SplashController* SplashScreenState::controller() const
 {
     return m_controller;
 }
 
-void SplashScreenState::setController(QObject* controller)
+void SplashScreenState::setController(SplashController* controller)
 {
-    auto* splash = qobject_cast<SplashController*>(controller);
-    if (splash == m_controller)
+    if (controller == m_controller)
         return;
     QObject::disconnect(m_listener);
-    m_controller = splash;
+    m_controller = controller;
     if (m_controller && !m_disposed)
         m_listener =
             connect(m_controller, &SplashController::targetChanged, this, &SplashScreenState::navigateToTarget);
@@ -90,5 +89,5 @@ void SplashScreenState::navigate(Navigator& navigator, const RouteTarget& target
     RouteEntry direct = *home;
     direct.name.clear();
     direct.backGuard = RouteEntry::BackGuard::none;
-    navigator.replaceAllWith(direct, argument, Navigator::Transition::fade);
+    navigator.replaceAllWith(direct, argument, Navigator::Transition::Fade);
 }

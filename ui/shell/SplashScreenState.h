@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/RouteTarget.h"
+#include "ui/shell/SplashController.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <chrono>
 
 class Navigator;
-class SplashController;
 
 // The splash page's side of the start: shown at least two seconds, it leaves as soon as that time
 // is up and the controller knows the target, with exactly one navigation that replaces the whole
@@ -20,15 +20,15 @@ class SplashController;
 class SplashScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(SplashController* controller READ controller WRITE setController NOTIFY controllerChanged)
 public:
     static constexpr std::chrono::seconds kMinimumShown{2};
 
     explicit SplashScreenState(QObject* parent = nullptr);
     ~SplashScreenState() override;
 
-    QObject* controller() const;
-    void setController(QObject* controller);
+    SplashController* controller() const;
+    void setController(SplashController* controller);
 
     bool isFinished() const { return m_finished; }
     bool hasNavigated() const { return m_navigated; }

@@ -1,6 +1,5 @@
 import QtQuick
 import Brelt
-import Brelt.Core
 
 // The header's playlist, refresh and home buttons. The refresh spinner follows the shell-wide
 // refreshing flag whatever the refresh action is.

@@ -97,7 +97,7 @@ TEST_F(SplashScreenStateTest, NavigatesExactlyOnce)
     ASSERT_EQ(m_navigations.size(), 1u);
     EXPECT_EQ(m_navigations[0].routes, QStringList{"/forced-update"});
     EXPECT_EQ(m_navigations[0].properties.value("routeArgument"), QVariant("Please update"));
-    EXPECT_EQ(m_navigations[0].transition, Navigator::Transition::standard);
+    EXPECT_EQ(m_navigations[0].transition, Navigator::Transition::Standard);
 }
 
 TEST_F(SplashScreenStateTest, TheHomePageIsFadedInDirectlyWithoutTheBackGuard)
@@ -107,7 +107,7 @@ TEST_F(SplashScreenStateTest, TheHomePageIsFadedInDirectlyWithoutTheBackGuard)
     m_clock.advanceTo(2000);
     ASSERT_EQ(m_navigations.size(), 1u);
     const Navigation& home = m_navigations[0];
-    EXPECT_EQ(home.transition, Navigator::Transition::fade);
+    EXPECT_EQ(home.transition, Navigator::Transition::Fade);
     EXPECT_EQ(home.page, m_navigator.findRoute(RouteNames::kHome)->page);
     EXPECT_EQ(home.routes.size(), 1);
     EXPECT_NE(home.routes.value(0), "/home");

@@ -57,6 +57,7 @@ public:
     void fail(const QString& message) { reportError(message); }
     void setTracks(const MediaTracks& tracks) { reportTracks(tracks); }
     void selectTracks(const QString& audio, const QString& subtitle) { reportSelectedTracks(audio, subtitle); }
+    void showSubtitle(const QString& text) { reportSubtitleText(text); }
     void setVideoSize(int width, int height) { reportVideoSize(width, height); }
     void log(const MediaLogLine& line) { reportLogLine(line); }
 

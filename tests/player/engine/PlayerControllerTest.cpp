@@ -432,3 +432,13 @@ TEST_F(PlayerControllerTest, CycleAspectGoesRoundAndRound)
                                        AspectMode::fill}));
 }
 } // namespace
+
+// A subtitle line belongs to the media it came with: the next episode starts without it.
+TEST_F(PlayerControllerTest, TheSubtitleLineFollowsThePlayerAndGoesWithItsEpisode)
+{
+    MpvPlayerController& controller = start(season(2, 0));
+    m_player->showSubtitle(QStringLiteral("First episode's line"));
+    EXPECT_EQ(controller.subtitleText(), QStringLiteral("First episode's line"));
+    controller.playEpisode(1);
+    EXPECT_TRUE(controller.subtitleText().isEmpty());
+}

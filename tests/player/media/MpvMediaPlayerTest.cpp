@@ -166,3 +166,21 @@ TEST_F(MpvMediaPlayerTest, OpeningAndDisposingInALoopLeavesNoEngineBehind)
     EXPECT_TRUE(waitUntil([&] { return MpvMediaPlayer::liveHandleCount() == before; }));
 }
 } // namespace
+
+// A text subtitle track reaches us as text and mpv leaves it out of the picture; turning the
+// track off clears the text.
+TEST_F(MpvMediaPlayerTest, ATextSubtitleTrackIsReportedAsTextAndNotDrawnByTheEngine)
+{
+    auto player = makePlayer();
+    run(player->open(url(FakeStreamServer::kVodPath), EngineOptions::mediaHeaders()));
+    ASSERT_TRUE(waitUntil([&] { return player->tracks().subtitle.size() == 1; }));
+    EXPECT_FALSE(player->tracks().subtitle[0].bitmap);
+    run(player->setSubtitleTrack(player->tracks().subtitle[0].id));
+    // The clip shows "Line 1" from 0 s to 2.5 s, then a line every 5 s.
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleText().startsWith(QStringLiteral("Line ")); }, 10000));
+    EXPECT_EQ(run(player->propertyText(QStringLiteral("sub-visibility"))), QStringLiteral("no"));
+
+    run(player->setSubtitleTrack(QStringLiteral("no")));
+    EXPECT_TRUE(waitUntil([&] { return player->subtitleText().isEmpty(); }));
+    run(player->dispose());
+}

@@ -79,4 +79,31 @@ TEST_F(VideoItemRenderTest, DrawsThePlayersFramesAndKeepsItsContextAcrossItems)
     run(player.dispose());
     EXPECT_FALSE(player.videoOutput()->hasRenderContext());
 }
+
+// The preview's page goes while the full player draws the same output: the item that goes, still
+// in its window and showing the output, leaves it whole for the next one.
+TEST_F(VideoItemRenderTest, AnItemThatGoesWhileShowingAnOutputLeavesItToTheNext)
+{
+    MediaPlayerSettings settings;
+    settings.audio = false;
+    MpvMediaPlayer player(settings);
+    QSignalSpy created(player.videoOutput(), &VideoOutput::renderContextCreated);
+    m_first.setVisible(false);
+    m_second.setVisible(false);
+    auto going = std::make_unique<VideoItem>(m_window.contentItem());
+    going->setSize(QSizeF(320, 180));
+    going->setOutput(player.videoOutput());
+    run(player.open(QString::fromLatin1(TestMedia::kVodMp4), {}));
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying() && !player.isBuffering(); }));
+    EXPECT_TRUE(waitForPicture());
+
+    going.reset();
+    m_second.setVisible(true);
+    m_second.setOutput(player.videoOutput());
+    EXPECT_TRUE(waitForPicture());
+    EXPECT_EQ(created.size(), 1);
+
+    run(player.dispose());
+    EXPECT_FALSE(player.videoOutput()->hasRenderContext());
+}
 } // namespace

@@ -46,9 +46,17 @@ protected:
 
     QmlScene& show(const QString& language = QStringLiteral("en"), QSize size = {1280, 720})
     {
-        m_scene = std::make_unique<QmlScene>("LiveTvScreen { objectName: \"screen\"; anchors.fill: parent }", size,
-                                             language);
-        m_scene->find("screen")->setProperty("controller", QVariant::fromValue(static_cast<QObject*>(&m_live)));
+        m_scene = std::make_unique<QmlScene>("", size, language);
+        // Made as the navigator makes it: the page has its controller from its start.
+        QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/live/LiveTvScreen.qml")));
+        auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
+            {{QStringLiteral("objectName"), QStringLiteral("screen")},
+             {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&m_live))}}));
+        if (!screen)
+            throw std::runtime_error(page.errorString().toStdString());
+        screen->setParent(m_scene->root.get());
+        screen->setParentItem(m_scene->root.get());
+        screen->setSize(m_scene->root->size());
         // A drawn frame lays the panes out.
         m_scene->window.grabWindow();
         return *m_scene;

@@ -11,9 +11,10 @@ namespace {
 class LoginScreenTest : public ::testing::TestWithParam<const char*> {
 protected:
     LoginScreenTest()
-        : scene("LoginScreen { objectName: \"page\"; anchors.fill: parent }", {1280, 720}, GetParam())
+        : scene("required property LoginController pageController\n"
+                "LoginScreen { objectName: \"page\"; anchors.fill: parent; controller: pageController }",
+                {1280, 720}, GetParam(), {{"pageController", QVariant::fromValue(&controller)}})
     {
-        scene.find("page")->setProperty("controller", QVariant::fromValue<QObject*>(&controller));
     }
 
     // The labelled field around the focused text input, else the focused control itself.

@@ -43,9 +43,8 @@ const QByteArray kHubPage = R"(
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
-        QtObject { id: status; property string username: "demo"; property string expiryText: "unlimited"
-                   property string timeText: "01:07:09 pm"; property string dateText: "05-03-2026" }
-        HubHeader { x: 24; y: 16; width: parent.width - 48; currentTab: 2; status: status; searchHint: "Search" }
+        HubHeader { x: 24; y: 16; width: parent.width - 48; currentTab: 2; searchHint: "Search"
+                    username: "demo"; expiryText: "unlimited"; timeText: "01:07:09 pm"; dateText: "05-03-2026" }
     }
 )";
 

@@ -144,10 +144,9 @@ TEST(HubHeader, ChipsFollowTheWidth)
                  {1080, true, true, true, 24}};
     for (const auto& c : cases) {
         QmlScene scene(R"(
-            QtObject { id: status; property string username: ""; property string expiryText: "unlimited"
-                       property string timeText: "01:07:09 pm"; property string dateText: "05-03-2026" }
             HubHeader { objectName: "header"; width: )" +
-                       QByteArray::number(c.width) + R"(; currentTab: 2; status: status }
+                       QByteArray::number(c.width) + R"(; currentTab: 2
+                        username: ""; expiryText: "unlimited"; timeText: "01:07:09 pm"; dateText: "05-03-2026" }
         )");
         EXPECT_EQ(scene.find("sectionLabel")->isVisible(), c.sectionLabel) << c.width;
         EXPECT_EQ(scene.find("userChip")->isVisible(), c.account) << c.width;

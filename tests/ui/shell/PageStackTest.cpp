@@ -1,0 +1,71 @@
+#include "../QmlScene.h"
+
+#include "core/RootApp.h"
+#include "platform/navigation/Navigator.h"
+#include "ui/login/LoginController.h"
+
+#include <QQmlError>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QUrl kLoginPage(QStringLiteral("qrc:/Brelt/ui/login/LoginScreen.qml"));
+
+// The application's route stack view over the process's navigator, with two routes to the sign-in
+// page: one that hands it its controller and one without a controller look-up.
+class PageStackTest : public ::testing::Test {
+protected:
+    PageStackTest()
+    {
+        RouteEntry with{QStringLiteral("/with"), kLoginPage};
+        with.controllerLookup = [this](ServiceRegistry&) -> QObject* { return &m_controller; };
+        RootApp::navigator().reset({with, RouteEntry{QStringLiteral("/without"), kLoginPage}});
+        QObject::connect(&m_scene.engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                m_warnings << warning.toString();
+        });
+    }
+    ~PageStackTest() override { RootApp::navigator().reset({}); }
+
+    QObject* currentPage() const { return m_scene.find("stack")->property("currentItem").value<QObject*>(); }
+
+    LoginController m_controller;
+    QmlScene m_scene{"PageStack { objectName: \"stack\"; anchors.fill: parent }"};
+    QStringList m_warnings;
+};
+} // namespace
+
+// The stack view sets a page's required controller as the page is created.
+TEST_F(PageStackTest, ThePageGetsItsRequiredControllerFromTheRoute)
+{
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/with")));
+    ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
+    EXPECT_EQ(currentPage()->property("controller").value<QObject*>(), &m_controller);
+    EXPECT_EQ(currentPage()->property("routeName").toString(), QStringLiteral("/with"));
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
+
+// A page whose required controller is not handed in is not shown, and the engine says why.
+TEST_F(PageStackTest, APageWithoutItsRequiredControllerFailsVisibly)
+{
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/without")));
+    ASSERT_TRUE(QmlScene::until([this] { return m_warnings.join('\n').contains(QLatin1String("controller")); }))
+        << m_warnings.join('\n').toStdString();
+    EXPECT_EQ(currentPage(), nullptr);
+}
+
+// The splash's move to the home page fades the page in; a push by name takes the standard way in.
+TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
+{
+    QObject* stack = m_scene.find("stack");
+    const auto enterIsStandard = [stack] {
+        return stack->property("pushEnter").value<QObject*>() == stack->property("standardPushEnter").value<QObject*>();
+    };
+    RootApp::navigator().replaceAllWith(*RootApp::navigator().findRoute(QStringLiteral("/with")), {},
+                                        Navigator::Transition::Fade);
+    ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
+    EXPECT_FALSE(enterIsStandard());
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/with")));
+    EXPECT_TRUE(enterIsStandard());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
