@@ -164,6 +164,9 @@ private:
     QCoro::Task<> openMedia(QString url);
     void showNoSource();
     void handlePlaybackError(const std::optional<QString>& message = std::nullopt);
+    void failCurrentOpen(const std::optional<QString>& message);
+    bool fromLatestOpen() const;
+    void watchOpen(bool mediaArrived);
     void showPlaybackError(const std::optional<QString>& message, const QString& address);
 
     void onPlayingChanged(bool playing);
@@ -210,6 +213,8 @@ private:
     QString m_requestUrl;
     QString m_currentUrl;
     bool m_tsRetried = false;
+    // Something of the media being opened has been reported (a position).
+    bool m_mediaArrived = false;
     // Software (true), hardware (false), or none for an adopted player.
     std::optional<bool> m_askedSoftware;
     ResumeTracker m_resume;

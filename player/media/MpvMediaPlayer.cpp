@@ -315,22 +315,36 @@ void MpvMediaPlayer::failPendingReplies()
 {
     auto pending = std::move(m_pending);
     m_pending.clear();
+    m_loadRequests.clear();
     for (auto& [id, promise] : pending) {
-        promise->addResult(Reply{MPV_ERROR_UNINITIALIZED, {}});
+        promise->addResult(Reply{MPV_ERROR_UNINITIALIZED, {}, {}});
         promise->finish();
     }
 }
 
 QCoro::Task<> MpvMediaPlayer::command(QStringList arguments)
 {
+    QCoro::Task<Reply> done = request(std::move(arguments));
+    co_await done;
+}
+
+QCoro::Task<MpvMediaPlayer::Reply> MpvMediaPlayer::request(QStringList arguments, std::optional<quint64> open)
+{
     ensureAlive(arguments.value(0));
     NodeBuilder nodes;
     mpv_node node = nodes.stringList(arguments);
     uint64_t id = 0;
     QFuture<Reply> reply = expectReply(id);
+    if (open)
+        m_loadRequests.emplace(id, *open);
     if (const int status = mpv_command_node_async(m_handle, id, &node); status < 0)
-        completeReply(id, Reply{status, {}});
-    co_await awaitReply(std::move(reply), arguments.value(0));
+        completeReply(id, Reply{status, {}, {}});
+    const Reply result = co_await reply;
+    if (result.error < 0)
+        throw MediaPlayerError(
+            (arguments.value(0) + QStringLiteral(": ") + QString::fromUtf8(mpv_error_string(result.error)))
+                .toStdString());
+    co_return result;
 }
 
 QCoro::Task<> MpvMediaPlayer::setNode(const QString& name, mpv_node* node)
@@ -340,7 +354,7 @@ QCoro::Task<> MpvMediaPlayer::setNode(const QString& name, mpv_node* node)
     QFuture<Reply> reply = expectReply(id);
     if (const int status = mpv_set_property_async(m_handle, id, name.toUtf8().constData(), MPV_FORMAT_NODE, node);
         status < 0)
-        completeReply(id, Reply{status, {}});
+        completeReply(id, Reply{status, {}, {}});
     co_await awaitReply(std::move(reply), name);
 }
 
@@ -363,7 +377,7 @@ QCoro::Task<QString> MpvMediaPlayer::propertyText(const QString& asked)
     QFuture<Reply> reply = expectReply(id);
     if (const int status = mpv_get_property_async(m_handle, id, name.toUtf8().constData(), MPV_FORMAT_STRING);
         status < 0)
-        completeReply(id, Reply{status, {}});
+        completeReply(id, Reply{status, {}, {}});
     const Reply result = co_await reply;
     if (result.error < 0)
         throw MediaPlayerError(
@@ -375,6 +389,7 @@ QCoro::Task<> MpvMediaPlayer::open(const QString& url, const QMap<QString, QStri
                                    std::optional<MediaTime> start)
 {
     ensureAlive(QStringLiteral("loadfile"));
+    const quint64 open = beginOpen();
     // The caller's address and headers may be temporaries: copied before the first suspension.
     const QString target = url;
     QStringList fields;
@@ -392,9 +407,35 @@ QCoro::Task<> MpvMediaPlayer::open(const QString& url, const QMap<QString, QStri
     QStringList arguments{QString::fromLatin1("loadfile"), target, QString::fromLatin1("replace")};
     if (start)
         arguments.append(QStringLiteral("start=") + secondsText(*start));
-    QCoro::Task<> opened = command(arguments);
+    QCoro::Task<Reply> opened = request(arguments, open);
     co_await headersSet;
     co_await opened;
+}
+
+void MpvMediaPlayer::onOpenAccepted(quint64 open, std::optional<int64_t> entryId)
+{
+    // Without an entry to go by, the open counts as started once mpv has taken it.
+    if (!entryId) {
+        reportMediaOf(open);
+        return;
+    }
+    // Entries of older opens are done with: only the latest open's count.
+    std::erase_if(m_entryOpens, [open](const auto& entry) { return entry.second < open; });
+    m_entryOpens[*entryId] = open;
+    if (m_startedEntry == entryId)
+        reportMediaOf(open);
+}
+
+void MpvMediaPlayer::onRedirect(const mpv_event_end_file& end)
+{
+    // An address that turned out to be a playlist (a web page read as one, say) is replaced by the
+    // entries it lists: they are still the media of the same open.
+    const auto found = m_entryOpens.find(end.playlist_entry_id);
+    if (found == m_entryOpens.end())
+        return;
+    const quint64 open = found->second;
+    for (int i = 0; i < end.playlist_insert_num_entries; ++i)
+        m_entryOpens[end.playlist_insert_id + i] = open;
 }
 
 QCoro::Task<> MpvMediaPlayer::stop()
@@ -486,7 +527,7 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event)
         handleProperty(event);
         break;
     case MPV_EVENT_START_FILE:
-        onStartFile();
+        onStartFile(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         m_restarted = true;
@@ -502,16 +543,32 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event)
                        QString::fromUtf8(message->text)});
         break;
     }
-    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_COMMAND_REPLY: {
+        const auto* command = static_cast<const mpv_event_command*>(event.data);
+        std::optional<int64_t> entryId;
+        if (event.error >= 0 && command) {
+            const QString entry = nodeText(&command->result, "playlist_entry_id");
+            if (!entry.isEmpty())
+                entryId = entry.toLongLong();
+        }
+        // Here, not where the open is awaited: the entry's start and end follow in this same drain.
+        if (const auto load = m_loadRequests.find(event.reply_userdata); load != m_loadRequests.end()) {
+            if (event.error >= 0)
+                onOpenAccepted(load->second, entryId);
+            m_loadRequests.erase(load);
+        }
+        completeReply(event.reply_userdata, Reply{event.error, {}, entryId});
+        break;
+    }
     case MPV_EVENT_SET_PROPERTY_REPLY:
-        completeReply(event.reply_userdata, Reply{event.error, {}});
+        completeReply(event.reply_userdata, Reply{event.error, {}, {}});
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         QString text;
         if (event.error >= 0 && property->format == MPV_FORMAT_STRING)
             text = QString::fromUtf8(*static_cast<char**>(property->data));
-        completeReply(event.reply_userdata, Reply{event.error, text});
+        completeReply(event.reply_userdata, Reply{event.error, text, {}});
         break;
     }
     default:
@@ -592,8 +649,13 @@ void MpvMediaPlayer::updateSubtitleDrawing()
     mpv_set_property_async(m_handle, 0, "sub-visibility", MPV_FORMAT_FLAG, &visible);
 }
 
-void MpvMediaPlayer::onStartFile()
+void MpvMediaPlayer::onStartFile(const mpv_event& event)
 {
+    const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+    m_startedEntry = start ? std::optional<int64_t>(start->playlist_entry_id) : std::nullopt;
+    // An entry whose open is not known yet is not the latest open's media (yet).
+    const auto found = m_startedEntry ? m_entryOpens.find(*m_startedEntry) : m_entryOpens.end();
+    reportMediaOf(found != m_entryOpens.end() ? found->second : 0);
     m_fileActive = true;
     m_restarted = false;
     m_waitingForCache = false;
@@ -605,6 +667,8 @@ void MpvMediaPlayer::onStartFile()
 void MpvMediaPlayer::onEndFile(const mpv_event& event)
 {
     const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+    if (end->reason == MPV_END_FILE_REASON_REDIRECT)
+        onRedirect(*end);
     m_fileActive = false;
     reportBuffering(false);
     updatePlaying();

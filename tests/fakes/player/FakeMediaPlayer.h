@@ -50,6 +50,8 @@ public:
     void setPlaying(bool playing) { reportPlaying(playing); }
     void setBuffering(bool buffering) { reportBuffering(buffering); }
     void setPosition(MediaTime position) { reportPosition(position); }
+    // A position of the media the latest open replaced, arriving late.
+    void setStalePosition(MediaTime position);
     void setDuration(MediaTime duration) { reportDuration(duration); }
     void complete() { reportCompleted(true); }
     void fail(const QString& message) { reportError(message); }
