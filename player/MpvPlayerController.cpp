@@ -173,22 +173,37 @@ void MpvPlayerController::subscribe()
     MediaPlayer* player = m_player.get();
     m_subscriptions = {
         connect(player, &MediaPlayer::playingChanged, this, &MpvPlayerController::onPlayingChanged),
-        connect(player, &MediaPlayer::positionChanged, this, &MpvPlayerController::onPosition),
+        connect(player, &MediaPlayer::positionChanged, this,
+                [this](MediaTime value) {
+                    if (fromLatestOpen())
+                        onPosition(value);
+                }),
         connect(player, &MediaPlayer::durationChanged, this,
-                [this](MediaTime value) { assign(m_duration, value, &MpvPlayerController::durationChanged); }),
+                [this](MediaTime value) {
+                    if (fromLatestOpen())
+                        assign(m_duration, value, &MpvPlayerController::durationChanged);
+                }),
         connect(player, &MediaPlayer::bufferingChanged, this, &MpvPlayerController::onBufferingChanged),
         connect(player, &MediaPlayer::completedChanged, this,
                 [this](bool completed) {
-                    if (completed)
+                    if (completed && fromLatestOpen())
                         onCompleted();
                 }),
         connect(player, &MediaPlayer::errorOccurred, this,
-                [this](const QString& message) { handlePlaybackError(message); }),
+                [this](const QString& message) {
+                    if (fromLatestOpen())
+                        handlePlaybackError(message);
+                }),
         connect(player, &MediaPlayer::tracksChanged, this, &MpvPlayerController::updateTracks),
         connect(player, &MediaPlayer::trackSelected, this, &MpvPlayerController::onTrackSelected),
         connect(player, &MediaPlayer::videoWidthChanged, this, &MpvPlayerController::onVideoWidth),
         connect(player, &MediaPlayer::videoHeightChanged, this, &MpvPlayerController::onVideoHeight),
         connect(player, &MediaPlayer::logLine, this, &MpvPlayerController::onLogLine),
+        connect(player, &MediaPlayer::subtitleTextChanged, this,
+                [this](const QString& text) {
+                    if (fromLatestOpen())
+                        assign(m_subtitleText, text, &MpvPlayerController::subtitleTextChanged);
+                }),
     };
 }
 
@@ -212,8 +227,27 @@ void MpvPlayerController::adoptRunningPlayer(const std::optional<PlayRequest>& r
     onVideoHeight(m_player->videoHeight());
     updateTracks(m_player->tracks());
     onTrackSelected(m_player->audioTrackId(), m_player->subtitleTrackId());
+    assign(m_subtitleText, m_player->subtitleText(), &MpvPlayerController::subtitleTextChanged);
     setKeepAwake(m_playing);
     engine(m_player->setRate(m_rate));
+    // A stream the preview was still opening gets the same time to start as one opened here.
+    if (m_buffering)
+        watchOpen(m_position.count() > 0);
+}
+
+bool MpvPlayerController::fromLatestOpen() const
+{
+    return m_player && m_player->reportsLatestOpen();
+}
+
+void MpvPlayerController::watchOpen(bool mediaArrived)
+{
+    m_mediaArrived = mediaArrived;
+    m_stallTimer.start(kStallAtStart, [this] {
+        // The engine may call a stream playing that has not sent a thing: nothing came, it failed.
+        if (m_buffering && !m_mediaArrived)
+            failCurrentOpen(std::nullopt);
+    });
 }
 
 void MpvPlayerController::onClose()
@@ -271,6 +305,7 @@ void MpvPlayerController::openRequest(const PlayRequest& request)
     m_videoWidth = m_videoHeight = 0;
     Q_EMIT videoSizeChanged();
     updateTracks({});
+    assign(m_subtitleText, QString(), &MpvPlayerController::subtitleTextChanged);
     m_hwdecProbe->forget();
 
     m_errorDelayTimer.cancel();
@@ -300,6 +335,7 @@ QCoro::Task<> MpvPlayerController::openMedia(QString url)
     updateDiagnostics();
     std::shared_ptr<MediaPlayer> player = m_player;
     const std::optional<MediaTime> start = m_resume.target();
+    watchOpen(false);
     std::optional<QString> failure;
     try {
         co_await player->open(url, EngineOptions::mediaHeaders(), start);
@@ -332,6 +368,13 @@ void MpvPlayerController::handlePlaybackError(const std::optional<QString>& mess
 {
     if (m_playing)
         return;
+    failCurrentOpen(message);
+}
+
+void MpvPlayerController::failCurrentOpen(const std::optional<QString>& message)
+{
+    // The spinner stays until the stream plays or the error panel takes over, never a blank picture.
+    setBuffering(true);
     const QString address = m_currentUrl;
     if (m_isLive && !m_tsRetried && manifestPattern().match(address).hasMatch()) {
         m_tsRetried = true;
@@ -346,10 +389,11 @@ void MpvPlayerController::handlePlaybackError(const std::optional<QString>& mess
 
 void MpvPlayerController::showPlaybackError(const std::optional<QString>& message, const QString& address)
 {
-    if (m_playing)
+    if (m_playing && !m_buffering)
         return;
     const QString text = message.value_or(kGenericError);
     setError(text);
+    onBufferingChanged(false);
     const QString where = address.isEmpty() ? QStringLiteral("no url") : streamLabel(address);
     DiagnosticsLog::error(
         QStringLiteral("libmpv playback failed: ") + text + QStringLiteral("  (") + where + QStringLiteral(")"),
@@ -372,6 +416,7 @@ void MpvPlayerController::onPlayingChanged(bool playing)
 
 void MpvPlayerController::onPosition(MediaTime position)
 {
+    m_mediaArrived = true;
     assign(m_position, position, &MpvPlayerController::positionChanged);
     followResume();
     maybeSaveProgress();

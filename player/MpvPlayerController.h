@@ -45,6 +45,8 @@ class MpvPlayerController : public Controller {
     Q_PROPERTY(QString currentAudioId READ currentAudioId NOTIFY currentTracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackList NOTIFY tracksChanged)
     Q_PROPERTY(QString currentSubtitleId READ currentSubtitleId NOTIFY currentTracksChanged)
+    // What the page draws of a text subtitle track now; bitmap tracks are drawn into the picture.
+    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeOsdVisible READ volumeOsdVisible NOTIFY volumeOsdVisibleChanged)
     Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged)
@@ -89,6 +91,7 @@ public:
     QVariantList subtitleTrackList() const;
     const QString& currentAudioId() const { return m_currentAudioId; }
     const QString& currentSubtitleId() const { return m_currentSubtitleId; }
+    const QString& subtitleText() const { return m_subtitleText; }
     double volume() const { return m_volume; }
     bool volumeOsdVisible() const { return m_volumeOsdVisible; }
     int videoWidth() const { return m_videoWidth; }
@@ -141,6 +144,7 @@ Q_SIGNALS:
     void rateChanged();
     void tracksChanged();
     void currentTracksChanged();
+    void subtitleTextChanged();
     void volumeChanged();
     void volumeOsdVisibleChanged();
     void videoSizeChanged();
@@ -160,6 +164,9 @@ private:
     QCoro::Task<> openMedia(QString url);
     void showNoSource();
     void handlePlaybackError(const std::optional<QString>& message = std::nullopt);
+    void failCurrentOpen(const std::optional<QString>& message);
+    bool fromLatestOpen() const;
+    void watchOpen(bool mediaArrived);
     void showPlaybackError(const std::optional<QString>& message, const QString& address);
 
     void onPlayingChanged(bool playing);
@@ -206,6 +213,8 @@ private:
     QString m_requestUrl;
     QString m_currentUrl;
     bool m_tsRetried = false;
+    // Something of the media being opened has been reported (a position).
+    bool m_mediaArrived = false;
     // Software (true), hardware (false), or none for an adopted player.
     std::optional<bool> m_askedSoftware;
     ResumeTracker m_resume;
@@ -236,6 +245,7 @@ private:
     QList<MediaTrack> m_subtitleTracks;
     QString m_currentAudioId;
     QString m_currentSubtitleId;
+    QString m_subtitleText;
     double m_volume = 1.0;
     bool m_volumeOsdVisible = false;
     int m_videoWidth = 0;

@@ -6,6 +6,7 @@
 
 #include "data/backend/announcements/AnnouncementsService.h"
 #include "data/preferences/PreferencesService.h"
+#include "data/storage/LocalStore.h"
 #include "platform/registry/ServiceRegistry.h"
 
 #include <exception>
@@ -31,6 +32,12 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
     }
     if (firstFailure)
         std::rethrow_exception(firstFailure);
+}
+
+// Only downloads count: a copy read from the cache keeps the time it was downloaded at.
+template <typename State> bool downloadedSince(const State& state, qint64 lastUpdateMs)
+{
+    return state.fetchedAt > lastUpdateMs;
 }
 
 class RefreshingFlag {
@@ -63,18 +70,31 @@ QCoro::Task<bool> forceRefreshEveryCatalog()
     co_return vodWell&& liveWell;
 }
 
+QCoro::Task<> stampIfEveryCatalogueDownloaded(SourceType source)
+{
+    ServiceRegistry& services = ServiceRegistry::instance();
+    PreferencesService* preferences = services.find<PreferencesService>();
+    LocalStore* store = services.find<LocalStore>();
+    if (!preferences || !store)
+        co_return;
+    const qint64 last = store->getLastCatalogUpdate();
+    const VodCatalogService* vod = services.find<VodCatalogService>();
+    const LiveCatalogService* live = services.find<LiveCatalogService>();
+    // A playlist has no movies or series: its live list is the whole catalogue.
+    const bool vodDone = !vod || source == SourceType::m3u ||
+                         (downloadedSince(vod->moviesState(), last) && downloadedSince(vod->seriesState(), last));
+    const bool liveDone = !live || downloadedSince(live->state(), last);
+    if (vodDone && liveDone)
+        co_await preferences->markCatalogUpdated();
+}
+
 QCoro::Task<> refreshAllCatalogs()
 {
     if (CatalogRefreshState::instance().isRunning())
         co_return;
     RefreshingFlag flag;
-    const bool everyCatalogRefreshed = co_await forceRefreshEveryCatalog();
-    ServiceRegistry& services = ServiceRegistry::instance();
-    if (AnnouncementsService* announcements = services.find<AnnouncementsService>())
+    // The catalogue services stamp the update time themselves once every catalogue came in.
+    co_await forceRefreshEveryCatalog();
+    if (AnnouncementsService* announcements = ServiceRegistry::instance().find<AnnouncementsService>())
         co_await announcements->load();
-    // A refresh that failed somewhere must not hold off the next automatic one.
-    if (!everyCatalogRefreshed)
-        co_return;
-    if (PreferencesService* preferences = services.find<PreferencesService>())
-        co_await preferences->markCatalogUpdated();
 }

@@ -16,12 +16,8 @@ constexpr int kEveryStart = -1;
 QCoro::Task<> refreshEveryCatalogAndStamp()
 {
     try {
-        const bool refreshed = co_await forceRefreshEveryCatalog();
-        // The preferences are looked up again: the process may be ending by now.
-        PreferencesService* preferences = ServiceRegistry::instance().find<PreferencesService>();
-        if (!refreshed || !preferences)
-            co_return;
-        co_await preferences->markCatalogUpdated();
+        // Each download stamps the time once every catalogue has come in.
+        co_await forceRefreshEveryCatalog();
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("automatic catalogue refresh failed: ") +
                                 AsyncErrors::describe(std::current_exception()),

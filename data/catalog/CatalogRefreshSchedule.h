@@ -12,8 +12,8 @@ bool isCatalogRefreshDue(int autoUpdateDays, qint64 lastUpdateMs, qint64 nowMs);
 // The same with the stored preference, the stored time of the last refresh and the current clock;
 // false without the preferences.
 bool isCatalogRefreshDue();
-// Refreshes movies, series and live together and stamps the time only when all three succeeded.
-// Never fails: a failure is logged and leaves the time unchanged.
+// Refreshes movies, series and live together; their downloads stamp the time once every catalogue
+// of the source has come in. Never fails: a failure is logged and leaves the time unchanged.
 QCoro::Task<> refreshEveryCatalogAndStamp();
 // When due, refreshes movies, series and live together in the background and returns at once. The
 // start routing does not wait for it.

@@ -1,6 +1,7 @@
 #include "data/catalog/LiveCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/models/CatalogCodec.h"
 
 #include "data/CurrentCredentialsService.h"
@@ -13,6 +14,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+
+#include <utility>
 
 QSet<QString> hiddenCategoryKeys()
 {
@@ -44,6 +47,20 @@ void LiveCatalogService::invalidateRunningLoad()
     // The next account's load must not wait for, or be dropped because of, the old account's one.
     m_account.invalidate();
     m_busy = false;
+    m_checkedPlaylist.reset();
+}
+
+void LiveCatalogService::keepCheckedPlaylist(QString playlistUrl, M3uPlaylist playlist)
+{
+    m_checkedPlaylist = CheckedPlaylist{std::move(playlistUrl), std::move(playlist)};
+}
+
+std::optional<M3uPlaylist> LiveCatalogService::takeCheckedPlaylist(const QString& playlistUrl)
+{
+    std::optional<CheckedPlaylist> kept = std::exchange(m_checkedPlaylist, std::nullopt);
+    if (!kept || kept->url != playlistUrl)
+        return std::nullopt;
+    return std::move(kept->playlist);
 }
 
 void LiveCatalogService::publish(LiveCatalogState state)
@@ -70,10 +87,16 @@ QCoro::Task<> LiveCatalogService::load(bool force)
         co_return;
     m_busy = true;
     const quint64 generation = m_account.generation();
+    // The service may be closed, even deleted, at the end of the program while a load waits.
+    const LifeGuard alive = lifeGuard();
     try {
         co_await ensureAccountFingerprint();
+        if (!alive)
+            co_return;
         if (!m_state.hasChannels() && m_state.status != CatalogStatus::loading) {
             std::optional<LiveCatalogState> cached = co_await loadFromCache();
+            if (!alive)
+                co_return;
             if (cached && m_account.isCurrent(generation))
                 publish(std::move(*cached));
         }
@@ -84,11 +107,13 @@ QCoro::Task<> LiveCatalogService::load(bool force)
             co_await refreshFromNetwork();
         }
     } catch (...) {
+        if (!alive)
+            co_return;
         if (m_account.isCurrent(generation))
             m_busy = false;
         throw;
     }
-    if (m_account.isCurrent(generation))
+    if (alive && m_account.isCurrent(generation))
         m_busy = false;
 }
 
@@ -96,7 +121,12 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
 {
     Download result;
     if (credentials && credentials->sourceType == SourceType::m3u) {
-        M3uPlaylist playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
+        std::optional<M3uPlaylist> kept = takeCheckedPlaylist(credentials->serverUrl);
+        M3uPlaylist playlist;
+        if (kept)
+            playlist = std::move(*kept);
+        else
+            playlist = co_await m_m3uClient.fetchPlaylist(credentials->serverUrl);
         result.channels = std::move(playlist.channels);
         result.categories = std::move(playlist.categories);
         co_return result;
@@ -125,8 +155,11 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
     const quint64 generation = m_account.generation();
     const StreamCredentialsPtr credentials = m_credentials.credentials();
     const std::optional<QString> fingerprint = m_account.currentFingerprint();
+    const LifeGuard alive = lifeGuard();
     try {
         Download result = co_await download(credentials);
+        if (!alive)
+            co_return;
         if (!m_account.isCurrent(generation, fingerprint))
             co_return; // another account's lists: never shown, never cached
         const QSet<QString> hidden = hiddenCategoryKeys();
@@ -139,10 +172,12 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
         co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
+        if (alive)
+            co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
         co_return;
     } catch (...) {
     }
-    if (!m_account.isCurrent(generation, fingerprint))
+    if (!alive || !m_account.isCurrent(generation, fingerprint))
         co_return;
     publish(m_state.copyWith(m_state.hasChannels() ? CatalogStatus::ready : CatalogStatus::error, false,
                              QString::fromLatin1(kLoadError)));

@@ -45,6 +45,9 @@ public:
     QCoro::Task<> ensureAccountFingerprint();
     // Forgets the account and the catalogue; a load still running for it publishes nothing.
     void reset();
+    // The playlist a sign-in has just downloaded to check it, for the session it starts: the next
+    // download of that address takes it instead of fetching it again. An account change drops it.
+    void keepCheckedPlaylist(QString playlistUrl, M3uPlaylist playlist);
 
     static bool isStale(qint64 fetchedAt, qint64 nowMs);
     // The worker's body for the stream list.
@@ -58,7 +61,12 @@ private:
         QList<LiveChannel> channels;
         QList<LiveCategory> categories;
     };
+    struct CheckedPlaylist {
+        QString url;
+        M3uPlaylist playlist;
+    };
     QCoro::Task<Download> download(StreamCredentialsPtr credentials);
+    std::optional<M3uPlaylist> takeCheckedPlaylist(const QString& playlistUrl);
     void publish(LiveCatalogState state);
     void invalidateRunningLoad();
 
@@ -68,6 +76,7 @@ private:
     M3uClient m_m3uClient;
     LiveCatalogState m_state;
     bool m_busy = false;
+    std::optional<CheckedPlaylist> m_checkedPlaylist;
     CatalogAccountGuard m_account;
 };
 

@@ -1,6 +1,7 @@
 #include "data/catalog/VodCatalogService.h"
 
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogRefresh.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/models/CatalogCodec.h"
 
@@ -82,17 +83,42 @@ void VodCatalogService::ensureLoaded()
     spawn(load(CatalogKind::series), QStringLiteral("series catalogue"));
 }
 
+bool VodCatalogService::isPlaylistSession() const
+{
+    const StreamCredentialsPtr credentials = m_credentials.credentials();
+    return credentials && credentials->sourceType == SourceType::m3u;
+}
+
+void VodCatalogService::publishNoCatalogue(CatalogKind kind)
+{
+    const VodCatalogState& current = state(kind);
+    if (current.status == CatalogStatus::ready && current.items.isEmpty() && !current.error)
+        return;
+    publish(kind, VodCatalogState{CatalogStatus::ready, {}, {}, Clock::current().nowMs(), std::nullopt});
+}
+
 QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
 {
     if (m_loadingKinds.contains(kind))
         co_return;
+    // A playlist has no movies or series; its address serves no player_api.php to ask.
+    if (isPlaylistSession()) {
+        publishNoCatalogue(kind);
+        co_return;
+    }
     m_loadingKinds.insert(kind);
     Q_EMIT loadingKindsChanged();
     const quint64 generation = m_account.generation();
+    // The service may be closed, even deleted, at the end of the program while a load waits.
+    const LifeGuard alive = lifeGuard();
     try {
         co_await ensureAccountFingerprint();
+        if (!alive)
+            co_return;
         if (state(kind).items.isEmpty() && state(kind).status != CatalogStatus::loading) {
             std::optional<VodCatalogState> cached = co_await loadFromCache(kind);
+            if (!alive)
+                co_return;
             if (cached && m_account.isCurrent(generation))
                 publish(kind, std::move(*cached));
         }
@@ -104,16 +130,20 @@ QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
             co_await refreshFromNetwork(kind);
         }
     } catch (...) {
+        if (!alive)
+            co_return;
         finishLoad(kind, generation);
         throw;
     }
-    finishLoad(kind, generation);
+    if (alive)
+        finishLoad(kind, generation);
 }
 
 QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
 {
     const quint64 generation = m_account.generation();
     const std::optional<QString> fingerprint = m_account.currentFingerprint();
+    const LifeGuard alive = lifeGuard();
     try {
         const std::shared_ptr<const ProviderClient> client = m_provider.client();
         // The list and its categories are in flight together.
@@ -122,6 +152,8 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
             kind == CatalogKind::movies ? client->getVodCategories() : client->getSeriesCategories();
         QList<VodItem> itemList = co_await items;
         const JsonArray categoryList = co_await categoryRequest;
+        if (!alive)
+            co_return;
         if (!m_account.isCurrent(generation, fingerprint))
             co_return; // another account's lists: never shown, never cached
         QList<VodCategory> categories;
@@ -134,13 +166,14 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
-        // The update time is stamped by the refresh of every catalogue, and only when all of them
-        // came in: one kind's success must not hold off a refresh that the others still need.
         co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
+        // Only a provider account has movie and series lists.
+        if (alive)
+            co_await stampIfEveryCatalogueDownloaded(SourceType::xtream);
         co_return;
     } catch (...) {
     }
-    if (!m_account.isCurrent(generation, fingerprint))
+    if (!alive || !m_account.isCurrent(generation, fingerprint))
         co_return;
     const VodCatalogState& current = state(kind);
     publish(kind, current.copyWith(current.items.isEmpty() ? CatalogStatus::error : CatalogStatus::ready, false,
@@ -171,9 +204,12 @@ QList<VodItem> VodCatalogService::decodeVodList(QByteArray bytes, CatalogKind ki
 QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
 {
     const std::shared_ptr<const ProviderClient> client = m_provider.client();
+    const LifeGuard alive = lifeGuard();
     std::exception_ptr lastFailure;
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         std::chrono::milliseconds wait{0};
+        if (!alive)
+            throw std::runtime_error("catalogue service closed");
         try {
             QByteArray bytes =
                 co_await (kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries());
@@ -181,7 +217,7 @@ QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
                 QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
             co_return co_await decoding;
         } catch (const HttpError& error) {
-            if (failsAtOnce(error))
+            if (!alive || failsAtOnce(error))
                 throw;
             lastFailure = std::current_exception();
             wait = httpRetryDelay(error, attempt);

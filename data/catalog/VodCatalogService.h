@@ -23,8 +23,9 @@ class ProviderService;
 
 // The movie and series catalogues of the signed-in account, one state per kind: shown from the
 // encrypted cache at once, downloaded when there is none, when older than 48 hours or when asked
-// to, with retries of the large list download. Also owns the clearing of every cached catalogue
-// when the account changes.
+// to, with retries of the large list download. A playlist session has neither: both end ready and
+// empty without a request. Also owns the clearing of every cached catalogue when the account
+// changes.
 class VodCatalogService : public LifecycleObject {
     Q_OBJECT
 public:
@@ -79,6 +80,8 @@ Q_SIGNALS:
 
 private:
     void publish(CatalogKind kind, VodCatalogState state);
+    bool isPlaylistSession() const;
+    void publishNoCatalogue(CatalogKind kind);
     void invalidateRunningLoads();
     void finishLoad(CatalogKind kind, quint64 generation);
 

@@ -52,15 +52,21 @@ QCoro::Task<SignInError> AccountValidator::checkXtreamAccount(StreamCredentials 
 
 QCoro::Task<SignInError> AccountValidator::checkM3uPlaylist(QString playlistUrl)
 {
+    const SourceCheck check = co_await readM3uPlaylist(std::move(playlistUrl));
+    co_return check.error;
+}
+
+QCoro::Task<SourceCheck> AccountValidator::readM3uPlaylist(QString playlistUrl)
+{
     try {
         const M3uClient client;
-        const M3uPlaylist playlist = co_await client.fetchPlaylist(std::move(playlistUrl));
+        M3uPlaylist playlist = co_await client.fetchPlaylist(std::move(playlistUrl));
         if (playlist.channels.isEmpty())
-            co_return SignInErrors::kInvalidResponse;
-        co_return std::nullopt;
+            co_return SourceCheck{SignInErrors::kInvalidResponse, std::nullopt};
+        co_return SourceCheck{std::nullopt, std::move(playlist)};
     } catch (const HttpError& error) {
-        co_return codeOf(error);
+        co_return SourceCheck{codeOf(error), std::nullopt};
     } catch (...) {
-        co_return SignInErrors::kInvalidResponse;
+        co_return SourceCheck{SignInErrors::kInvalidResponse, std::nullopt};
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/session/SignInError.h"
+#include "data/session/SourceCheck.h"
 
 #include "data/StreamCredentials.h"
 #include "platform/json/JsonObject.h"
@@ -21,6 +22,8 @@ public:
     // A fresh provider client for these credentials, not the signed-in account's.
     QCoro::Task<SignInError> checkXtreamAccount(StreamCredentials credentials);
     QCoro::Task<SignInError> checkM3uPlaylist(QString playlistUrl);
+    // The same check, handing back the playlist when it passed.
+    QCoro::Task<SourceCheck> readM3uPlaylist(QString playlistUrl);
 
     // The verdict on an account answer: user_info must be an object, auth the number 1 or the
     // text "1", and status, when there is one, a text that reads "active" in any case.

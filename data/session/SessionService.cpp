@@ -10,6 +10,7 @@
 #include "data/backend/DeviceIdentityService.h"
 #include "data/backend/DeviceRegistration.h"
 #include "data/backend/RemoteConfigClient.h"
+#include "data/catalog/LiveCatalogService.h"
 #include "data/catalog/VodCatalogService.h"
 #include "data/library/LibraryService.h"
 #include "platform/async/Clock.h"
@@ -116,22 +117,23 @@ QCoro::Task<PoolLoginResult> SessionService::loginViaServerPool(QString code, QS
     co_return PoolLoginResult::failed(lastError);
 }
 
-QCoro::Task<SignInError> SessionService::checkSource(SourceType type, StreamCredentials credentials)
+QCoro::Task<SourceCheck> SessionService::checkSource(SourceType type, StreamCredentials credentials)
 {
     if (type == SourceType::m3u) {
-        auto checking = m_validator.checkM3uPlaylist(credentials.serverUrl);
-        co_return co_await checking;
+        auto reading = m_validator.readM3uPlaylist(credentials.serverUrl);
+        co_return co_await reading;
     }
     auto checking = m_validator.checkXtreamAccount(std::move(credentials));
-    co_return co_await checking;
+    const SignInError error = co_await checking;
+    co_return SourceCheck{error, std::nullopt};
 }
 
 QCoro::Task<SignInError> SessionService::validateAndSaveSource(StreamCredentials credentials, QString name)
 {
-    const SignInError error = co_await checkSource(credentials.sourceType, credentials);
-    if (error)
-        co_return error;
-    co_await completeLogin(std::move(credentials), std::move(name), false);
+    SourceCheck check = co_await checkSource(credentials.sourceType, credentials);
+    if (check.error)
+        co_return check.error;
+    co_await completeLogin(std::move(credentials), std::move(name), false, std::move(check.playlist));
     co_return std::nullopt;
 }
 
@@ -161,7 +163,8 @@ QCoro::Task<> SessionService::storeProfile(const StreamCredentials& credentials,
                                        credentials.sourceType, fromMagicCode);
 }
 
-QCoro::Task<> SessionService::completeLogin(StreamCredentials credentials, QString name, bool fromMagicCode)
+QCoro::Task<> SessionService::completeLogin(StreamCredentials credentials, QString name, bool fromMagicCode,
+                                            std::optional<M3uPlaylist> checkedPlaylist)
 {
     co_await storeProfile(credentials, name, fromMagicCode);
     co_await m_sessionStore.markManualSession();
@@ -170,7 +173,17 @@ QCoro::Task<> SessionService::completeLogin(StreamCredentials credentials, QStri
         co_await m_library.switchProfile(active->id);
     // The credentials as given: the catalogue services tell a changed account by them.
     m_credentials.setCredentials(std::make_shared<const StreamCredentials>(std::move(credentials)));
+    handOverCheckedPlaylist(std::move(checkedPlaylist));
     co_await registerDeviceForSignIn();
+}
+
+// Set right after the credentials it belongs to: a change of account drops it again.
+void SessionService::handOverCheckedPlaylist(std::optional<M3uPlaylist> playlist)
+{
+    const StreamCredentialsPtr current = m_credentials.credentials();
+    LiveCatalogService* live = ServiceRegistry::instance().find<LiveCatalogService>();
+    if (playlist && current && live)
+        live->keepCheckedPlaylist(current->serverUrl, std::move(*playlist));
 }
 
 // A backend that takes the connection and never answers would otherwise hold the sign-in through
@@ -244,14 +257,15 @@ QCoro::Task<> SessionService::signOut()
 
 QCoro::Task<SignInError> SessionService::revalidateProfile(Profile edited)
 {
-    const SignInError error = co_await checkSource(edited.sourceType, *edited.toCredentials());
-    if (error)
-        co_return error;
+    SourceCheck check = co_await checkSource(edited.sourceType, *edited.toCredentials());
+    if (check.error)
+        co_return check.error;
     co_await m_profileStore.updateProfile(edited);
     if ((co_await m_profileStore.readActiveProfileId()) == edited.id) {
         co_await clearCatalogues();
         co_await m_library.switchProfile(edited.id);
         m_credentials.setCredentials(edited.toCredentials());
+        handOverCheckedPlaylist(std::move(check.playlist));
         co_await registerDevice();
     }
     co_return std::nullopt;

@@ -5,6 +5,7 @@
 #include "data/session/ServerPoolClient.h"
 #include "data/session/SessionStore.h"
 #include "data/session/SignInError.h"
+#include "data/session/SourceCheck.h"
 
 #include "data/StreamCredentials.h"
 #include "data/backend/RemoteConfig.h"
@@ -65,8 +66,10 @@ public:
     // Checks a server (or a playlist) and on success signs in with it.
     QCoro::Task<SignInError> validateAndSaveSource(StreamCredentials credentials, QString name = {});
     // Stores the profile (updating one with the same address, user and type) and makes it the session.
-    // Waits for the device registration at most kRegistrationWait; it then runs on by itself.
-    QCoro::Task<> completeLogin(StreamCredentials credentials, QString name, bool fromMagicCode = false);
+    // Waits for the device registration at most kRegistrationWait; it then runs on by itself. A
+    // playlist downloaded by the check goes to the live catalogue, which then need not fetch it.
+    QCoro::Task<> completeLogin(StreamCredentials credentials, QString name, bool fromMagicCode = false,
+                                std::optional<M3uPlaylist> checkedPlaylist = std::nullopt);
 
     // True when a profile was made active.
     QCoro::Task<bool> restoreSession();
@@ -90,7 +93,8 @@ public:
 
 private:
     ServerPoolClient& serverPool();
-    QCoro::Task<SignInError> checkSource(SourceType type, StreamCredentials credentials);
+    QCoro::Task<SourceCheck> checkSource(SourceType type, StreamCredentials credentials);
+    void handOverCheckedPlaylist(std::optional<M3uPlaylist> playlist);
     QCoro::Task<> storeProfile(const StreamCredentials& credentials, const QString& name, bool fromMagicCode);
     QCoro::Task<> clearCatalogues();
     std::optional<QString> currentServerUrl() const;

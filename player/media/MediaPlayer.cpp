@@ -57,6 +57,11 @@ void MediaPlayer::reportSelectedTracks(const QString& audioId, const QString& su
     Q_EMIT trackSelected(audioId, subtitleId);
 }
 
+void MediaPlayer::reportSubtitleText(const QString& text)
+{
+    changeTo(this, m_subtitleText, text, &MediaPlayer::subtitleTextChanged);
+}
+
 void MediaPlayer::resetMediaState()
 {
     reportCompleted(false);
@@ -65,4 +70,5 @@ void MediaPlayer::resetMediaState()
     m_videoWidth = 0;
     m_videoHeight = 0;
     m_tracks = {};
+    reportSubtitleText({});
 }

@@ -46,6 +46,12 @@ public:
     const MediaTracks& tracks() const { return m_tracks; }
     const QString& audioTrackId() const { return m_audioTrackId; }
     const QString& subtitleTrackId() const { return m_subtitleTrackId; }
+    // Whether what is reported now comes from the media of the latest open. Until that media has
+    // started, late reports of the one it replaces still arrive and belong to the old media.
+    bool reportsLatestOpen() const { return m_reportingOpen == m_latestOpen; }
+    // The lines of the selected text subtitle track due now; empty between lines and for bitmap
+    // tracks, which the engine draws into the picture itself.
+    const QString& subtitleText() const { return m_subtitleText; }
 
     // The output that draws this player's picture; lives as long as the player.
     virtual VideoOutput* videoOutput() = 0;
@@ -81,6 +87,7 @@ Q_SIGNALS:
     void trackSelected(const QString& audioId, const QString& subtitleId);
     void videoWidthChanged(int width);
     void videoHeightChanged(int height);
+    void subtitleTextChanged(const QString& text);
     void logLine(const MediaLogLine& line);
 
 protected:
@@ -93,10 +100,16 @@ protected:
     void reportVideoSize(int width, int height);
     void reportTracks(const MediaTracks& tracks);
     void reportSelectedTracks(const QString& audioId, const QString& subtitleId);
+    void reportSubtitleText(const QString& text);
     void reportError(const QString& message) { Q_EMIT errorOccurred(message); }
     void reportLogLine(const MediaLogLine& line) { Q_EMIT logLine(line); }
     // A new media starts: position, duration, size and tracks start afresh.
     void resetMediaState();
+    // Numbers an open as it is asked for.
+    quint64 beginOpen() { return ++m_latestOpen; }
+    // The reports from here on come from the media of this open (0: of no open asked for).
+    void reportMediaOf(quint64 open) { m_reportingOpen = open; }
+    quint64 reportingOpen() const { return m_reportingOpen; }
 
 private:
     bool m_playing = false;
@@ -109,4 +122,7 @@ private:
     MediaTracks m_tracks;
     QString m_audioTrackId;
     QString m_subtitleTrackId;
+    quint64 m_latestOpen = 0;
+    quint64 m_reportingOpen = 0;
+    QString m_subtitleText;
 };

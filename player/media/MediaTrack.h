@@ -4,11 +4,13 @@
 #include <QMetaType>
 #include <QString>
 
-// One selectable track as the engine lists it: mpv's track id, its title and language.
+// One selectable track as the engine lists it: mpv's track id, its title and language; for a
+// subtitle track, whether it is pictures (no text to draw ourselves).
 struct MediaTrack {
     QString id;
     QString title;
     QString language;
+    bool bitmap = false;
 
     bool operator==(const MediaTrack&) const = default;
 };

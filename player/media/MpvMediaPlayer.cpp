@@ -30,7 +30,17 @@ enum class Observed : uint64_t {
     subtitleId,
     videoWidth,
     videoHeight,
+    subtitleText,
 };
+
+// Subtitle codecs that carry pictures rather than text.
+bool isBitmapSubtitle(const QString& codec)
+{
+    static const QStringList bitmapCodecs{QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvd_subtitle"),
+                                          QStringLiteral("dvb_subtitle"), QStringLiteral("dvb_teletext"),
+                                          QStringLiteral("xsub")};
+    return bitmapCodecs.contains(codec);
+}
 
 // ffmpeg's log goes to the first mpv core still alive; while none is, mpv prints ffmpeg's lines
 // straight to stderr, stream addresses and the credentials in them included. One idle core kept
@@ -133,8 +143,9 @@ MediaTracks readTracks(const mpv_node& node)
         return tracks;
     for (int i = 0; i < node.u.list->num; ++i) {
         const mpv_node* entry = &node.u.list->values[i];
-        const MediaTrack track{nodeText(entry, "id"), nodeText(entry, "title"), nodeText(entry, "lang")};
         const QString type = nodeText(entry, "type");
+        const MediaTrack track{nodeText(entry, "id"), nodeText(entry, "title"), nodeText(entry, "lang"),
+                               type == QLatin1String("sub") && isBitmapSubtitle(nodeText(entry, "codec"))};
         if (type == QLatin1String("audio"))
             tracks.audio.append(track);
         else if (type == QLatin1String("sub"))
@@ -231,6 +242,9 @@ void MpvMediaPlayer::configure(const MediaPlayerSettings& settings)
     option("input-vo-keyboard", QStringLiteral("no"));
     option("idle", QStringLiteral("yes"));
     option("keep-open", QStringLiteral("no"));
+    // Text subtitles are drawn by the page, over the picture and clear of the controls; mpv draws
+    // only bitmap tracks (see updateSubtitleDrawing).
+    option("sub-visibility", QStringLiteral("no"));
     option("vo", m_renderVideo ? QStringLiteral("libmpv") : QStringLiteral("null"));
     if (!settings.audio)
         option("ao", QStringLiteral("null"));
@@ -259,6 +273,7 @@ void MpvMediaPlayer::observeProperties()
     observe(Observed::subtitleId, "sid", MPV_FORMAT_STRING);
     observe(Observed::videoWidth, "video-params/w", MPV_FORMAT_INT64);
     observe(Observed::videoHeight, "video-params/h", MPV_FORMAT_INT64);
+    observe(Observed::subtitleText, "sub-text", MPV_FORMAT_STRING);
 }
 
 void MpvMediaPlayer::ensureAlive(const QString& what) const
@@ -300,22 +315,36 @@ void MpvMediaPlayer::failPendingReplies()
 {
     auto pending = std::move(m_pending);
     m_pending.clear();
+    m_loadRequests.clear();
     for (auto& [id, promise] : pending) {
-        promise->addResult(Reply{MPV_ERROR_UNINITIALIZED, {}});
+        promise->addResult(Reply{MPV_ERROR_UNINITIALIZED, {}, {}});
         promise->finish();
     }
 }
 
 QCoro::Task<> MpvMediaPlayer::command(QStringList arguments)
 {
+    QCoro::Task<Reply> done = request(std::move(arguments));
+    co_await done;
+}
+
+QCoro::Task<MpvMediaPlayer::Reply> MpvMediaPlayer::request(QStringList arguments, std::optional<quint64> open)
+{
     ensureAlive(arguments.value(0));
     NodeBuilder nodes;
     mpv_node node = nodes.stringList(arguments);
     uint64_t id = 0;
     QFuture<Reply> reply = expectReply(id);
+    if (open)
+        m_loadRequests.emplace(id, *open);
     if (const int status = mpv_command_node_async(m_handle, id, &node); status < 0)
-        completeReply(id, Reply{status, {}});
-    co_await awaitReply(std::move(reply), arguments.value(0));
+        completeReply(id, Reply{status, {}, {}});
+    const Reply result = co_await reply;
+    if (result.error < 0)
+        throw MediaPlayerError(
+            (arguments.value(0) + QStringLiteral(": ") + QString::fromUtf8(mpv_error_string(result.error)))
+                .toStdString());
+    co_return result;
 }
 
 QCoro::Task<> MpvMediaPlayer::setNode(const QString& name, mpv_node* node)
@@ -325,7 +354,7 @@ QCoro::Task<> MpvMediaPlayer::setNode(const QString& name, mpv_node* node)
     QFuture<Reply> reply = expectReply(id);
     if (const int status = mpv_set_property_async(m_handle, id, name.toUtf8().constData(), MPV_FORMAT_NODE, node);
         status < 0)
-        completeReply(id, Reply{status, {}});
+        completeReply(id, Reply{status, {}, {}});
     co_await awaitReply(std::move(reply), name);
 }
 
@@ -348,7 +377,7 @@ QCoro::Task<QString> MpvMediaPlayer::propertyText(const QString& asked)
     QFuture<Reply> reply = expectReply(id);
     if (const int status = mpv_get_property_async(m_handle, id, name.toUtf8().constData(), MPV_FORMAT_STRING);
         status < 0)
-        completeReply(id, Reply{status, {}});
+        completeReply(id, Reply{status, {}, {}});
     const Reply result = co_await reply;
     if (result.error < 0)
         throw MediaPlayerError(
@@ -360,6 +389,7 @@ QCoro::Task<> MpvMediaPlayer::open(const QString& url, const QMap<QString, QStri
                                    std::optional<MediaTime> start)
 {
     ensureAlive(QStringLiteral("loadfile"));
+    const quint64 open = beginOpen();
     // The caller's address and headers may be temporaries: copied before the first suspension.
     const QString target = url;
     QStringList fields;
@@ -377,9 +407,35 @@ QCoro::Task<> MpvMediaPlayer::open(const QString& url, const QMap<QString, QStri
     QStringList arguments{QString::fromLatin1("loadfile"), target, QString::fromLatin1("replace")};
     if (start)
         arguments.append(QStringLiteral("start=") + secondsText(*start));
-    QCoro::Task<> opened = command(arguments);
+    QCoro::Task<Reply> opened = request(arguments, open);
     co_await headersSet;
     co_await opened;
+}
+
+void MpvMediaPlayer::onOpenAccepted(quint64 open, std::optional<int64_t> entryId)
+{
+    // Without an entry to go by, the open counts as started once mpv has taken it.
+    if (!entryId) {
+        reportMediaOf(open);
+        return;
+    }
+    // Entries of older opens are done with: only the latest open's count.
+    std::erase_if(m_entryOpens, [open](const auto& entry) { return entry.second < open; });
+    m_entryOpens[*entryId] = open;
+    if (m_startedEntry == entryId)
+        reportMediaOf(open);
+}
+
+void MpvMediaPlayer::onRedirect(const mpv_event_end_file& end)
+{
+    // An address that turned out to be a playlist (a web page read as one, say) is replaced by the
+    // entries it lists: they are still the media of the same open.
+    const auto found = m_entryOpens.find(end.playlist_entry_id);
+    if (found == m_entryOpens.end())
+        return;
+    const quint64 open = found->second;
+    for (int i = 0; i < end.playlist_insert_num_entries; ++i)
+        m_entryOpens[end.playlist_insert_id + i] = open;
 }
 
 QCoro::Task<> MpvMediaPlayer::stop()
@@ -471,7 +527,7 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event)
         handleProperty(event);
         break;
     case MPV_EVENT_START_FILE:
-        onStartFile();
+        onStartFile(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         m_restarted = true;
@@ -487,16 +543,32 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event)
                        QString::fromUtf8(message->text)});
         break;
     }
-    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_COMMAND_REPLY: {
+        const auto* command = static_cast<const mpv_event_command*>(event.data);
+        std::optional<int64_t> entryId;
+        if (event.error >= 0 && command) {
+            const QString entry = nodeText(&command->result, "playlist_entry_id");
+            if (!entry.isEmpty())
+                entryId = entry.toLongLong();
+        }
+        // Here, not where the open is awaited: the entry's start and end follow in this same drain.
+        if (const auto load = m_loadRequests.find(event.reply_userdata); load != m_loadRequests.end()) {
+            if (event.error >= 0)
+                onOpenAccepted(load->second, entryId);
+            m_loadRequests.erase(load);
+        }
+        completeReply(event.reply_userdata, Reply{event.error, {}, entryId});
+        break;
+    }
     case MPV_EVENT_SET_PROPERTY_REPLY:
-        completeReply(event.reply_userdata, Reply{event.error, {}});
+        completeReply(event.reply_userdata, Reply{event.error, {}, {}});
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         QString text;
         if (event.error >= 0 && property->format == MPV_FORMAT_STRING)
             text = QString::fromUtf8(*static_cast<char**>(property->data));
-        completeReply(event.reply_userdata, Reply{event.error, text});
+        completeReply(event.reply_userdata, Reply{event.error, text, {}});
         break;
     }
     default:
@@ -537,12 +609,17 @@ void MpvMediaPlayer::handleProperty(const mpv_event& event)
     case Observed::trackList:
         if (present)
             reportTracks(readTracks(*static_cast<mpv_node*>(property->data)));
+        updateSubtitleDrawing();
         break;
     case Observed::audioId:
         reportSelectedTracks(text(), subtitleTrackId());
         break;
     case Observed::subtitleId:
         reportSelectedTracks(audioTrackId(), text());
+        updateSubtitleDrawing();
+        break;
+    case Observed::subtitleText:
+        reportSubtitleText(m_engineDrawsSubtitles ? QString() : text());
         break;
     case Observed::videoWidth:
         if (integer() > 0)
@@ -555,8 +632,30 @@ void MpvMediaPlayer::handleProperty(const mpv_event& event)
     }
 }
 
-void MpvMediaPlayer::onStartFile()
+void MpvMediaPlayer::updateSubtitleDrawing()
 {
+    bool bitmap = false;
+    for (const MediaTrack& track : tracks().subtitle) {
+        if (track.id == subtitleTrackId())
+            bitmap = track.bitmap;
+    }
+    if (bitmap == m_engineDrawsSubtitles)
+        return;
+    m_engineDrawsSubtitles = bitmap;
+    if (bitmap)
+        reportSubtitleText({});
+    int visible = bitmap ? 1 : 0;
+    // Nobody waits for this one: reply 0 matches no pending request.
+    mpv_set_property_async(m_handle, 0, "sub-visibility", MPV_FORMAT_FLAG, &visible);
+}
+
+void MpvMediaPlayer::onStartFile(const mpv_event& event)
+{
+    const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+    m_startedEntry = start ? std::optional<int64_t>(start->playlist_entry_id) : std::nullopt;
+    // An entry whose open is not known yet is not the latest open's media (yet).
+    const auto found = m_startedEntry ? m_entryOpens.find(*m_startedEntry) : m_entryOpens.end();
+    reportMediaOf(found != m_entryOpens.end() ? found->second : 0);
     m_fileActive = true;
     m_restarted = false;
     m_waitingForCache = false;
@@ -568,6 +667,8 @@ void MpvMediaPlayer::onStartFile()
 void MpvMediaPlayer::onEndFile(const mpv_event& event)
 {
     const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+    if (end->reason == MPV_END_FILE_REASON_REDIRECT)
+        onRedirect(*end);
     m_fileActive = false;
     reportBuffering(false);
     updatePlaying();

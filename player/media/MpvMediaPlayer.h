@@ -13,6 +13,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_end_file;
 struct mpv_node;
 
 // A MediaPlayer on one libmpv core. mpv's wakeup callback posts to the event loop, which drains
@@ -49,6 +50,8 @@ private:
     struct Reply {
         int error = 0;
         QString text;
+        // The playlist entry a loadfile made, when the reply names one.
+        std::optional<int64_t> entryId;
     };
     class Relay;
 
@@ -57,6 +60,8 @@ private:
     QFuture<Reply> expectReply(uint64_t& id);
     QCoro::Task<> awaitReply(QFuture<Reply> future, QString what);
     QCoro::Task<> command(QStringList arguments);
+    // A loadfile names its open, so the entry it makes is known as soon as mpv replies.
+    QCoro::Task<Reply> request(QStringList arguments, std::optional<quint64> open = std::nullopt);
     QCoro::Task<> setNode(const QString& name, mpv_node* node);
     void ensureAlive(const QString& what) const;
 
@@ -64,9 +69,13 @@ private:
     void handleEvent(const mpv_event& event);
     void handleProperty(const mpv_event& event);
     void completeReply(uint64_t id, Reply reply);
-    void onStartFile();
+    void onStartFile(const mpv_event& event);
+    void onOpenAccepted(quint64 open, std::optional<int64_t> entryId);
+    void onRedirect(const mpv_event_end_file& end);
     void onEndFile(const mpv_event& event);
     void updatePlaying();
+    // mpv draws the selected subtitle track itself only when it is pictures.
+    void updateSubtitleDrawing();
     void failPendingReplies();
 
     mpv_handle* m_handle = nullptr;
@@ -80,4 +89,9 @@ private:
     bool m_paused = false;
     bool m_waitingForCache = false;
     bool m_restarted = false;
+    // The open each playlist entry of the latest open belongs to, and the entry started last.
+    std::map<int64_t, quint64> m_entryOpens;
+    std::optional<int64_t> m_startedEntry;
+    std::map<uint64_t, quint64> m_loadRequests;
+    bool m_engineDrawsSubtitles = false;
 };

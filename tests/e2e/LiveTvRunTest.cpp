@@ -1,5 +1,6 @@
 // The real program on a fresh machine, driven with the keyboard alone: sign in to the demo
-// provider, open live TV, preview a channel, watch it full screen and come back to the preview.
+// provider, open live TV, preview a channel, watch it full screen and come back to the preview; and
+// a channel the stream server refuses, whose failure shows in the preview and full screen.
 // Screenshots of each step go to <build>/screenshots.
 #include "ProgramDriver.h"
 #include "WindowCapture.h"
@@ -31,6 +32,14 @@ bool showsPlayerAlone(const QImage& window)
            0.05;
 }
 
+// The error panel's veil over a black picture: in the preview tile (drawn dimmed while the channel
+// row has the focus) and full screen. A black picture or the page background is a few steps off.
+const QColor kPreviewError(0x05, 0x07, 0x0E);
+const QColor kFullScreenError(0x05, 0x06, 0x0B);
+constexpr int kVeilTolerance = 2;
+constexpr double kPreviewErrorShare = 0.3;
+constexpr double kFullScreenErrorShare = 0.6;
+
 // The preview tile: the upper part of the right-hand pane.
 QImage previewArea(const QImage& window)
 {
@@ -47,6 +56,12 @@ int liveStreamRequests(const FakeProvider& provider)
     return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const FakeRequest& request) {
         return request.path.rfind("/live/", 0) == 0;
     }));
+}
+
+// The middle of the window's left edge, clear of the player's bars and of the panel's buttons.
+QImage leftMiddle(const QImage& window)
+{
+    return window.copy(0, window.height() / 3, window.width() / 8, window.height() / 3);
 }
 
 // The category and channel panes: the left three fifths.
@@ -108,6 +123,18 @@ protected:
             ProgramDriver::kStepTimeoutMs, shown);
     }
 
+    // Signed in, on the live page; true once it stands on screen (its picture handed back).
+    bool openLivePage(QImage* live)
+    {
+        QImage home;
+        if (!signIn(&home)) {
+            m_driver.saveScreenshot("live-home-missing");
+            return false;
+        }
+        // Live TV is the home page's first tile and has the focus.
+        return m_driver.press(XcbKeyboard::kReturn) && waitForLivePage(home, live);
+    }
+
     ProgramDriver m_driver;
 };
 } // namespace
@@ -162,4 +189,49 @@ TEST_F(LiveTvRun, PreviewGoesFullScreenAndComesBackStillPlaying)
 
     ASSERT_TRUE(m_driver.closeWindow())
         << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
+}
+
+TEST_F(LiveTvRun, ARefusedChannelShowsTheErrorInThePreviewAndFullScreen)
+{
+    QImage live;
+    ASSERT_TRUE(openLivePage(&live)) << "the live page did not show; see "
+                                     << m_driver.saveScreenshot("refused-page-missing").toStdString();
+    // Every live stream answers 403, the raw ".ts" form as well.
+    m_driver.provider().streams().setFault("/live/", StreamFault{StreamFaultKind::Forbidden});
+
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kRight));
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage preview;
+    ASSERT_TRUE(m_driver.waitForScreen(
+        [](const QImage& image) {
+            return WindowCapture::colourFraction(previewArea(image), kPreviewError, kVeilTolerance) >
+                   kPreviewErrorShare;
+        },
+        ProgramDriver::kStepTimeoutMs, &preview))
+        << "no error in the preview; see " << m_driver.saveScreenshot("refused-preview-missing").toStdString();
+    m_driver.saveScreenshot("refused-01-preview");
+    const int refused = m_driver.provider().streams().requestCount();
+
+    // Full screen opens the channel itself (manifest, then raw stream) and shows the error panel.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage full;
+    ASSERT_TRUE(m_driver.waitForScreen(
+        [](const QImage& image) {
+            return showsPlayerAlone(image) &&
+                   WindowCapture::colourFraction(leftMiddle(image), kFullScreenError, kVeilTolerance) >
+                       kFullScreenErrorShare;
+        },
+        ProgramDriver::kStepTimeoutMs, &full))
+        << "no error panel full screen; see " << m_driver.saveScreenshot("refused-full-missing").toStdString();
+    m_driver.saveScreenshot("refused-02-full-screen");
+    EXPECT_GE(m_driver.provider().streams().requestCount(), refused + 2);
+
+    // Back on the live page, which previews the channel afresh.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kEscape));
+    QImage back;
+    ASSERT_TRUE(waitForLivePage(full, &back)) << "the live page did not come back; see "
+                                              << m_driver.saveScreenshot("refused-back-missing").toStdString();
+    m_driver.saveScreenshot("refused-03-back");
+
+    ASSERT_TRUE(m_driver.closeWindow()) << "still running after its window was closed";
 }

@@ -1,5 +1,6 @@
 #include "ProgramDriver.h"
 
+#include "BoxFileProbe.h"
 #include "WindowCapture.h"
 
 #include <QDir>
@@ -34,10 +35,7 @@ ProgramDriver::~ProgramDriver()
         m_program.kill();
         m_program.waitForFinished();
     }
-    m_keyboard.reset();
-    if (m_connection)
-        xcb_disconnect(m_connection);
-    m_watcher.reset();
+    disconnectDisplay();
     m_backend.stop();
     m_provider.stop();
 }
@@ -45,6 +43,20 @@ ProgramDriver::~ProgramDriver()
 std::string ProgramDriver::providerAddress() const
 {
     return "127.0.0.1:" + std::to_string(m_provider.port());
+}
+
+void ProgramDriver::disconnectDisplay()
+{
+    m_keyboard.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_watcher.reset();
+}
+
+QString ProgramDriver::documentsFolder() const
+{
+    return m_home.filePath(QStringLiteral("documents"));
 }
 
 QString ProgramDriver::screenshotFolder()
@@ -61,6 +73,7 @@ QProcessEnvironment ProgramDriver::environment() const
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    // Where the local boxes are, so a run can read what the program stored.
     environment.insert(QStringLiteral("BRELT_DOCUMENTS_DIR"), documentsFolder());
     const QString backend = QString::fromStdString(m_backend.origin());
     environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
@@ -74,6 +87,7 @@ bool ProgramDriver::start(std::string* error)
         *error = "no X display";
         return false;
     }
+    disconnectDisplay();
     m_watcher = std::make_unique<XcbWindowWatcher>();
     m_connection = xcb_connect(nullptr, nullptr);
     if (!m_watcher->isConnected() || xcb_connection_has_error(m_connection)) {
@@ -105,6 +119,15 @@ bool ProgramDriver::start(std::string* error)
     }
     focusWindow();
     return true;
+}
+
+bool ProgramDriver::restart(std::string* error)
+{
+    if (!closeWindow()) {
+        *error = "still running after its window was closed";
+        return false;
+    }
+    return start(error);
 }
 
 // Without a window manager the keyboard follows the pointer: put both on the window.
@@ -188,6 +211,12 @@ bool ProgramDriver::waitForProviderAction(const std::string& action, int timeout
         timeoutMs);
 }
 
+bool ProgramDriver::waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs)
+{
+    const QString file = QDir(documentsFolder()).filePath(QString::fromStdString(box) + QStringLiteral(".sqlite"));
+    return waitUntil([&] { return BoxFileProbe::holdsKey(file, QString::fromStdString(key)); }, timeoutMs);
+}
+
 bool ProgramDriver::waitForSignInPage(QImage* shown)
 {
     // The first screen with a good deal of the card surface (the splash has none).
@@ -202,11 +231,6 @@ bool ProgramDriver::typeSignIn(const std::string& user, const std::string& passw
     // The address field has the focus; Enter in each field moves on to the next.
     return type(providerAddress()) && press(XcbKeyboard::kReturn) && type(user) && press(XcbKeyboard::kReturn) &&
            type(password);
-}
-
-QString ProgramDriver::documentsFolder() const
-{
-    return m_home.filePath(QStringLiteral("documents"));
 }
 
 bool ProgramDriver::closeWindow(int timeoutMs)

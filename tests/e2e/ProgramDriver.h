@@ -39,6 +39,8 @@ public:
 
     // False (with the reason) when there is no display, no XTEST, or the window never showed.
     bool start(std::string* error);
+    // Closes the window and starts the program again on the same home and data folders.
+    bool restart(std::string* error);
     bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
 
     FakeProvider& provider() { return m_provider; }
@@ -62,6 +64,9 @@ public:
                            QImage* shown = nullptr);
     // Until the fake provider has been asked for this player_api action.
     bool waitForProviderAction(const std::string& action, int timeoutMs = kStepTimeoutMs);
+    // Until the program has written this key into one of its local boxes ("kavren_meta"), read
+    // from the box file on disk.
+    bool waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs = kStepTimeoutMs);
 
     // Until the sign-in page shows (its picture handed back).
     bool waitForSignInPage(QImage* shown);
@@ -85,6 +90,7 @@ public:
 private:
     QProcessEnvironment environment() const;
     void focusWindow();
+    void disconnectDisplay();
 
     QTemporaryDir m_home;
     FakeProvider m_provider;

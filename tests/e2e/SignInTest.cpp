@@ -7,11 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 // Leaving the sign-in page redraws most of the window.
 constexpr double kNewScreenShare = 0.2;
 // Two filled fields change a small part of it.
 constexpr double kTypedShare = 0.002;
+// Written once every catalogue of the account has come in.
+constexpr char kMetaBox[] = "kavren_meta";
+constexpr char kLastCatalogUpdate[] = "pref_last_catalog_update";
+
+bool isAccountRequest(const FakeRequest& request)
+{
+    return request.path == "/player_api.php" && !request.has("action");
+}
+
+size_t countRequests(const std::vector<FakeRequest>& requests, const std::function<bool(const FakeRequest&)>& test)
+{
+    return size_t(std::count_if(requests.begin(), requests.end(), test));
+}
 
 class SignInRun : public ::testing::Test {
 protected:
@@ -66,6 +82,67 @@ TEST_F(SignInRun, TheKeyboardAloneSignsInToTheDemoProviderAndReachesHome)
     ASSERT_TRUE(m_driver.closeWindow())
         << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
     EXPECT_EQ(m_driver.exitCode(), 0);
+}
+
+TEST_F(SignInRun, ARestartAfterSignInAsksTheProviderOnlyForTheAccount)
+{
+    m_driver.provider().setAccount("demo", "demo");
+    QImage signIn;
+    ASSERT_TRUE(m_driver.waitForSignInPage(&signIn));
+    ASSERT_TRUE(m_driver.typeSignIn("demo", "demo") && m_driver.press(XcbKeyboard::kReturn));
+    // The home page's loads of the new account are the whole catalogue.
+    ASSERT_TRUE(m_driver.waitForStoredKey(kMetaBox, kLastCatalogUpdate))
+        << "no catalogue update was stored after the sign-in; see "
+        << m_driver.saveScreenshot("restart-not-stamped").toStdString();
+
+    const size_t firstRun = m_driver.provider().requests().size();
+    const size_t panels = m_driver.backend().requestCount("GET /home-panel");
+    std::string error;
+    ASSERT_TRUE(m_driver.restart(&error)) << error;
+    // Restored to the home page, which fetches the welcome panel after the splash did and asks for
+    // the account.
+    ASSERT_TRUE(m_driver.waitUntil([&] {
+        return m_driver.backend().requestCount("GET /home-panel") >= panels + 2;
+    })) << "the home page did not open again; see "
+        << m_driver.saveScreenshot("restart-home-missing").toStdString();
+    ASSERT_TRUE(m_driver.waitUntil([&] {
+        const std::vector<FakeRequest> requests = m_driver.provider().requests();
+        return std::any_of(requests.begin() + firstRun, requests.end(), isAccountRequest);
+    }));
+    m_driver.saveScreenshot("04-home-after-restart");
+    ASSERT_TRUE(m_driver.closeWindow());
+
+    const std::vector<FakeRequest> requests = m_driver.provider().requests();
+    const std::vector<FakeRequest> secondRun(requests.begin() + firstRun, requests.end());
+    EXPECT_EQ(secondRun.size(), 1u) << "a list was fetched again";
+    EXPECT_EQ(countRequests(secondRun, isAccountRequest), 1u);
+}
+
+TEST_F(SignInRun, APlaylistSignInDownloadsThePlaylistOnceAndNeverAsksForPlayerApi)
+{
+    QImage signIn;
+    ASSERT_TRUE(m_driver.waitForSignInPage(&signIn));
+    // Up to the source toggle's M3U side, choose it, back down to the address.
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kUp) && m_driver.press(XcbKeyboard::kReturn) &&
+                m_driver.press(XcbKeyboard::kDown));
+    ASSERT_TRUE(m_driver.type(m_driver.providerAddress() + "/playlist.m3u"));
+    EXPECT_TRUE(m_driver.waitForChangeFrom(signIn, kTypedShare));
+    m_driver.saveScreenshot("05-playlist-sign-in");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+
+    // Stored once the home page's live list, the whole catalogue of a playlist, is in.
+    ASSERT_TRUE(m_driver.waitForStoredKey(kMetaBox, kLastCatalogUpdate))
+        << "the playlist's catalogue did not come in; see "
+        << m_driver.saveScreenshot("playlist-not-stamped").toStdString();
+    m_driver.saveScreenshot("06-playlist-home");
+    ASSERT_TRUE(m_driver.closeWindow());
+
+    const std::vector<FakeRequest> requests = m_driver.provider().requests();
+    EXPECT_EQ(countRequests(requests, [](const FakeRequest& request) { return request.path == "/playlist.m3u"; }),
+              1u);
+    EXPECT_EQ(countRequests(requests,
+                            [](const FakeRequest& request) { return request.path.ends_with("player_api.php"); }),
+              0u);
 }
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "player/EngineOptions.h"
 #include "player/KeepAwakeHolder.h"
+#include "player/MpvPlayerController.h"
 #include "player/OpenPlayer.h"
 #include "player/PlayerDisposalTracker.h"
 #include "player/PlayerHandoff.h"
@@ -29,6 +30,7 @@ void LivePreview::onClose()
 {
     KeepAwakeHolder::instance().deactivate(this);
     m_switchTimer.cancel();
+    clearFailure();
     releasePlayer();
     // Closed while the player route still holds the lent player (the whole stack was replaced):
     // nobody would take it back, so it goes now rather than play on unseen.
@@ -61,6 +63,39 @@ void LivePreview::setPlaying(bool playing)
     m_playing = playing;
     applyKeepAwakeRule();
     Q_EMIT playingChanged();
+}
+
+void LivePreview::setFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    Q_EMIT failedChanged();
+}
+
+void LivePreview::clearFailure()
+{
+    m_openWatch.cancel();
+    m_failureDelay.cancel();
+    m_streamFailed = false;
+    setFailed(false);
+}
+
+void LivePreview::watchOpen()
+{
+    m_openWatch.start(MpvPlayerController::kStallAtStart, [this] {
+        if (m_player && !(m_player->isPlaying() && !m_player->isBuffering()))
+            onStreamFailed();
+    });
+}
+
+void LivePreview::onStreamFailed()
+{
+    if (m_streamFailed)
+        return;
+    m_streamFailed = true;
+    m_openWatch.cancel();
+    m_failureDelay.start(MpvPlayerController::kErrorDelay, [this] { setFailed(true); });
 }
 
 void LivePreview::applyKeepAwakeRule()
@@ -134,6 +169,8 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
         co_return;
     m_url = url;
     setPlaying(false);
+    // The failure shown belongs to the stream left.
+    clearFailure();
     const LifeGuard alive = lifeGuard();
     bool created = false;
     std::shared_ptr<MediaPlayer> player;
@@ -148,6 +185,9 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
         co_await PlayerDisposalTracker::instance().waitForPending();
         if (!alive || m_player != player || m_suspended)
             co_return;
+        // From this open on, what the stream before it reports is no longer heard.
+        clearFailure();
+        watchOpen();
         co_await player->open(url, EngineOptions::mediaHeaders());
         if (alive && m_player == player && !m_suspended && m_url == url)
             setReady(true);
@@ -157,6 +197,8 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
                             QStringLiteral("live"), DiagLevel::warn);
         if (alive && created && player && m_player == player)
             setReady(false);
+        if (alive && player && m_player == player && m_url == url)
+            onStreamFailed();
     }
 }
 
@@ -172,6 +214,24 @@ void LivePreview::subscribe(const std::shared_ptr<MediaPlayer>& player)
             if (playing)
                 setReady(true);
         }));
+    // mpv takes any address; a stream that fails says so afterwards. A live stream never ends by
+    // itself, so its end is a failure too.
+    const auto failed = [this, subscribed] {
+        if (m_player.get() == subscribed && subscribed->reportsLatestOpen())
+            onStreamFailed();
+    };
+    m_subscriptions.append(connect(subscribed, &MediaPlayer::errorOccurred, this, failed));
+    // Once pictures come, a later wait for the cache is no failed open.
+    m_subscriptions.append(
+        connect(subscribed, &MediaPlayer::bufferingChanged, this, [this, subscribed](bool buffering) {
+            if (!buffering && m_player.get() == subscribed && subscribed->isPlaying() &&
+                subscribed->reportsLatestOpen())
+                m_openWatch.cancel();
+        }));
+    m_subscriptions.append(connect(subscribed, &MediaPlayer::completedChanged, this, [failed](bool completed) {
+        if (completed)
+            failed();
+    }));
 }
 
 void LivePreview::cancelSubscriptions()
@@ -216,6 +276,7 @@ void LivePreview::reset()
         setChannel(std::nullopt);
     setReady(false);
     setPlaying(false);
+    clearFailure();
     releasePlayer();
 }
 
@@ -232,7 +293,8 @@ void LivePreview::resume(const std::optional<LiveChannel>& channel)
 
 bool LivePreview::canHandOver(const LiveChannel& channel, const QString& url) const
 {
-    return isShowing(channel.id) && m_player && m_url == url && m_ready;
+    // A stream that failed is not lent: the full player opens it itself, with its own retries.
+    return isShowing(channel.id) && m_player && m_url == url && m_ready && !m_streamFailed;
 }
 
 QCoro::Task<> LivePreview::waitMediaPreviewReady(QString url)
@@ -245,7 +307,7 @@ QCoro::Task<> LivePreview::waitMediaPreviewReady(QString url)
     const MediaPlayer* present = m_player.get();
     const LifeGuard alive = lifeGuard();
     for (int poll = 0; poll < kReadyPolls; ++poll) {
-        if (!alive || m_suspended || m_player.get() != present || m_ready)
+        if (!alive || m_suspended || m_player.get() != present || m_ready || m_streamFailed)
             co_return;
         co_await delay(kReadyPoll);
     }
@@ -261,6 +323,7 @@ void LivePreview::handOver()
     setPlayer(nullptr);
     setReady(false);
     setPlaying(false);
+    clearFailure();
     PlayerHandoff::instance().fill(m_handedOverPlayer, m_handedOverVideo);
 }
 
@@ -303,6 +366,7 @@ void LivePreview::adoptMediaPreview(std::shared_ptr<MediaPlayer> player, const L
 {
     try {
         m_suspended = false;
+        clearFailure();
         setPlayer(player);
         m_url = urlFor(channel);
         setChannel(channel);

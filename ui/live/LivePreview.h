@@ -27,6 +27,7 @@ class LivePreview : public LifecycleObject {
     QML_UNCREATABLE("the live TV controller owns its preview")
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(VideoOutput* video READ video NOTIFY videoChanged)
     Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
@@ -39,6 +40,11 @@ public:
     // A stream has opened on the player (it may still be buffering).
     bool ready() const { return m_ready; }
     bool playing() const { return m_playing; }
+    // The stream could not be played: the pane shows so instead of a spinner. Shown as the full
+    // player shows its error: 2 s after the failure, or once the open has brought nothing in 25 s.
+    bool failed() const { return m_failed; }
+    // A failure has been reported for the stream, shown or not yet: such a player is not lent.
+    bool streamFailed() const { return m_streamFailed; }
     // What the player reports; drives the keep-awake rule here and the watched rule of the screen.
     void setPlaying(bool playing);
     bool suspended() const { return m_suspended; }
@@ -70,6 +76,7 @@ Q_SIGNALS:
     void readyChanged();
     void playingChanged();
     void videoChanged();
+    void failedChanged();
 
 protected:
     void onClose() override;
@@ -97,6 +104,10 @@ private:
     void handOver();
     void adoptMediaPreview(std::shared_ptr<MediaPlayer> player, const LiveChannel& channel);
     void applyKeepAwakeRule();
+    void watchOpen();
+    void onStreamFailed();
+    void clearFailure();
+    void setFailed(bool failed);
 
     std::optional<LiveChannel> m_channel;
     std::shared_ptr<MediaPlayer> m_player;
@@ -105,6 +116,10 @@ private:
     bool m_ready = false;
     bool m_playing = false;
     bool m_suspended = false;
+    bool m_failed = false;
+    bool m_streamFailed = false;
+    OneShotTimer m_openWatch;
+    OneShotTimer m_failureDelay;
     OneShotTimer m_switchTimer;
     std::optional<qint64> m_lastSwitchAtMs;
     // The pair lent to the player route, kept to take it back.

@@ -2,7 +2,8 @@ import QtQuick
 import Brelt
 
 // The 16:9 preview tile: the preview's picture once its player has opened a stream, a spinner over
-// it while it does not play, and the live badge. A tap opens the channel full screen.
+// it while it does not play, the failure once the stream could not be played, and the live badge.
+// A tap opens the channel full screen.
 FocusTile {
     id: tile
     required property LiveTvController controller
@@ -33,7 +34,7 @@ FocusTile {
         Spinner {
             objectName: "previewBuffering"
             anchors.centerIn: parent
-            visible: tile.showsVideo && !tile.preview.playing
+            visible: tile.showsVideo && !tile.preview.playing && !tile.preview.failed
             size: 34
             stroke: 3
         }
@@ -50,6 +51,31 @@ FocusTile {
         LivePreviewIdle {
             anchors.fill: parent
             anchors.margins: 12
+        }
+    }
+
+    Rectangle {
+        objectName: "previewError"
+        anchors.fill: parent
+        visible: tile.preview !== null && tile.preview.failed
+        color: "#EB05060C"
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 24
+            spacing: 8
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "error"
+                color: Theme.danger
+                size: 40
+            }
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: I18n.tr("player.error")
+                size: 14
+                wrapMode: Text.Wrap
+            }
         }
     }
 

@@ -7,6 +7,8 @@ Item {
     id: controls
     property MpvPlayerController controller
     property PlayerScreenState screen
+    // How far the bottom bar reaches up from the page's bottom edge.
+    readonly property real bottomBarReach: bottomBar.height + bottomBar.anchors.bottomMargin
 
     Rectangle {
         anchors.fill: parent
@@ -40,6 +42,7 @@ Item {
     }
 
     PlayerBottomBar {
+        id: bottomBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

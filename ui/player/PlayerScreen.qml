@@ -66,6 +66,7 @@ AppPage {
         VolumeOsd { anchors.fill: parent; controller: page.controller }
 
         PlayerControls {
+            id: controls
             objectName: "playerControls"
             anchors.fill: parent
             controller: page.controller
@@ -75,6 +76,14 @@ AppPage {
             visible: opacity > 0
             opacity: screenState.controlsVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
+        }
+
+        // Over the controls' gradient so it stays legible; it takes no clicks.
+        SubtitleView {
+            anchors.fill: parent
+            controller: page.controller
+            bottomOffset: screenState.controlsVisible ? controls.bottomBarReach + 16 : 48
+            Behavior on bottomOffset { NumberAnimation { duration: 200 } }
         }
 
         NextEpisodeButton {

@@ -74,7 +74,8 @@ void ClockStatusService::refreshAccount()
     if (!credentials)
         return;
     setText(m_username, credentials->user, &ClockStatusService::usernameChanged);
-    if (!m_accountLoaded)
+    // A playlist has no account to ask about.
+    if (!m_accountLoaded && credentials->sourceType != SourceType::m3u)
         spawn(loadAccountInfo(credentials), QStringLiteral("account information"));
 }
 

@@ -48,10 +48,18 @@ QCoro::Task<> AnnouncementsService::load()
 {
     setLoading(true);
     setError(std::nullopt);
+    // The service may be closed, even deleted, at the end of the program while a load waits.
+    const LifeGuard alive = lifeGuard();
     try {
         QList<Announcement> items = co_await m_client.fetch();
+        if (!alive)
+            co_return;
         co_await replaceItems(std::move(items));
+        if (!alive)
+            co_return;
     } catch (const std::exception& error) {
+        if (!alive)
+            co_return;
         setError(QString::fromLatin1(kLoadError));
         DiagnosticsLog::log(QStringLiteral("announcements load failed: ") + QString::fromUtf8(error.what()),
                             QStringLiteral("backend"), DiagLevel::warn);
@@ -64,8 +72,10 @@ QCoro::Task<> AnnouncementsService::replaceItems(QList<Announcement> items)
     QVariantList stored;
     for (const Announcement& item : items)
         stored.append(JsonValue(item.toJson()).toVariant());
-    auto storing = m_store.setAnnouncements(stored);
-    co_await storing;
+    const LifeGuard alive = lifeGuard();
+    co_await m_store.setAnnouncements(stored);
+    if (!alive)
+        co_return;
     m_items = std::move(items);
     m_loaded = true;
     Q_EMIT itemsChanged();

@@ -104,3 +104,53 @@ TEST_F(CatalogRefreshScheduleTest, OnlyADueRefreshStartsAndItRunsInTheBackground
     EXPECT_TRUE(TestSupport::waitUntil([&] { return lastUpdate() == m_clock.nowMs(); }));
     EXPECT_EQ(listRequests(), 3u);
 }
+
+TEST_F(CatalogRefreshScheduleTest, TheLoadsAfterASignInStampTheUpdateSoTheNextStartFetchesNothing)
+{
+    // What the home page starts for a new account.
+    run(m_vod->load(CatalogKind::movies));
+    run(m_vod->load(CatalogKind::series));
+    EXPECT_EQ(lastUpdate(), 0) << "the live list has not come in yet";
+    run(m_live->load());
+    EXPECT_EQ(lastUpdate(), m_clock.nowMs());
+
+    // The next start, an hour later, with new services over the same cache.
+    m_clock.advance(1h);
+    EXPECT_FALSE(isCatalogRefreshDue());
+    ServiceRegistry& services = ServiceRegistry::instance();
+    auto& credentials = services.get<CurrentCredentialsService>();
+    VodCatalogService vod(services.get<CatalogCacheStore>(), services.get<ProviderService>(), credentials);
+    LiveCatalogService live(services.get<CatalogCacheStore>(), services.get<ProviderService>(), credentials);
+    run(vod.load(CatalogKind::movies));
+    run(vod.load(CatalogKind::series));
+    run(live.load());
+    EXPECT_EQ(live.state().status, CatalogStatus::ready);
+    EXPECT_EQ(listRequests(), 3u);
+}
+
+TEST_F(CatalogRefreshScheduleTest, EachCatalogueCountsOnceSinceTheLastStampWhicheverLoadBroughtIt)
+{
+    run(refreshEveryCatalogAndStamp());
+    const qint64 stamped = lastUpdate();
+
+    // Series fails in the next refresh; the others come in.
+    m_clock.advance(48h);
+    FakeRule failingOnce;
+    failingOnce.status = 404;
+    failingOnce.times = 1;
+    m_provider.script("get_series", failingOnce);
+    run(refreshEveryCatalogAndStamp());
+    EXPECT_EQ(lastUpdate(), stamped);
+
+    // A reload of the series hub brings the last one.
+    m_clock.advance(1h);
+    run(m_vod->forceRefresh(CatalogKind::series));
+    const qint64 seriesCameIn = m_clock.nowMs();
+    EXPECT_EQ(lastUpdate(), seriesCameIn);
+
+    // After a stamp every catalogue has to come in again.
+    m_clock.advance(1h);
+    run(m_vod->forceRefresh(CatalogKind::movies));
+    run(m_live->forceReload());
+    EXPECT_EQ(lastUpdate(), seriesCameIn);
+}

@@ -160,6 +160,21 @@ TEST_F(LiveCatalogServiceTest, LoadAskedForDuringALoadIsDropped)
     EXPECT_EQ(streamRequests(), 1u);
 }
 
+// The program ends while the lists are on their way: the service is closed and deleted, and the
+// load that resumes afterwards stops without touching it or writing a cache.
+TEST_F(LiveCatalogServiceTest, AServiceDeletedWhileItsListsArriveIsLeftAlone)
+{
+    m_provider.script("get_live_streams", FakeRule{.delayMs = 300, .times = 1});
+    auto live = std::make_unique<LiveCatalogService>(m_cache, m_providerService, m_credentials);
+    live->init();
+    QCoro::Task<> load = live->load();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return streamRequests() == 1u; }));
+    live->close();
+    live.reset();
+    TestSupport::run(std::move(load));
+    EXPECT_FALSE(cachedFile().has_value());
+}
+
 TEST_F(LiveCatalogServiceTest, FailedDownloadKeepsCachedDataOrShowsTheError)
 {
     m_provider.script("get_live_streams", FakeRule{.status = 500});

@@ -131,7 +131,7 @@ TEST_F(VodCatalogServiceTest, FirstLoadDownloadsPublishesAndCachesWithoutStampin
     EXPECT_FALSE(state.error);
     ASSERT_TRUE(cachedMovies());
     EXPECT_EQ(cachedMovies()->items, state.items);
-    // Only a refresh of every catalogue stamps the update time.
+    // One kind alone is not the whole catalogue: the update time stays unstamped.
     EXPECT_EQ(lastUpdate(), 0);
     EXPECT_EQ(m_vod->seriesState().status, CatalogStatus::empty);
     EXPECT_FALSE(m_vod->isLoading(CatalogKind::movies));
@@ -327,6 +327,26 @@ TEST_F(VodCatalogServiceTest, RefreshThatFailedEverywhereIsNotAnUpdate)
     TestSupport::run(refreshAllCatalogs());
     EXPECT_EQ(lastUpdate(), 0);
     EXPECT_FALSE(CatalogRefreshState::instance().isRunning());
+}
+
+TEST_F(VodCatalogServiceTest, APlaylistHasEmptyMovieAndSeriesCataloguesAndItsRefreshEndsWithTheLiveList)
+{
+    m_credentials.setCredentials(std::make_shared<StreamCredentials>(StreamCredentials{
+        QString::fromStdString(m_provider.baseUrl()) + QStringLiteral("playlist.m3u"), {}, {}, SourceType::m3u}));
+    TestSupport::run(refreshAllCatalogs());
+
+    for (CatalogKind kind : {CatalogKind::movies, CatalogKind::series}) {
+        EXPECT_EQ(m_vod->state(kind).status, CatalogStatus::ready);
+        EXPECT_TRUE(m_vod->state(kind).items.isEmpty());
+        EXPECT_FALSE(m_vod->state(kind).error);
+        EXPECT_FALSE(m_vod->isLoading(kind));
+    }
+    EXPECT_FALSE(m_live->state().channels.isEmpty());
+    EXPECT_EQ(lastUpdate(), m_clock.nowMs()) << "the live list is the whole catalogue of a playlist";
+    const std::vector<FakeRequest> asked = m_provider.requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().path, "/playlist.m3u");
+    EXPECT_TRUE(m_clock.waits.empty()) << "nothing was retried";
 }
 
 } // namespace

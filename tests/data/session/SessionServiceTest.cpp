@@ -1,13 +1,20 @@
 #include "SessionTestStack.h"
 
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
+#include "data/provider/ProviderService.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "support/SecureStoragePluginMessenger.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using TestSupport::run;
 using TestSupport::waitUntil;
@@ -209,6 +216,40 @@ TEST_F(SessionServiceTest, ACheckedSourceBecomesTheActiveProfile)
     EXPECT_EQ(run(session().activeProfile())->id, profiles[1].id);
     EXPECT_EQ(s.credentials->credentials()->sourceType, SourceType::m3u);
     EXPECT_EQ(registrations(), 2u);
+}
+
+TEST_F(SessionServiceTest, ThePlaylistDownloadedByTheCheckIsTheLiveCatalogue)
+{
+    ServiceRegistry& services = ServiceRegistry::instance();
+    ASSERT_TRUE(QDir().mkpath(s.folder.filePath("cache")));
+    auto& cache =
+        services.put(std::make_unique<CatalogCacheStore>(s.folder.filePath("cache"), QByteArray(32, 'k')));
+    auto& provider = services.put(std::make_unique<ProviderService>(*s.credentials));
+    services.put(std::make_unique<VodCatalogService>(cache, provider, *s.credentials));
+    LiveCatalogService& live = services.put(std::make_unique<LiveCatalogService>(cache, provider, *s.credentials));
+    const auto playlistDownloads = [this] {
+        const std::vector<FakeRequest> requests = s.provider.requests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [](const FakeRequest& request) { return request.path == "/playlist.m3u"; });
+    };
+
+    const StreamCredentials playlist{s.providerUrl() + "playlist.m3u", "", "", SourceType::m3u};
+    ASSERT_EQ(run(session().validateAndSaveSource(playlist)), std::nullopt);
+    run(live.load());
+    EXPECT_EQ(playlistDownloads(), 1);
+    EXPECT_EQ(live.state().status, CatalogStatus::ready);
+    EXPECT_FALSE(live.state().channels.isEmpty());
+
+    // Kept for one download only: a reload asks the provider again.
+    run(live.forceReload());
+    EXPECT_EQ(playlistDownloads(), 2);
+
+    // Checking the edited active profile downloads it once more, and that copy is the catalogue.
+    const Profile edited = run(session().activeProfile())->copyWith({.name = QStringLiteral("Edited")});
+    ASSERT_EQ(run(session().revalidateProfile(edited)), std::nullopt);
+    run(live.load());
+    EXPECT_EQ(playlistDownloads(), 3);
+    EXPECT_FALSE(live.state().channels.isEmpty());
 }
 
 TEST_F(SessionServiceTest, SigningInAgainUpdatesTheProfileOfTheSameSource)

@@ -12,6 +12,9 @@
 
 namespace {
 constexpr auto kHoldPoll = std::chrono::milliseconds(50);
+constexpr const char* kHtmlPage =
+    "<!DOCTYPE html>\n<html><head><title>Account suspended</title></head>"
+    "<body><h1>Your subscription has expired</h1><p>Please renew.</p></body></html>\n";
 
 std::shared_ptr<const std::string> text(std::string body)
 {
@@ -205,6 +208,10 @@ void FakeStreamServer::handle(StreamExchange& exchange)
         answer(exchange, {404, text("not found")}, std::nullopt);
     else if (fault && fault->fault.kind == StreamFaultKind::ServerError)
         answer(exchange, {500, text("server error")}, std::nullopt);
+    else if (fault && fault->fault.kind == StreamFaultKind::Forbidden)
+        answer(exchange, {403, text("forbidden")}, std::nullopt);
+    else if (fault && fault->fault.kind == StreamFaultKind::HtmlPage)
+        answer(exchange, {200, text(kHtmlPage), "text/html; charset=utf-8"}, std::nullopt);
     else
         answer(exchange, resolve(request.path), fault);
 }

@@ -274,7 +274,8 @@ TEST_P(FakeStreamServerStatusFaultTest, ReplacesTheAnswerForAsManyRequestsAsAske
 
 INSTANTIATE_TEST_SUITE_P(Faults, FakeStreamServerStatusFaultTest,
                          ::testing::Values(StatusFaultCase{StreamFaultKind::NotFound, 404},
-                                           StatusFaultCase{StreamFaultKind::ServerError, 500}));
+                                           StatusFaultCase{StreamFaultKind::ServerError, 500},
+                                           StatusFaultCase{StreamFaultKind::Forbidden, 403}));
 
 TEST_F(FakeStreamServerTest, FaultStaysUntilCleared)
 {
@@ -302,6 +303,18 @@ TEST_F(FakeStreamServerTest, FaultOnAFolderCoversThePathsBelowIt)
     EXPECT_EQ(get("/live/user/pass/77/12.ts").status, 200);
     server.setFault("/", {StreamFaultKind::ServerError});
     EXPECT_EQ(get(FakeStreamServer::kVodPath).status, 500);
+}
+
+// A provider that refuses with a web page answers 200, so only the type and body tell it apart.
+TEST_F(FakeStreamServerTest, AnHtmlPageFaultAnswersAWebPageInsteadOfTheMedia)
+{
+    server.setFault(server.livePath(9), {StreamFaultKind::HtmlPage});
+    const HttpProbe::Answer page = get(server.livePath(9));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.header("content-type").rfind("text/html", 0), 0u);
+    EXPECT_EQ(page.body.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(page.contentLength(), page.body.size());
+    EXPECT_EQ(get(server.livePath(9, "ts")).header("content-type"), "video/mp2t");
 }
 
 // A stalled answer holds exactly the bytes before the stall, then the rest once released.

@@ -5,6 +5,8 @@
 enum class StreamFaultKind {
     NotFound,          // 404
     ServerError,       // 500
+    Forbidden,         // 403
+    HtmlPage,          // 200 with a web page instead of the media, as a captive portal or a blocked account
     StallAfterHeaders, // the head, then nothing until released
     StallMidBody,      // part of the body, then nothing until released
     SlowDrip,          // the body at a trickle

@@ -48,9 +48,19 @@ QCoro::Task<> FakeMediaPlayer::open(const QString& url, const QMap<QString, QStr
 {
     m_calls.append(QStringLiteral("open ") + url);
     m_opens.append(Open{url, headers, start});
+    // What it reports from now on is the new media's, unless a test sends it as stale.
+    reportMediaOf(beginOpen());
     if (failOpens)
         throw MediaPlayerError(failOpens->toStdString());
     co_return;
+}
+
+void FakeMediaPlayer::setStalePosition(MediaTime position)
+{
+    const quint64 latest = reportingOpen();
+    reportMediaOf(latest - 1);
+    reportPosition(position);
+    reportMediaOf(latest);
 }
 
 QCoro::Task<> FakeMediaPlayer::stop()

@@ -50,11 +50,14 @@ public:
     void setPlaying(bool playing) { reportPlaying(playing); }
     void setBuffering(bool buffering) { reportBuffering(buffering); }
     void setPosition(MediaTime position) { reportPosition(position); }
+    // A position of the media the latest open replaced, arriving late.
+    void setStalePosition(MediaTime position);
     void setDuration(MediaTime duration) { reportDuration(duration); }
     void complete() { reportCompleted(true); }
     void fail(const QString& message) { reportError(message); }
     void setTracks(const MediaTracks& tracks) { reportTracks(tracks); }
     void selectTracks(const QString& audio, const QString& subtitle) { reportSelectedTracks(audio, subtitle); }
+    void showSubtitle(const QString& text) { reportSubtitleText(text); }
     void setVideoSize(int width, int height) { reportVideoSize(width, height); }
     void log(const MediaLogLine& line) { reportLogLine(line); }
 

@@ -125,6 +125,91 @@ TEST_F(PlayerControllerTest, AFailedOpenGoesThroughTheErrorPath)
     EXPECT_EQ(controller.error(), QStringLiteral("refused"));
 }
 
+// An open that brings nothing at all still ends in the error path at the start ceiling, also when
+// the engine already calls the stream playing (mpv does from the start of each media).
+TEST_F(PlayerControllerTest, AnOpenThatBringsNothingFailsAtTheStartCeiling)
+{
+    struct Case {
+        const char* name;
+        QString url;
+        bool enginePlaying;
+        int opensBeforeError;
+    };
+    const QList<Case> cases{
+        {"raw stream", QStringLiteral("http://h/live/u/p/5.ts"), false, 1},
+        {"raw stream called playing", QStringLiteral("http://h/live/u/p/5.ts"), true, 1},
+        {"manifest, then its raw stream", QStringLiteral("http://h/live/u/p/5.m3u8"), true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MpvPlayerController& controller = start(live(c.url));
+        m_player->setBuffering(true);
+        m_player->setPlaying(c.enginePlaying);
+        for (int open = 1; open <= c.opensBeforeError; ++open) {
+            m_timers.advance(MpvPlayerController::kStallAtStart - 1ms);
+            EXPECT_EQ(m_player->opens().size(), open);
+            m_timers.advance(1ms);
+        }
+        EXPECT_EQ(m_player->opens().size(), c.opensBeforeError);
+        EXPECT_TRUE(controller.buffering());
+        EXPECT_FALSE(controller.hasError());
+        m_timers.advance(MpvPlayerController::kErrorDelay);
+        EXPECT_EQ(controller.error(), QStringLiteral("error"));
+        EXPECT_FALSE(controller.buffering());
+        controller.close();
+    }
+}
+
+// A preview lent while its stream was still opening gets the same ceiling.
+TEST_F(PlayerControllerTest, AnAdoptedPlayerStillOpeningFailsAtTheStartCeiling)
+{
+    auto preview = std::make_shared<FakeMediaPlayer>();
+    preview->setBuffering(true);
+    preview->setPlaying(true);
+    PlayerHandoff::instance().fill(preview, preview->videoOutput());
+    MpvPlayerController& controller = start(live(QStringLiteral("http://h/live/u/p/5.ts")));
+    ASSERT_TRUE(controller.isAdopted());
+    m_timers.advance(MpvPlayerController::kStallAtStart + MpvPlayerController::kErrorDelay);
+    EXPECT_EQ(controller.error(), QStringLiteral("error"));
+}
+
+// The media ended without playing (mpv reports buffering off first): the spinner stays up until the
+// error panel replaces it, also across the raw-stream retry.
+TEST_F(PlayerControllerTest, TheSpinnerStaysUntilTheErrorPanelTakesOver)
+{
+    struct Case {
+        const char* name;
+        PlayRequest request;
+        bool ends; // end of file, else an engine error
+        int failures;
+    };
+    const QList<Case> cases{
+        {"failed open", movie(1), false, 1},
+        {"live end of file", live(QStringLiteral("http://h/live/u/p/5.ts")), true, 1},
+        {"manifest and raw stream", live(QStringLiteral("http://h/live/u/p/5.m3u8")), false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MpvPlayerController& controller = start(c.request);
+        for (int i = 0; i < c.failures; ++i) {
+            m_player->setBuffering(true);
+            m_player->setBuffering(false);
+            if (c.ends)
+                m_player->complete();
+            else
+                m_player->fail(QStringLiteral("loading failed"));
+        }
+        EXPECT_TRUE(controller.buffering());
+        m_timers.advance(MpvPlayerController::kErrorDelay - 1ms);
+        EXPECT_TRUE(controller.buffering());
+        EXPECT_FALSE(controller.hasError());
+        m_timers.advance(1ms);
+        EXPECT_TRUE(controller.hasError());
+        EXPECT_FALSE(controller.buffering());
+        controller.close();
+    }
+}
+
 // A re-buffer after playback began: the notice from its third second, the error at the ceiling.
 TEST_F(PlayerControllerTest, ALongRebufferShowsTheSlowNoticeThenTheError)
 {
@@ -347,3 +432,13 @@ TEST_F(PlayerControllerTest, CycleAspectGoesRoundAndRound)
                                        AspectMode::fill}));
 }
 } // namespace
+
+// A subtitle line belongs to the media it came with: the next episode starts without it.
+TEST_F(PlayerControllerTest, TheSubtitleLineFollowsThePlayerAndGoesWithItsEpisode)
+{
+    MpvPlayerController& controller = start(season(2, 0));
+    m_player->showSubtitle(QStringLiteral("First episode's line"));
+    EXPECT_EQ(controller.subtitleText(), QStringLiteral("First episode's line"));
+    controller.playEpisode(1);
+    EXPECT_TRUE(controller.subtitleText().isEmpty());
+}

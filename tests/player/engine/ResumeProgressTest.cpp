@@ -170,6 +170,27 @@ TEST_F(ResumeProgressTest, TheEndOpensTheNextEpisodeOnlyWithAutoplay)
     EXPECT_EQ(m_controller->durationMs(), 0);
 }
 
+// The engine goes on reporting the episode left for a moment after the switch: such a position
+// neither ends the next episode's resume nor gets saved as its progress.
+TEST_F(ResumeProgressTest, LatePositionsOfTheEpisodeLeftDoNotReachTheNextOne)
+{
+    storeProgress(MediaKind::series, 7, 701, 600000, 1800000);
+    start(season(3, 0));
+    m_player->setPosition(1200s);
+    m_controller->playEpisode(1);
+    ASSERT_EQ(m_player->opens().size(), 2);
+    ASSERT_EQ(m_player->opens()[1].start, 600000ms);
+
+    m_player->setStalePosition(1201s);
+    EXPECT_EQ(m_controller->positionMs(), 0);
+    m_player->setDuration(1800s);
+    m_player->setPosition(0s);
+    EXPECT_EQ(m_player->seeks(), (QList<MediaTime>{600000ms}));
+    m_controller->close();
+    EXPECT_EQ(stored(MediaKind::series, 7)->positionMs, 600000);
+    EXPECT_EQ(stored(MediaKind::series, 7)->playableId, 701);
+}
+
 TEST_F(ResumeProgressTest, PlayEpisodeIgnoresTheCurrentAndOutOfRangeEntries)
 {
     start(season(3, 1));

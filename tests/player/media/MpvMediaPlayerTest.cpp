@@ -84,6 +84,40 @@ TEST_F(MpvMediaPlayerTest, AFailedMediaReportsAnErrorWithPlayingFalse)
     }
 }
 
+// After a switch the player tells the old media's reports from the new one's: positions of the
+// clip left come while it says so, and the new stream's failure (also one mpv read as a playlist)
+// counts as the latest open's.
+TEST_F(MpvMediaPlayerTest, ReportsOfAReplacedMediaAreToldFromTheNewOnes)
+{
+    struct Case {
+        const char* name;
+        StreamFaultKind fault;
+    };
+    long long id = 40;
+    for (const Case& c : {Case{"403", StreamFaultKind::Forbidden}, Case{"web page", StreamFaultKind::HtmlPage}}) {
+        SCOPED_TRACE(c.name);
+        auto player = makePlayer();
+        run(player->open(url(FakeStreamServer::kVodPath), {}, 20s));
+        ASSERT_TRUE(waitUntil([&] { return player->isPlaying() && player->position() >= 19s; }));
+        EXPECT_TRUE(player->reportsLatestOpen());
+
+        m_server.setFault(m_server.livePath(++id), StreamFault{c.fault});
+        bool lateOldPosition = false;
+        QObject::connect(player.get(), &MediaPlayer::positionChanged, [&](MediaTime position) {
+            lateOldPosition = lateOldPosition || (position >= 19s && player->reportsLatestOpen());
+        });
+        QList<bool> errorsOfLatest;
+        QObject::connect(player.get(), &MediaPlayer::errorOccurred,
+                         [&] { errorsOfLatest.append(player->reportsLatestOpen()); });
+        QCoro::Task<> opening = player->open(url(m_server.livePath(id)), {});
+        EXPECT_FALSE(player->reportsLatestOpen());
+        run(std::move(opening));
+        ASSERT_TRUE(waitUntil([&] { return errorsOfLatest.contains(true); }, 10000));
+        EXPECT_FALSE(lateOldPosition);
+        run(player->dispose());
+    }
+}
+
 // A resume position given with the open applies to that media only.
 TEST_F(MpvMediaPlayerTest, AStartPositionHoldsForItsOwnOpenOnly)
 {
@@ -132,3 +166,21 @@ TEST_F(MpvMediaPlayerTest, OpeningAndDisposingInALoopLeavesNoEngineBehind)
     EXPECT_TRUE(waitUntil([&] { return MpvMediaPlayer::liveHandleCount() == before; }));
 }
 } // namespace
+
+// A text subtitle track reaches us as text and mpv leaves it out of the picture; turning the
+// track off clears the text.
+TEST_F(MpvMediaPlayerTest, ATextSubtitleTrackIsReportedAsTextAndNotDrawnByTheEngine)
+{
+    auto player = makePlayer();
+    run(player->open(url(FakeStreamServer::kVodPath), EngineOptions::mediaHeaders()));
+    ASSERT_TRUE(waitUntil([&] { return player->tracks().subtitle.size() == 1; }));
+    EXPECT_FALSE(player->tracks().subtitle[0].bitmap);
+    run(player->setSubtitleTrack(player->tracks().subtitle[0].id));
+    // The clip shows "Line 1" from 0 s to 2.5 s, then a line every 5 s.
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleText().startsWith(QStringLiteral("Line ")); }, 10000));
+    EXPECT_EQ(run(player->propertyText(QStringLiteral("sub-visibility"))), QStringLiteral("no"));
+
+    run(player->setSubtitleTrack(QStringLiteral("no")));
+    EXPECT_TRUE(waitUntil([&] { return player->subtitleText().isEmpty(); }));
+    run(player->dispose());
+}

@@ -127,6 +127,33 @@ TEST_F(MpvPlayerControllerTest, AStallShowsBufferingAndPlaybackRecovers)
     EXPECT_FALSE(controller.hasError());
 }
 
+// mpv takes the address and only later says the stream failed: the failure reaches the error panel,
+// and the spinner stays up until it does (never a black picture in between).
+TEST_F(MpvPlayerControllerTest, ARefusedStreamEndsInTheErrorPanelWithTheSpinnerUpUntilThen)
+{
+    struct Case {
+        const char* name;
+        StreamFaultKind fault;
+    };
+    long long id = 20;
+    for (const Case& c : {Case{"403", StreamFaultKind::Forbidden}, Case{"web page", StreamFaultKind::HtmlPage}}) {
+        SCOPED_TRACE(c.name);
+        m_server.setFault(m_server.moviePath(++id), StreamFault{c.fault});
+        MpvPlayerController& controller = start(movie(id));
+        bool blank = false;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                blank = blank || (!controller.buffering() && !controller.hasError());
+                return controller.hasError();
+            },
+            10000));
+        EXPECT_FALSE(blank);
+        EXPECT_FALSE(controller.playing());
+        EXPECT_GE(m_server.requestCount(m_server.moviePath(id)), 1);
+        closeController();
+    }
+}
+
 // Going full screen on a live preview continues its player: no second player, nothing reopened.
 TEST_F(MpvPlayerControllerTest, AHandedOverPreviewPlaysOnWithoutASecondPlayer)
 {

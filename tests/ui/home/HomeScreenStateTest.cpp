@@ -4,6 +4,7 @@
 
 #include "data/catalog/CatalogRefreshState.h"
 #include "platform/i18n/Translator.h"
+#include "ui/shell/NavSidebarModel.h"
 #include "ui/shell/ShellActions.h"
 
 #include <QSignalSpy>
@@ -75,6 +76,25 @@ TEST_F(HomeScreenStateTest, APlaylistShowsOnlyItsLiveTileAndTheTilesFollowTheAcc
     EXPECT_EQ(tile(state, "live").value("subtitle"), "Channels");
     EXPECT_FALSE(tile(state, "live").value("preparing").toBool()) << "live has no catalogue flags";
     EXPECT_EQ(tile(state, "live").value("from").value<QColor>(), QColor(0x06, 0xB6, 0xD4));
+}
+
+TEST_F(HomeScreenStateTest, APlaylistHomeAsksTheProviderForThePlaylistAlone)
+{
+    s.credentials->setCredentials(std::make_shared<StreamCredentials>(StreamCredentials{
+        QString::fromStdString(s.provider.baseUrl()) + "playlist.m3u", {}, {}, SourceType::m3u}));
+    HomeScreenState state;
+    state.initState();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return s.live->state().status == CatalogStatus::ready; }));
+
+    const std::vector<FakeRequest> asked = s.provider.requests();
+    ASSERT_EQ(asked.size(), 1u) << "no account, category or list request to player_api.php";
+    EXPECT_EQ(asked.front().path, "/playlist.m3u");
+    EXPECT_EQ(s.vod->moviesState().status, CatalogStatus::ready);
+    EXPECT_FALSE(s.vod->isLoading(CatalogKind::series));
+    // No movies and no series, as with an empty catalogue.
+    EXPECT_EQ(keys(state.sectionTiles()), QStringList{"live"});
+    for (KavrenNavDestination kind : {KavrenNavDestination::movies, KavrenNavDestination::series})
+        EXPECT_FALSE(NavSidebarModel::isDestinationVisible(kind, KavrenNavDestination::home, s.vod));
 }
 
 TEST_F(HomeScreenStateTest, AFailedCatalogueRetriesInPlaceAndTheOpenedSectionTakesTheFocusNextTime)

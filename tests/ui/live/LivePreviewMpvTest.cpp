@@ -97,4 +97,51 @@ TEST_F(LivePreviewMpvTest, FullScreenAndBackPlayOnWithoutANewConnection)
     EXPECT_EQ(m_playersMade, 1);
 }
 
+// The preview says when a stream fails; going full screen then opens the channel afresh, with the
+// full player's own raw-stream retry and error panel rather than the dead preview player.
+TEST_F(LivePreviewMpvTest, AFailedPreviewIsNotLentAndFullScreenOpensTheChannelItself)
+{
+    struct Case {
+        const char* name;
+        qint64 id;
+        StreamFaultKind fault;
+        bool rawStreamFails;
+        bool fullScreenPlays;
+    };
+    const Case cases[] = {
+        {"refused manifest, raw stream fine", 31, StreamFaultKind::Forbidden, false, true},
+        // mpv reads the page as a playlist and replaces the entry with what it lists.
+        {"web page for both", 32, StreamFaultKind::HtmlPage, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveChannel manifest = channel(c.id);
+        manifest.url = QString::fromStdString(m_server.url(m_server.livePath(c.id)));
+        m_server.setFault(m_server.livePath(c.id), StreamFault{c.fault});
+        if (c.rawStreamFails)
+            m_server.setFault(m_server.livePath(c.id, "ts"), StreamFault{c.fault});
+        m_live.previewChannel(manifest);
+        // Asked for this very stream: the failure is its own, not the one previewed before.
+        ASSERT_TRUE(waitUntil(
+            [&] { return m_server.requestCount(m_server.livePath(c.id)) > 0 && m_live.preview()->failed(); },
+            10000));
+        const int made = m_playersMade;
+
+        spawn(m_live.openChannelFullScreen(manifest), QStringLiteral("test"));
+        ASSERT_TRUE(waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kPlayer; }));
+        auto* full = ServiceRegistry::instance().find<MpvPlayerController>();
+        ASSERT_NE(full, nullptr);
+        EXPECT_FALSE(full->isAdopted());
+        EXPECT_EQ(m_playersMade, made + 1);
+        if (c.fullScreenPlays) {
+            EXPECT_TRUE(waitUntil([&] { return full->playing() && !full->buffering(); }, 10000));
+            EXPECT_TRUE(full->currentUrl().endsWith(QStringLiteral(".ts")));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return full->hasError(); }, 15000));
+        }
+        m_navigator.back();
+        ASSERT_TRUE(waitUntil([this] { return !m_live.isOpeningFullScreen(); }));
+    }
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 using TestSupport::waitUntil;
 
@@ -197,6 +199,65 @@ TEST_F(LivePreviewTest, APreviewThatNeverOpensIsStoppedAndTheFullPlayerOpensTheS
     ASSERT_EQ(m_players.size(), 2u);
     ASSERT_TRUE(waitUntil([this] { return opens(1) == 1; }));
     EXPECT_EQ(player(1).opens().first().url, streamOf(1));
+}
+
+// mpv takes any address and says afterwards that the stream failed: the pane shows it as the full
+// player would, and going full screen does not take over the dead player.
+TEST_F(LivePreviewTest, AStreamThatFailsAfterItsOpenShowsSoAndIsNotLent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeMediaPlayer&)> fail;
+        std::chrono::milliseconds untilReported;
+    };
+    // mpv calls a stream playing from its start until it ends.
+    const auto started = [](FakeMediaPlayer& p) {
+        p.setBuffering(true);
+        p.setPlaying(true);
+    };
+    const auto ended = [started](FakeMediaPlayer& p) {
+        started(p);
+        p.setPlaying(false);
+        p.setBuffering(false);
+    };
+    const QList<Case> cases{
+        {"engine error",
+         [ended](FakeMediaPlayer& p) {
+             ended(p);
+             p.fail(QStringLiteral("loading failed"));
+         },
+         0ms},
+        {"live stream ended",
+         [ended](FakeMediaPlayer& p) {
+             ended(p);
+             p.complete();
+         },
+         0ms},
+        // Playing would start the watched rule's wait, which moves the manual clock on.
+        {"nothing within the start ceiling", [](FakeMediaPlayer& p) { p.setBuffering(true); },
+         MpvPlayerController::kStallAtStart},
+    };
+    qint64 id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The preview alone: the programme guide's wait would move the manual clock on as well.
+        m_live.preview()->show(channel(++id));
+        ASSERT_TRUE(waitUntil([&] { return opens(0) == int(id); }));
+        ASSERT_EQ(player(0).opens().last().url, streamOf(id));
+        c.fail(player(0));
+        m_timers.advance(c.untilReported + MpvPlayerController::kErrorDelay - 1ms);
+        EXPECT_FALSE(m_live.preview()->failed());
+        m_timers.advance(1ms);
+        EXPECT_TRUE(m_live.preview()->failed());
+    }
+
+    openFullScreen(id);
+    EXPECT_FALSE(fullPlayer()->isAdopted());
+    EXPECT_TRUE(player(0).isDisposed());
+    ASSERT_EQ(m_players.size(), 2u);
+    ASSERT_TRUE(waitUntil([this] { return opens(1) == 1; }));
+    EXPECT_EQ(player(1).opens().first().url, streamOf(id));
+    EXPECT_FALSE(m_live.preview()->failed());
 }
 
 TEST_F(LivePreviewTest, ASecondFullScreenRequestIsIgnored)

@@ -157,6 +157,34 @@ TEST_F(PlayerScreenQmlTest, TheVideoIsFittedAsTheAspectModeSays)
     }
 }
 
+// The page draws a text subtitle over the picture: the aspect mode never scales or crops it, and
+// while the controls show it sits above the bottom bar.
+TEST_F(PlayerScreenQmlTest, TheSubtitleStaysWholeAndClearOfTheControls)
+{
+    show(movie(1));
+    m_player->setVideoSize(800, 400);
+    m_player->showSubtitle(QStringLiteral("Where were you last night?"));
+    QQuickItem* subtitle = m_scene->find("playerSubtitle");
+    const QRectF pageRect(0, 0, 1280, 720);
+    const auto placed = [&] { return subtitle->mapRectToScene(QRectF(QPointF(), subtitle->size())); };
+    const qreal barReach = m_scene->find("playerControls")->property("bottomBarReach").toReal();
+    ASSERT_GT(barReach, 0);
+
+    for (int mode = 0; mode < 4; ++mode) {
+        waitForFrames();
+        ASSERT_TRUE(subtitle->isVisible()) << mode;
+        EXPECT_TRUE(pageRect.contains(placed())) << mode;
+        EXPECT_TRUE(QmlScene::until([&] { return placed().bottom() <= 720 - barReach; })) << mode;
+        m_controller->cycleAspect();
+    }
+
+    state().toggleControls();
+    ASSERT_FALSE(state().controlsVisible());
+    EXPECT_TRUE(QmlScene::until([&] { return qFuzzyCompare(placed().bottom(), 720.0 - 48); }));
+    m_player->showSubtitle({});
+    EXPECT_FALSE(subtitle->isVisible());
+}
+
 TEST_F(PlayerScreenQmlTest, ClickingTheSeekBarSeeksToThatPoint)
 {
     show(movie(1));
