@@ -29,7 +29,11 @@ QCoro::Task<> AppSettingsService::fetch()
 
 QCoro::Task<> AppSettingsService::refresh()
 {
+    // The service may be closed, even deleted, at the end of the program while the request waits.
+    const LifeGuard alive = lifeGuard();
     const BackendResponse response = co_await m_backend.get(QStringLiteral("/settings"));
+    if (!alive)
+        co_return;
     if (response.status > 399 || !response.body.isObject() || !response.data().isObject())
         co_return;
     m_settings = AppSettings::fromJson(response.data().object());

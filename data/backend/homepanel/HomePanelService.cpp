@@ -27,18 +27,26 @@ void HomePanelService::onInit()
 
 QCoro::Task<> HomePanelService::fetch()
 {
+    // The service may be closed, even deleted, at the end of the program while the request waits.
+    const LifeGuard alive = lifeGuard();
     try {
         co_await refresh();
     } catch (const std::exception& error) {
+        if (!alive)
+            co_return;
         DiagnosticsLog::log(QStringLiteral("home panel fetch failed: ") + QString::fromUtf8(error.what()),
                             QStringLiteral("backend"), DiagLevel::warn);
     }
-    setLoaded();
+    if (alive)
+        setLoaded();
 }
 
 QCoro::Task<> HomePanelService::refresh()
 {
+    const LifeGuard alive = lifeGuard();
     const BackendResponse response = co_await m_backend.get(QStringLiteral("/home-panel"));
+    if (!alive)
+        co_return;
     if (response.status >= 400 || !response.body.isObject() || !response.data().isObject())
         co_return;
     m_panel = HomePanel::fromJson(response.data().object());
