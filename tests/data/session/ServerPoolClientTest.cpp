@@ -1,8 +1,7 @@
 #include "data/session/ServerPoolClient.h"
 
-#include "data/backend/BackendTestSupport.h"
 #include "data/backend/ConfigEnvelope.h"
-#include "data/backend/BackendClient.h"
+#include "data/backend/SingleOriginBackendTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +9,8 @@
 using TestSupport::run;
 
 namespace {
-class ServerPoolClientTest : public BackendTest {
+class ServerPoolClientTest : public SingleOriginBackendTest {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        m_backend = &addOrigin();
-        m_client.setHosts(originOf(*m_backend), {});
-        m_client.setRandomSource([](qint64) { return qint64(0); });
-    }
-
     QStringList fetchWith(const std::string& body, int status = 200)
     {
         m_backend->setAnswer("GET /server-pool/4711", body, status);
@@ -31,9 +22,7 @@ protected:
         return R"({"data":{"ct":")" + sealed.ct.toStdString() + R"(","iv":")" + sealed.iv.toStdString() + "\"}}";
     }
 
-    BackendClient m_client;
     ServerPoolClient m_pool{m_client, ConfigCipher(ConfigEnvelope::testKeySetting())};
-    FakeBackend* m_backend = nullptr;
 };
 } // namespace
 
