@@ -3,6 +3,7 @@
 #include "data/catalog/CatalogCacheStore.h"
 #include "data/catalog/CatalogRefresh.h"
 #include "data/models/CatalogCodec.h"
+#include "data/models/CategoryKey.h"
 
 #include "data/CurrentCredentialsService.h"
 #include "data/provider/ProviderService.h"
@@ -166,7 +167,7 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         QList<LiveCategory> visible;
         visible.reserve(result.categories.size());
         for (LiveCategory& category : result.categories) {
-            if (!hidden.contains(QStringLiteral("live:") + category.id))
+            if (!hidden.contains(categoryKey(MediaKind::live, category.id)))
                 visible.append(std::move(category));
         }
         const qint64 fetchedAt = Clock::current().nowMs();

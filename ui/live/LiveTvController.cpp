@@ -5,6 +5,7 @@
 #include "data/CurrentCredentialsService.h"
 #include "data/catalog/LiveCatalogService.h"
 #include "data/library/LibraryService.h"
+#include "data/models/CategoryKey.h"
 #include "data/models/LenientReaders.h"
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
@@ -178,7 +179,7 @@ void LiveTvController::applyCatalogState(const LiveCatalogState& state)
     const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
     QList<LiveCategory> categories = LivePseudoCategories::all();
     for (const LiveCategory& category : state.categories) {
-        if (!hidden.contains(QStringLiteral("live:") + category.id))
+        if (!hidden.contains(categoryKey(MediaKind::live, category.id)))
             categories.append(category);
     }
     m_categoryModel.setCategories(std::move(categories), m_index.categoryCounts());
@@ -193,7 +194,7 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
 {
     if (!isPseudo(category.id)) {
         const LifeGuard alive = lifeGuard();
-        const bool allowed = co_await requestCategoryAccess(QStringLiteral("live:") + category.id);
+        const bool allowed = co_await requestCategoryAccess(categoryKey(MediaKind::live, category.id));
         if (!alive || !allowed)
             co_return;
     }
