@@ -2,6 +2,7 @@
 
 #include "ui/settings/SetPinFormState.h"
 
+#include "platform/i18n/Translator.h"
 #include "platform/navigation/OverlayHost.h"
 
 #include <gtest/gtest.h>

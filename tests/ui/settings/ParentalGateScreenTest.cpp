@@ -10,6 +10,7 @@
 #include "support/SecureStoragePluginMessenger.h"
 #include "ui/settings/ParentalPinPrompt.h"
 
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -88,7 +89,16 @@ protected:
     }
     bool dialogShown() const { return OverlayHost::instance().overlayCount() == 1; }
     QQuickItem* pinInput() const { return m_scene->find("pinDialogField")->findChild<QQuickItem*>("pinInput"); }
-    void type(const QString& text) { QTest::keyClicks(&m_scene->window, text); }
+    // Typed text, one character at a time, as a keyboard of any layout sends it.
+    void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&m_scene->window, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&m_scene->window, &release);
+        }
+    }
 
     InstalledTranslations m_translations;
     SecureStoragePluginMessenger m_plugin;

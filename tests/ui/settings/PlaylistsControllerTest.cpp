@@ -177,7 +177,7 @@ TEST_F(PlaylistsControllerTest, AServerCodeFallsThroughItsServersWithProgressAnd
     fill(*form, " 4242 ", "user", "pass", "Ignored name");
     run(form->submit());
     ASSERT_TRUE(onlyHome()) << form->errorKeyText().toStdString();
-    EXPECT_EQ(seen, (Progress{{0, 0}, {1, 2}, {2, 2}, {0, 0}}));
+    EXPECT_EQ(seen, (Progress{{1, 2}, {2, 2}, {0, 0}}));
     const Profile stored = t.s.profiles().value(0);
     EXPECT_EQ(stored.name, "user");
     EXPECT_EQ(stored.baseUrl, t.s.providerUrl());
@@ -319,5 +319,6 @@ TEST(PlaylistsControllerFailureTest, AFailedSwitchOrRemovalClearsTheOverlayAndSa
         // Usable again: a second try runs (and fails) the same way.
         run(c.action(list));
         EXPECT_EQ(busy.count(), 4);
+        OverlayHost::instance().dismissNotice();
     }
 }

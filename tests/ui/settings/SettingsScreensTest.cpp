@@ -59,7 +59,16 @@ protected:
         t.s.backend.setAnswer("GET /server-pool/55", body);
         ASSERT_FALSE(run(t.s.session->loginWithPoolCode("55", "user", "pass", {})));
     }
-    void type(const char* text) { QTest::keyClicks(&m_scene->window, QString::fromLatin1(text)); }
+    // Typed text, one character at a time, as a keyboard of any layout sends it.
+    void type(const char* latin)
+    {
+        for (const QChar c : QString::fromLatin1(latin)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&m_scene->window, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&m_scene->window, &release);
+        }
+    }
 
     InstalledTranslations m_translations;
     SettingsTestStack t;

@@ -11,6 +11,8 @@
 #include "ui/settings/ParentalControlsController.h"
 #include "ui/settings/PlaylistsController.h"
 
+#include <gtest/gtest.h>
+
 // The settings routes over the real session service, parental service and provider client: the
 // fake provider and backend on loopback, profiles and PINs in the session's keychain, the local
 // boxes on disk. The routes are the application's own table, without their pages.
