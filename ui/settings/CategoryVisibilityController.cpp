@@ -4,7 +4,9 @@
 #include "data/storage/LocalStore.h"
 #include "platform/async/Spawn.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/i18n/Translator.h"
 #include "platform/navigation/Navigator.h"
+#include "platform/navigation/OverlayHost.h"
 #include "platform/registry/ServiceRegistry.h"
 
 #include <stdexcept>
@@ -115,9 +117,19 @@ void CategoryVisibilityController::startSave()
 
 QCoro::Task<> CategoryVisibilityController::saveAndLeave()
 {
+    // A second tap while the first write runs is not a failure.
+    if (m_saving)
+        co_return;
     const LifeGuard alive = lifeGuard();
     const bool written = co_await save();
-    if (alive && written && Navigator::instance())
+    if (!alive)
+        co_return;
+    if (!written) {
+        OverlayHost::instance().showNotice(translate(QStringLiteral("nav.settings")),
+                                           translate(QStringLiteral("settings.save_failed")));
+        co_return;
+    }
+    if (Navigator::instance())
         Navigator::instance()->back();
 }
 
