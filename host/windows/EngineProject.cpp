@@ -1,8 +1,7 @@
 #include "host/windows/EngineProject.h"
 
 EngineProject::EngineProject(const std::string& dataFolder)
-    : m_assetsPath(dataFolder + "\\assets"),
-      m_icuDataPath(dataFolder + "\\icudtl.dat"),
+    : m_assetsPath(dataFolder + "\\assets"), m_icuDataPath(dataFolder + "\\icudtl.dat"),
       m_appModulePath(dataFolder + "\\app.so")
 {
 }

@@ -71,7 +71,8 @@ LRESULT HostWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LPAR
     if (m_viewController) {
         intptr_t result = 0;
         const bool handled = brelt_view_controller_handle_top_level_window_message(
-            m_viewController, window, message, static_cast<uintptr_t>(wparam), static_cast<intptr_t>(lparam), &result);
+            m_viewController, window, message, static_cast<uintptr_t>(wparam), static_cast<intptr_t>(lparam),
+            &result);
         if (handled && !isHostOwnedMessage(message))
             return static_cast<LRESULT>(result);
     }

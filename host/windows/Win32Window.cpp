@@ -80,10 +80,10 @@ bool Win32Window::createWindow(const std::wstring& title, Point origin, Size siz
     WindowClassRegistry::instance().ensureRegistered(windowProcedure);
     const HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
     const unsigned dpi = brelt_desktop_get_dpi_for_monitor(monitor);
-    const HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                        scaleToDpi(origin.x, dpi), scaleToDpi(origin.y, dpi),
-                                        scaleToDpi(size.width, dpi), scaleToDpi(size.height, dpi), nullptr,
-                                        nullptr, GetModuleHandleW(nullptr), this);
+    const HWND window =
+        CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, scaleToDpi(origin.x, dpi),
+                        scaleToDpi(origin.y, dpi), scaleToDpi(size.width, dpi), scaleToDpi(size.height, dpi),
+                        nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
     applyTitleBarTheme(window);

@@ -20,9 +20,8 @@ struct ScaleCase {
 TEST(DpiScale, LogicalPixelsTimesDpiOver96TruncatedTowardsZero)
 {
     const ScaleCase cases[] = {
-        {10, 96, 10},    {1280, 96, 1280}, {10, 144, 15},    {1280, 144, 1920}, {720, 144, 1080},
-        {10, 120, 12},   {1280, 120, 1600}, {720, 120, 900},  {10, 168, 17},     {1280, 110, 1466},
-        {10, 72, 7},     {0, 144, 0},
+        {10, 96, 10},      {1280, 96, 1280}, {10, 144, 15}, {1280, 144, 1920}, {720, 144, 1080}, {10, 120, 12},
+        {1280, 120, 1600}, {720, 120, 900},  {10, 168, 17}, {1280, 110, 1466}, {10, 72, 7},      {0, 144, 0},
     };
     for (const ScaleCase& c : cases)
         EXPECT_EQ(scaleToDpi(c.logical, c.dpi), c.physical) << c.logical << " at " << c.dpi << " DPI";
@@ -61,7 +60,8 @@ TEST(SplitCommandLine, GivesTheArgumentsAfterTheProgramNameAsUtf8)
     const SplitCase cases[] = {
         {"program only", L"BreltPlayer.exe", {}},
         {"word and quoted words", L"BreltPlayer.exe word \"two words\"", {"word", "two words"}},
-        {"empty argument kept", L"BreltPlayer.exe word \"two words\" \"\" \u00e9\u2713",
+        {"empty argument kept",
+         L"BreltPlayer.exe word \"two words\" \"\" \u00e9\u2713",
          {"word", "two words", "", "\xc3\xa9\xe2\x9c\x93"}},
         {"quoted program path with a space", L"\"C:\\Program Files\\Brelt\\BreltPlayer.exe\" x", {"x"}},
         {"escaped quote", L"BreltPlayer.exe a\\\"b", {"a\"b"}},

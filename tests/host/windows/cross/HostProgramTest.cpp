@@ -17,8 +17,8 @@ constexpr auto kStartTimeout = 60s;
 constexpr auto kExitTimeout = 30s;
 constexpr DWORD kMessageTimeoutMs = 20000;
 const std::vector<std::string> kPluginOrder = {
-    "connectivity", "secure_storage", "system_volume", "mpv_libs",    "video_output",
-    "screen_brightness", "screen_info", "url_launcher", "system_mute", "window_manager",
+    "connectivity",      "secure_storage", "system_volume", "mpv_libs",    "video_output",
+    "screen_brightness", "screen_info",    "url_launcher",  "system_mute", "window_manager",
 };
 
 std::string hex(const std::string& text)
@@ -84,7 +84,8 @@ void expectViewFillsClientArea(HWND window)
 // engine (the message carries a pointer, so it has to be sent from inside the program).
 void expectFollowsDpiChange(HWND window, int left, int top, int width, int height)
 {
-    ASSERT_EQ(sendToWindow(window, kStandInMessage, kChangeDpi, packRect(left, top, width, height)), kStandInAnswer);
+    ASSERT_EQ(sendToWindow(window, kStandInMessage, kChangeDpi, packRect(left, top, width, height)),
+              kStandInAnswer);
     EXPECT_EQ(describe(windowRect(window)), describe(RECT{left, top, left + width, top + height}));
     expectViewFillsClientArea(window);
 }
@@ -106,8 +107,7 @@ protected:
     static void SetUpTestSuite()
     {
         setAppsUseLightTheme(0);
-        s_run = std::make_unique<ProgramRun>(L"at144dpi",
-                                             L"BreltPlayer.exe word \"two words\" \"\" \u00e9\u2713",
+        s_run = std::make_unique<ProgramRun>(L"at144dpi", L"BreltPlayer.exe word \"two words\" \"\" \u00e9\u2713",
                                              std::map<std::wstring, std::wstring>{{L"BRELT_STANDIN_DPI", L"144"}});
         s_started = s_run->started() && s_run->waitForLine("frame_callback_done visible=1", kStartTimeout);
         s_window = s_run->mainWindow();
@@ -157,7 +157,8 @@ TEST_F(ProgramAt144Dpi, RegistersThePluginsInOrderBeforeAttachingTheViewAndAskin
         expected.push_back("plugin " + plugin);
     EXPECT_EQ(linesStartingWith(lines, "plugin "), expected);
     for (const std::string& plugin : kPluginOrder)
-        EXPECT_GE(indexOf(lines, "channel " + plugin + " brelt/" + plugin), 0) << plugin << " got another registrar";
+        EXPECT_GE(indexOf(lines, "channel " + plugin + " brelt/" + plugin), 0)
+            << plugin << " got another registrar";
     const int lastPlugin = indexOf(lines, "plugin window_manager");
     const int attached = indexOf(lines, "view_pos attached=1");
     ASSERT_GE(attached, 0) << "the view was never attached";
@@ -170,12 +171,12 @@ TEST_F(ProgramAt144Dpi, HandsTheDataFolderAndTheExactArgumentsToTheEngine)
 {
     const std::vector<std::string> lines = s_run->logLines();
     EXPECT_GE(indexOf(lines, "project assets=data\\assets icu=data\\icudtl.dat app=data\\app.so argc=4"), 0);
-    EXPECT_EQ(linesStartingWith(lines, "arg "),
-              argumentLines({"word", "two words", "", "\xc3\xa9\xe2\x9c\x93"}));
+    EXPECT_EQ(linesStartingWith(lines, "arg "), argumentLines({"word", "two words", "", "\xc3\xa9\xe2\x9c\x93"}));
     // The view is made at the client area's physical size.
     RECT client{};
     GetClientRect(s_window, &client);
-    EXPECT_GE(indexOf(lines, "view_size " + std::to_string(client.right) + " " + std::to_string(client.bottom)), 0);
+    EXPECT_GE(indexOf(lines, "view_size " + std::to_string(client.right) + " " + std::to_string(client.bottom)),
+              0);
 }
 
 TEST_F(ProgramAt144Dpi, TitleBarFollowsTheAppsThemeAtEachColourisationChange)
@@ -278,6 +279,8 @@ TEST_P(FailingCreation, EndsWithExitCodeOneWithoutEverShowingAWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineOrView, FailingCreation, ::testing::Values(L"engine", L"view"),
-                         [](const auto& info) { return info.param == std::wstring(L"engine") ? "Engine" : "View"; });
+                         [](const auto& info) {
+                             return info.param == std::wstring(L"engine") ? "Engine" : "View";
+                         });
 
 } // namespace

@@ -25,7 +25,8 @@ inline void standInLog(const char* format, ...)
     va_end(arguments);
     if (length <= 0)
         return;
-    const size_t size = static_cast<size_t>(length) < sizeof(line) - 1 ? static_cast<size_t>(length) : sizeof(line) - 2;
+    const size_t size =
+        static_cast<size_t>(length) < sizeof(line) - 1 ? static_cast<size_t>(length) : sizeof(line) - 2;
     line[size] = '\n';
     const std::wstring path = standInSetting(L"BRELT_STANDIN_LOG");
     if (path.empty())
