@@ -163,6 +163,7 @@ TEST_F(ProgramAt144Dpi, RegistersThePluginsInOrderBeforeAttachingTheViewAndAskin
     const int attached = indexOf(lines, "view_pos attached=1");
     ASSERT_GE(attached, 0) << "the view was never attached";
     EXPECT_GT(attached, lastPlugin);
+    EXPECT_GT(indexOf(lines, "view_focus"), attached) << "the attached view did not get the keyboard focus";
     EXPECT_GT(indexOf(lines, "set_next_frame_callback"), lastPlugin);
     EXPECT_GT(indexOf(lines, "force_redraw"), indexOf(lines, "set_next_frame_callback"));
 }
