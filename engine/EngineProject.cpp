@@ -1,5 +1,8 @@
 #include "EngineProject.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace brelt::engine {
 
 namespace {
@@ -7,11 +10,23 @@ std::string copyOf(const char* text)
 {
     return text ? std::string(text) : std::string();
 }
+
+// A relative path belongs to the host program, wherever it was started from.
+std::string fromProgramFolder(const char* path)
+{
+    const std::filesystem::path given(copyOf(path));
+    if (given.empty() || given.is_absolute())
+        return given.string();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? given.string() : (program.parent_path() / given).string();
+}
 } // namespace
 
 EngineProject::EngineProject(const BreltEngineProject& project)
-    : m_assetsPath(copyOf(project.assets_path)), m_icuDataPath(copyOf(project.icu_data_path)),
-      m_appModulePath(copyOf(project.app_module_path))
+    : m_assetsPath(fromProgramFolder(project.assets_path)),
+      m_icuDataPath(fromProgramFolder(project.icu_data_path)),
+      m_appModulePath(fromProgramFolder(project.app_module_path))
 {
     const int count = project.entrypoint_argv ? project.entrypoint_argc : 0;
     m_arguments.reserve(count > 0 ? count : 0);

@@ -32,6 +32,7 @@ typedef void* BreltNativeWindow;
 // The platform's monitor: an HMONITOR on Windows; on Linux a QScreen (null means the primary one).
 typedef void* BreltMonitor;
 
+// A relative path is taken from the host program's folder, not from the working directory.
 typedef struct {
     size_t struct_size;          // sizeof(BreltEngineProject)
     const char* assets_path;     // the engine's asset folder
@@ -57,8 +58,8 @@ BRELT_ENGINE_API void brelt_engine_set_next_frame_callback(BreltEngineRef engine
 BRELT_ENGINE_API BreltPluginRegistrarRef brelt_engine_get_plugin_registrar(BreltEngineRef engine,
                                                                            const char* plugin_name);
 
-// Width and height in physical pixels. The engine then belongs to the controller. Null when the
-// engine has no usable root view.
+// Width and height in physical pixels. The engine then belongs to the controller, also when this
+// fails. Null when the engine has no usable root view.
 BRELT_ENGINE_API BreltViewControllerRef brelt_view_controller_create(int width, int height, BreltEngineRef engine);
 BRELT_ENGINE_API void brelt_view_controller_destroy(BreltViewControllerRef controller);
 BRELT_ENGINE_API BreltEngineRef brelt_view_controller_get_engine(BreltViewControllerRef controller);
@@ -66,6 +67,9 @@ BRELT_ENGINE_API BreltViewRef brelt_view_controller_get_view(BreltViewController
 BRELT_ENGINE_API void brelt_view_controller_force_redraw(BreltViewControllerRef controller);
 // Lets the engine look at a message of the host's top-level window first. Returns true when the
 // engine handled it; *result then holds the message result. Linux has no such messages: false.
+// The engine sees but never claims WM_DESTROY, WM_SIZE, WM_DPICHANGED and WM_ACTIVATE: the host acts
+// on those itself whatever the answer (a window that kept its WM_DESTROY would leave the process
+// running without a window).
 BRELT_ENGINE_API bool brelt_view_controller_handle_top_level_window_message(BreltViewControllerRef controller,
                                                                             BreltNativeWindow window,
                                                                             uint32_t message, uintptr_t wparam,

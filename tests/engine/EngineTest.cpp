@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,6 +31,27 @@ TEST(EngineCreate, FailsWithoutUsableModule)
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(TestApp::createEngine(testCase.modulePath), nullptr);
     }
+}
+
+// Started from another folder, a host's relative paths still lead into its own folder.
+TEST(EngineCreate, TakesRelativePathsFromTheProgramFolder)
+{
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string module = std::filesystem::relative(BRELT_TEST_APP_MODULE, folder).string();
+    ASSERT_TRUE(std::filesystem::path(module).is_relative());
+    BreltEngineProject project{};
+    project.struct_size = sizeof(project);
+    project.assets_path = "data/assets";
+    project.icu_data_path = "data/icudtl.dat";
+    project.app_module_path = module.c_str();
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    BreltEngineRef engine = brelt_engine_create(&project);
+    std::filesystem::current_path(workingFolder);
+    ASSERT_NE(engine, nullptr);
+    TestApp::ViewControllerPtr controller(brelt_view_controller_create(640, 360, engine));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(std::string(TestApp::host().assetsPath), (folder / "data/assets").string());
 }
 
 TEST(EngineView, IsNullWhenModuleBuildsNoView)
