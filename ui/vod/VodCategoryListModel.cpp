@@ -4,6 +4,8 @@
 
 #include "platform/i18n/Translator.h"
 
+#include <algorithm>
+
 using namespace VodPseudoCategories;
 
 VodCategoryListModel::VodCategoryListModel(QString allLabelKey, QObject* parent)
@@ -106,6 +108,18 @@ int VodCategoryListModel::shownCount(const VodCategoryRow& row) const
 
 void VodCategoryListModel::setRows(QList<VodCategoryRow> rows)
 {
+    // The same rows with new names or counts (a favourite moved, a folder renamed) change in place,
+    // so the row holding the focus keeps it.
+    const bool sameRows = std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), m_rows.cend(),
+                                     [](const VodCategoryRow& a, const VodCategoryRow& b) {
+                                         return a.provider == b.provider && a.category.id == b.category.id;
+                                     });
+    if (sameRows) {
+        m_rows = std::move(rows);
+        if (count() > 0)
+            Q_EMIT dataChanged(index(0), index(count() - 1), {LabelRole, CountRole});
+        return;
+    }
     const bool countChanges = rows.size() != m_rows.size();
     beginResetModel();
     m_rows = std::move(rows);

@@ -75,7 +75,8 @@ Item {
         topMargin: 8
         bottomMargin: 8
         model: panel.controller ? panel.controller.gridItems : null
-        onContentYChanged: if (panel.controller && count > 0) panel.controller.gridScrollOffset = contentY - originY + topMargin
+        // A grid laying itself out before its first frame is not a move of the user's.
+        onContentYChanged: if (panel.controller && count > 0 && contentHeight > 0 && grid.visible) panel.controller.gridScrollOffset = contentY - originY + topMargin
 
         function restoreOffset() {
             if (!panel.controller || panel.controller.gridScrollOffset <= 0)

@@ -136,35 +136,42 @@ TEST_F(VodHubScreenTest, EmptyListsSayWhyAndContinueWatchingHasNoHeader)
     QmlScene& scene = show(QStringLiteral("en"));
     chooseRow(1);
     ASSERT_TRUE(QmlScene::until([&] { return scene.find("gridEmpty")->isVisible(); }));
-    EXPECT_EQ(scene.find("gridEmpty")->property("text").toString(), Translator::instance().tr("vod.no_favorites"));
+    EXPECT_EQ(scene.find("gridEmpty")->property("text").toString(), QStringLiteral("No favourites yet"));
     EXPECT_TRUE(scene.find("gridHeader")->isVisible());
     chooseRow(3);
     ASSERT_TRUE(QmlScene::until([&] {
         return scene.find("gridEmpty")->property("text").toString() ==
-               Translator::instance().tr("vod.no_continue_watching");
+               QStringLiteral("Nothing to continue watching");
     }));
     EXPECT_FALSE(scene.find("gridHeader")->isVisible());
 }
 
+// A search on the "all" page shows the grid without moving the focus; the grid made for the next
+// search opens where the last one was left.
 TEST_F(VodHubScreenTest, TheGridReopensAtItsLastOffset)
 {
     QmlScene& scene = show(QStringLiteral("en"), {1280, 520});
-    chooseRow(4);
+    m_hub.setSearch(QStringLiteral("movie"));
+    ASSERT_TRUE(QmlScene::until([&] { return QmlScene::findInTree(scene.root.get(), "vodGrid") != nullptr; }));
     QQuickItem* grid = scene.find("vodGrid");
     ASSERT_TRUE(QmlScene::until([grid] { return grid->property("count").toInt() == 30; }));
+    scene.window.grabWindow();
     grid->setProperty("contentY", grid->property("originY").toReal() + 300);
     scene.window.grabWindow();
     const double offset = m_hub.gridScrollOffset();
     EXPECT_GT(offset, 200);
-    // The rails page replaces the grid; the grid made afterwards opens at the same offset.
-    chooseRow(0);
+
+    m_hub.setSearch({});
     ASSERT_TRUE(QmlScene::until([&] { return scene.find("recentRail")->isVisible(); }));
-    chooseRow(4);
-    ASSERT_TRUE(QmlScene::until([&] {
-        QQuickItem* again = QmlScene::findInTree(scene.root.get(), "vodGrid");
-        return again && again != grid && std::abs(m_hub.gridScrollOffset() - offset) < 1 &&
-               again->property("contentY").toReal() > 100;
-    }));
+    m_hub.setSearch(QStringLiteral("movie"));
+    QQuickItem* again = nullptr;
+    EXPECT_TRUE(QmlScene::until([&] {
+        again = QmlScene::findInTree(scene.root.get(), "vodGrid");
+        return again && std::abs(m_hub.gridScrollOffset() - offset) < 1 &&
+               again->property("contentY").toReal() - again->property("originY").toReal() > 200;
+    })) << "offset "
+        << m_hub.gridScrollOffset() << " of " << offset << ", grid at "
+        << (again ? again->property("contentY").toReal() : -1);
 }
 
 } // namespace
