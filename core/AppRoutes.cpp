@@ -8,6 +8,8 @@
 #include "ui/settings/ParentalControlsController.h"
 #include "ui/settings/PlaylistsController.h"
 #include "ui/shell/SplashController.h"
+#include "ui/vod/MoviesBrowseController.h"
+#include "ui/vod/SeriesBrowseController.h"
 
 namespace AppRoutes {
 namespace {
@@ -53,9 +55,9 @@ QList<RouteEntry> buildPages()
         withLazyController<LoginController>(unguarded(kLogin, "ui/login/LoginScreen.qml")),
         unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
-        guarded(kMovies, kPlaceholder),
+        withLazyController<MoviesBrowseController>(guarded(kMovies, "ui/vod/MoviesScreen.qml")),
         guarded(kMovieDetail, kPlaceholder),
-        guarded(kSeries, kPlaceholder),
+        withLazyController<SeriesBrowseController>(guarded(kSeries, "ui/vod/SeriesScreen.qml")),
         guarded(kSeriesDetail, kPlaceholder),
         guarded(kFavouriteFolders, kPlaceholder),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),

@@ -1,0 +1,545 @@
+#include "ui/vod/FolderScreenArgs.h"
+#include "ui/vod/MoviesBrowseController.h"
+#include "ui/vod/SeriesBrowseController.h"
+#include "ui/vod/VodGridRules.h"
+#include "ui/vod/VodPseudoCategories.h"
+
+#include "VodTestWorld.h"
+#include "data/play/PlayRequest.h"
+
+#include <gtest/gtest.h>
+
+using namespace VodPseudoCategories;
+
+namespace {
+
+constexpr qint64 kNowSeconds = 1'700'000'000;
+constexpr qint64 kDaySeconds = 86'400;
+
+VodItem item(qint64 id, const char* title, std::optional<double> rating, qint64 added,
+             std::optional<QString> category, VodKind kind = VodKind::movie)
+{
+    VodItem result;
+    result.kind = kind;
+    result.id = id;
+    result.title = QString::fromUtf8(title);
+    result.rating10 = rating;
+    result.added = added;
+    result.categoryId = std::move(category);
+    result.posterUrl = QStringLiteral("http://img.test/%1.jpg").arg(id);
+    return result;
+}
+
+VodCategory category(const char* id, const char* name)
+{
+    return VodCategory{QString::fromUtf8(id), QString::fromUtf8(name), 0};
+}
+
+// Equal added dates (2 and 4) and equal ratings (1 and 5; 2 and 6) show the order among ties; "__x"
+// is a provider id that looks like one of the hub's own.
+VodCatalogState catalogue(VodKind kind = VodKind::movie)
+{
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    state.items = {item(1, "The Alpha", 7.0, 100, "1", kind), item(2, "beta story", std::nullopt, 300, "1", kind),
+                   item(3, "Gamma", 6.0, 200, "2", kind),     item(4, "delta", 8.5, 300, "2", kind),
+                   item(5, "Epsilon", 7.0, 50, "3", kind),    item(6, "Zeta alpha", 0.0, 0, "__x", kind),
+                   item(7, "Eta", 9.96, 400, "5", kind),      item(8, "Theta", 5.9, 150, std::nullopt, kind)};
+    state.categories = {category("1", "Action"), category("2", "Drama"),      category("3", ""),
+                        category("__x", "Odd"),  category("5", "Late night"), category("9", "Nothing yet")};
+    return state;
+}
+
+QList<qint64> ids(const QList<VodItem>& items)
+{
+    QList<qint64> result;
+    for (const VodItem& listed : items)
+        result.append(listed.id);
+    return result;
+}
+
+QList<std::pair<QString, qint64>> rowsOf(const VodBrowseController& controller)
+{
+    QList<std::pair<QString, qint64>> result;
+    for (const VodCategoryRow& row : controller.categories())
+        result.append({row.category.id, row.category.count});
+    return result;
+}
+
+VodCategoryRow providerRow(const char* id)
+{
+    return VodCategoryRow{category(id, "x"), true};
+}
+
+VodCategoryRow pseudo(const QString& id)
+{
+    return VodCategoryRow{VodCategory{id, {}, 0}, false};
+}
+
+FavouriteEntry favourite(MediaKind kind, qint64 id, const char* title, qint64 updatedAt)
+{
+    FavouriteEntry entry;
+    entry.kind = kind;
+    entry.id = id;
+    entry.title = QString::fromUtf8(title);
+    entry.updatedAt = updatedAt;
+    return entry;
+}
+
+WatchProgress progress(MediaKind kind, qint64 id, const char* title, qint64 positionMs, qint64 updatedAt)
+{
+    WatchProgress entry;
+    entry.kind = kind;
+    entry.id = id;
+    entry.title = QString::fromUtf8(title);
+    entry.playableId = id * 100;
+    entry.containerExtension = QStringLiteral("mkv");
+    entry.positionMs = positionMs;
+    entry.durationMs = 100'000;
+    entry.updatedAt = updatedAt;
+    return entry;
+}
+
+// A hub over handmade catalogue states: the real library, preferences, parental service and
+// navigator, no catalogue service.
+template <typename Hub> class HubTest : public ::testing::Test {
+protected:
+    HubTest() { m_hub.start(); }
+
+    void show(const VodCatalogState& state)
+    {
+        m_hub.applyCatalogState(state);
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
+    }
+    void select(VodCategoryRow row) { TestSupport::run(m_hub.selectCategory(std::move(row))); }
+    QList<qint64> visible() { return ids(m_hub.visibleItems()); }
+    void lock(const QString& key)
+    {
+        TestSupport::run(m_world.parental->setPin(QStringLiteral("1234")));
+        TestSupport::run(m_world.parental->setLockedKeys({key}));
+        TestSupport::run(m_hub.refreshLocks());
+    }
+    // The request the player route was opened with.
+    std::optional<PlayRequest> played() const
+    {
+        if (m_world.navigator.currentRoute() != RouteNames::kPlayer)
+            return std::nullopt;
+        return m_world.navigator.arguments().template value<PlayRequest>();
+    }
+
+    VodTestWorld m_world{false};
+    Hub m_hub;
+};
+
+using MovieHubTest = HubTest<MoviesBrowseController>;
+using SeriesHubTest = HubTest<SeriesBrowseController>;
+
+TEST_F(MovieHubTest, RowsCarryTheirCountsAndSkipNamelessAndHiddenCategories)
+{
+    TestSupport::run(m_world.store->setHiddenCategoryKeys({QStringLiteral("movie:2")}));
+    show(catalogue());
+    EXPECT_EQ(rowsOf(m_hub), (QList<std::pair<QString, qint64>>{{kAllId, 8},
+                                                                {kFavouritesId, 0},
+                                                                {kManageFoldersId, 0},
+                                                                {kContinueId, 0},
+                                                                {kRecentId, 0},
+                                                                {kTopId, 0},
+                                                                {"1", 2},
+                                                                {"__x", 1},
+                                                                {"5", 1},
+                                                                {"9", 0}}));
+    // Items of the nameless and the hidden category stay in the shared lists.
+    select(pseudo(kRecentId));
+    EXPECT_TRUE(visible().contains(3));
+    EXPECT_TRUE(visible().contains(5));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kRecentId);
+}
+
+TEST_F(SeriesHubTest, ACatalogueWithoutCategoriesGivesTheHubRowsOnly)
+{
+    VodCatalogState state = catalogue(VodKind::series);
+    state.categories.clear();
+    TestSupport::run(m_world.library->createFolder(MediaKind::series, QStringLiteral("Weekend")));
+    show(state);
+    QStringList rows;
+    for (const VodCategoryRow& row : m_hub.categories())
+        rows.append(row.category.id.startsWith(kFolderPrefix) ? QStringLiteral("folder") : row.category.id);
+    EXPECT_EQ(rows, (QStringList{kAllId, kFavouritesId, "folder", kFavouriteEpisodesId, kManageFoldersId,
+                                 kContinueId, kRecentId, kTopId}));
+    EXPECT_EQ(m_hub.categories()[2].category.name, "Weekend");
+    EXPECT_EQ(m_hub.categories()[3].category.name, "Favourite episodes");
+}
+
+struct SortCase {
+    const char* name;
+    SortMode mode;
+    QList<qint64> order;
+};
+
+void PrintTo(const SortCase& sort, std::ostream* os)
+{
+    *os << sort.name;
+}
+
+class MovieSortTest : public MovieHubTest, public ::testing::WithParamInterface<SortCase> {};
+
+// Ties keep provider order: 2 before 4 (added 300), 1 before 5 and 2 before 6 (equal ratings).
+TEST_P(MovieSortTest, AllItemsFollowTheSortModeAndTopRatedIgnoresIt)
+{
+    show(catalogue());
+    m_hub.setSort(GetParam().mode);
+    select(pseudo(kRecentId));
+    EXPECT_EQ(visible(), GetParam().order);
+    select(pseudo(kTopId));
+    EXPECT_EQ(visible(), (QList<qint64>{7, 4, 1, 5, 3, 8, 2, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MovieSortTest,
+    ::testing::Values(SortCase{"defaultOrder", SortMode::defaultOrder, {1, 2, 3, 4, 5, 6, 7, 8}},
+                      SortCase{"latest", SortMode::latest, {7, 2, 4, 3, 8, 1, 5, 6}},
+                      SortCase{"oldest", SortMode::oldest, {6, 5, 1, 8, 3, 2, 4, 7}},
+                      SortCase{"az", SortMode::az, {2, 4, 5, 7, 3, 1, 8, 6}},
+                      SortCase{"za", SortMode::za, {6, 8, 1, 3, 7, 5, 4, 2}},
+                      SortCase{"highestRating", SortMode::highestRating, {7, 4, 1, 5, 3, 8, 2, 6}}));
+
+struct RatingCase {
+    RatingFilter filter;
+    QList<qint64> kept;
+};
+
+class MovieRatingTest : public MovieHubTest, public ::testing::WithParamInterface<RatingCase> {};
+
+// Exactly 6.0 passes r6, 7.0 passes r7; no rating and a rating of 0 count as 0.
+TEST_P(MovieRatingTest, TheFilterKeepsItemsRatedAtLeastItsMinimum)
+{
+    show(catalogue());
+    m_hub.setSort(SortMode::defaultOrder);
+    TestSupport::run(m_hub.setMinRating(GetParam().filter));
+    select(pseudo(kAllId));
+    EXPECT_EQ(visible(), GetParam().kept);
+    // The rails ignore the filter.
+    EXPECT_EQ(m_hub.topRatedRail().size(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, MovieRatingTest,
+                         ::testing::Values(RatingCase{RatingFilter::off, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                           RatingCase{RatingFilter::r6, {1, 3, 4, 5, 7}},
+                                           RatingCase{RatingFilter::r7, {1, 4, 5, 7}},
+                                           RatingCase{RatingFilter::r8, {4, 7}}));
+
+TEST_F(MovieHubTest, SearchCoversEveryCategoryAndAChoiceClearsIt)
+{
+    show(catalogue());
+    select(providerRow("2"));
+    EXPECT_EQ(visible(), (QList<qint64>{4, 3}));
+    m_hub.setSearch(QStringLiteral("  ALPHA "));
+    EXPECT_EQ(visible(), (QList<qint64>{1, 6}));
+    EXPECT_FALSE(m_hub.showsRails());
+    select(providerRow("1"));
+    EXPECT_EQ(m_hub.searchText(), "");
+    EXPECT_EQ(visible(), (QList<qint64>{2, 1}));
+
+    // With "all" selected a search shows the grid; clearing it brings the rails back.
+    select(pseudo(kAllId));
+    EXPECT_TRUE(m_hub.showsRails());
+    m_hub.setSearch(QStringLiteral("eta"));
+    EXPECT_FALSE(m_hub.showsRails());
+    EXPECT_EQ(visible(), (QList<qint64>{7, 2, 8, 6}));
+    m_hub.setSearch(QStringLiteral("   "));
+    EXPECT_TRUE(m_hub.showsRails());
+}
+
+TEST_F(MovieHubTest, ARefreshWithoutTheSelectedCategoryFallsBackToAll)
+{
+    show(catalogue());
+    select(providerRow("2"));
+    VodCatalogState refreshed = catalogue();
+    refreshed.categories.removeAt(1);
+    show(refreshed);
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kAllId);
+
+    // A state without items keeps the lists and shows the error only when there is nothing.
+    VodCatalogState failed;
+    failed.status = CatalogStatus::error;
+    m_hub.applyCatalogState(failed);
+    EXPECT_EQ(m_hub.errorKey(), QStringLiteral("vod.load_error"));
+    EXPECT_EQ(m_hub.items().size(), 8);
+}
+
+TEST_F(MovieHubTest, RailsHoldTwentyItemsWhateverTheSortAndFilter)
+{
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    for (int id = 1; id <= 25; ++id)
+        state.items.append(item(id, "Plain", std::nullopt, 0, std::nullopt));
+    show(state);
+    m_hub.setSort(SortMode::za);
+    TestSupport::run(m_hub.setMinRating(RatingFilter::r8));
+    EXPECT_EQ(m_hub.recentlyAddedRail().size(), 20);
+    EXPECT_EQ(m_hub.topRatedRail().size(), 20);
+    EXPECT_EQ(m_hub.recentlyAddedRail().first().id, 1);
+}
+
+TEST_F(MovieHubTest, ContinueWatchingKeepsItsOrderAndResumesWithoutASearch)
+{
+    show(catalogue());
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::movie, 3, "Gamma", 40'000, 1)));
+    m_world.clock.advance(std::chrono::seconds(1));
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::movie, 99, "Gone", 20'000, 2)));
+    m_world.clock.advance(std::chrono::seconds(1));
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::series, 4, "A series", 20'000, 3)));
+    m_hub.setSort(SortMode::az);
+    TestSupport::run(m_hub.setMinRating(RatingFilter::r8));
+    select(pseudo(kContinueId));
+    const QList<VodItem> shown = m_hub.visibleItems();
+    // The saved time is the library's own stamp: the later save comes first.
+    EXPECT_EQ(ids(shown), (QList<qint64>{99, 3}));
+    EXPECT_EQ(shown[0].title, "Gone");
+    EXPECT_EQ(shown[1].posterUrl, QStringLiteral("http://img.test/3.jpg"));
+    EXPECT_FALSE(shown[1].subtitle);
+    EXPECT_NEAR(*m_hub.progressOf(shown[1]), 0.4, 1e-9);
+
+    m_hub.openItem(shown[1]);
+    ASSERT_TRUE(played());
+    EXPECT_TRUE(played()->url.endsWith(QStringLiteral("/movie/user/pass/300.mkv")));
+    EXPECT_EQ(played()->item->playableId, 300);
+    m_world.navigator.back();
+
+    // A search lists sorted, filtered results, and a tap opens the detail page.
+    m_hub.setSearch(QStringLiteral("delta"));
+    EXPECT_EQ(visible(), (QList<qint64>{4}));
+    EXPECT_FALSE(m_hub.progressOf(m_hub.visibleItems()[0]));
+    m_hub.openItem(m_hub.visibleItems()[0]);
+    EXPECT_EQ(m_world.navigator.currentRoute(), RouteNames::kMovieDetail);
+    EXPECT_EQ(m_world.navigator.arguments().value<VodItem>().id, 4);
+    EXPECT_EQ(m_hub.rememberedItemId(), 4);
+}
+
+TEST_F(SeriesHubTest, ASeriesContinueEntryNamesItsEpisodeAndPlaysIt)
+{
+    show(catalogue(VodKind::series));
+    WatchProgress entry = progress(MediaKind::series, 3, "Gamma", 40'000, 1);
+    entry.season = 2;
+    entry.episodeNum = 5;
+    entry.episodeTitle = QStringLiteral("The Return");
+    TestSupport::run(m_world.library->saveProgress(entry));
+    select(pseudo(kContinueId));
+    const QList<VodItem> shown = m_hub.visibleItems();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].subtitle, QString::fromUtf8("S2 · E5"));
+    m_hub.openItem(shown[0]);
+    ASSERT_TRUE(played());
+    EXPECT_TRUE(played()->url.endsWith(QStringLiteral("/series/user/pass/300.mkv")));
+    EXPECT_EQ(played()->title, QString::fromUtf8("Gamma · The Return"));
+    EXPECT_EQ(played()->item->kind, MediaKind::series);
+}
+
+TEST_F(MovieHubTest, TheHeartAddsAFavouriteWithoutAFolderAndASecondPressRemovesIt)
+{
+    show(catalogue());
+    const VodItem gamma = catalogue().items[2];
+    TestSupport::run(m_hub.toggleFavourite(gamma));
+    EXPECT_TRUE(m_hub.isFavourite(gamma));
+    EXPECT_EQ(m_hub.favouriteCount(), 1);
+    EXPECT_FALSE(m_world.library->favourites().value(QStringLiteral("movie:3")).folderId);
+    select(pseudo(kFavouritesId));
+    EXPECT_EQ(visible(), (QList<qint64>{3}));
+
+    TestSupport::run(m_hub.toggleFavourite(gamma));
+    EXPECT_FALSE(m_hub.isFavourite(gamma));
+    EXPECT_TRUE(m_world.library->favourites().value(QStringLiteral("movie:3")).removed);
+    // The list follows the library at once.
+    EXPECT_TRUE(m_hub.gridModel()->rows().isEmpty());
+    EXPECT_EQ(m_hub.emptyMessageKey(), "vod.no_favorites");
+}
+
+TEST_F(MovieHubTest, FolderRowsFollowTheLibraryAndADeletedFolderSelectsFavourites)
+{
+    show(catalogue());
+    const FavouriteFolder folder =
+        TestSupport::run(m_world.library->createFolder(MediaKind::movie, QStringLiteral("Saturday")));
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, 4, "delta", 0)));
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, 77, "Left the catalogue", 0)));
+    TestSupport::run(m_world.library->moveFavouriteToFolder(favourite(MediaKind::movie, 77, "", 0), folder.id));
+    const QString folderRow = kFolderPrefix + folder.id;
+    ASSERT_EQ(m_hub.categories()[2].category.id, folderRow);
+    EXPECT_EQ(m_hub.categories()[2].category.count, 1);
+
+    select(pseudo(folderRow));
+    EXPECT_EQ(m_hub.selectedFolderId(), folder.id);
+    const QList<VodItem> inFolder = m_hub.visibleItems();
+    ASSERT_EQ(ids(inFolder), (QList<qint64>{77}));
+    EXPECT_EQ(inFolder[0].title, "Left the catalogue");
+
+    TestSupport::run(m_world.library->deleteFolder(folder.id));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kFavouritesId);
+    EXPECT_EQ(m_hub.categories()[2].category.id, kManageFoldersId);
+    EXPECT_EQ(visible().size(), 2);
+}
+
+TEST_F(MovieHubTest, ManageFoldersOpensTheFolderPageAndKeepsTheSelection)
+{
+    show(catalogue());
+    select(providerRow("1"));
+    auto choosing = m_hub.selectCategory(pseudo(kManageFoldersId));
+    ASSERT_EQ(m_world.navigator.currentRoute(), RouteNames::kFavouriteFolders);
+    EXPECT_EQ(FolderScreenArgs::shownKind(m_world.navigator.arguments()), MediaKind::movie);
+    TestSupport::run(m_world.library->createFolder(MediaKind::movie, QStringLiteral("New one")));
+    m_world.navigator.back();
+    TestSupport::run(std::move(choosing));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, "1");
+    EXPECT_EQ(m_hub.categories()[2].category.name, "New one");
+    EXPECT_EQ(m_hub.focusGridSerial(), 1);
+}
+
+// Items of a locked category stay out of every other list until the PIN opens it.
+TEST_F(MovieHubTest, ALockedCategoryCannotBeReachedThroughAnotherRow)
+{
+    show(catalogue());
+    lock(QStringLiteral("movie:5"));
+    for (const QString& row : {kAllId, kRecentId, kTopId}) {
+        select(pseudo(row));
+        EXPECT_FALSE(visible().contains(7)) << row.toStdString();
+    }
+    m_hub.setSearch(QStringLiteral("eta"));
+    EXPECT_FALSE(visible().contains(7));
+    EXPECT_FALSE(ids(m_hub.topRatedRail()).contains(7));
+    EXPECT_FALSE(ids(m_hub.recentlyAddedRail()).contains(7));
+
+    m_world.pin.typed = QStringLiteral("0000");
+    select(providerRow("5"));
+    EXPECT_EQ(m_world.pin.shown, 1);
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kTopId);
+    EXPECT_EQ(m_hub.searchText(), "eta");
+    EXPECT_EQ(m_hub.focusGridSerial(), 3);
+
+    m_world.pin.typed = QStringLiteral("1234");
+    select(providerRow("5"));
+    EXPECT_EQ(visible(), (QList<qint64>{7}));
+    select(pseudo(kAllId));
+    EXPECT_TRUE(visible().contains(7));
+    EXPECT_EQ(m_hub.topRatedRail().first().id, 7);
+    // Hub rows never pass through the gate, and a provider id starting with "__" does.
+    EXPECT_EQ(m_world.pin.shown, 2);
+    lock(QStringLiteral("movie:__x"));
+    m_world.pin.typed.reset();
+    select(providerRow("__x"));
+    EXPECT_EQ(m_world.pin.shown, 3);
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kAllId);
+}
+
+TEST_F(MovieHubTest, OfTwoQuickChoicesTheLastWins)
+{
+    show(catalogue());
+    auto first = m_hub.selectCategory(providerRow("1"));
+    auto second = m_hub.selectCategory(providerRow("2"));
+    TestSupport::run(std::move(first));
+    TestSupport::run(std::move(second));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, "2");
+    EXPECT_EQ(m_hub.focusGridSerial(), 2);
+    EXPECT_TRUE(m_hub.focusGridPending());
+}
+
+TEST_F(SeriesHubTest, AFavouriteEpisodePlaysOnlyFromItsOwnRow)
+{
+    show(catalogue(VodKind::series));
+    FavouriteEntry episode = favourite(MediaKind::episode, 3, "Pilot", 0);
+    episode.subtitle = QStringLiteral("Another show");
+    episode.parentId = 40;
+    episode.season = 1;
+    episode.episodeNum = 1;
+    TestSupport::run(m_world.library->toggleFavourite(episode));
+    EXPECT_FALSE(m_hub.gridFavouriteToggle());
+    select(pseudo(kFavouriteEpisodesId));
+    EXPECT_TRUE(m_hub.gridFavouriteToggle());
+    ASSERT_EQ(visible(), (QList<qint64>{3}));
+    EXPECT_TRUE(m_hub.isFavourite(m_hub.visibleItems()[0]));
+
+    // A search lists the series 3, which shares the episode's id: it opens its detail page.
+    m_hub.setSearch(QStringLiteral("gamma"));
+    const VodItem series = m_hub.visibleItems().value(0);
+    ASSERT_EQ(series.id, 3);
+    EXPECT_FALSE(m_hub.isFavourite(series));
+    m_hub.openItem(series);
+    EXPECT_EQ(m_world.navigator.currentRoute(), RouteNames::kSeriesDetail);
+    m_world.navigator.back();
+
+    m_hub.setSearch({});
+    m_hub.openItem(m_hub.visibleItems()[0]);
+    ASSERT_TRUE(played());
+    EXPECT_TRUE(played()->url.endsWith(QStringLiteral("/series/user/pass/3.mp4")));
+    EXPECT_EQ(played()->title, QString::fromUtf8("Another show · Pilot"));
+    EXPECT_EQ(played()->item->id, 40);
+    EXPECT_EQ(played()->item->title, "Another show");
+    m_world.navigator.back();
+
+    // Its heart removes the episode favourite and the tile goes.
+    TestSupport::run(m_hub.toggleFavourite(m_hub.visibleItems()[0]));
+    EXPECT_TRUE(m_hub.gridModel()->rows().isEmpty());
+    EXPECT_EQ(m_hub.emptyMessageKey(), "vod.no_favorite_episodes");
+}
+
+TEST_F(MovieHubTest, TileMarks)
+{
+    const auto added = [](qint64 daysAgo) {
+        VodItem result;
+        result.added = kNowSeconds - daysAgo * kDaySeconds;
+        return result;
+    };
+    EXPECT_TRUE(m_hub.isNew(added(13)));
+    EXPECT_FALSE(m_hub.isNew(added(14)));
+    EXPECT_FALSE(m_hub.isNew(VodItem{}));
+    const struct {
+        std::optional<double> rating;
+        std::optional<QString> text;
+    } ratings[] = {
+        {std::nullopt, std::nullopt}, {0.0, std::nullopt}, {9.96, "10.0"}, {6.04, "6.0"}, {12.0, "10.0"}};
+    for (const auto& rating : ratings) {
+        VodItem rated;
+        rated.rating10 = rating.rating;
+        EXPECT_EQ(VodBrowseController::formatRating(rated), rating.text) << rating.rating.value_or(-1);
+    }
+}
+
+TEST(VodGridRulesTest, TilesShareTheWidthAndNeverVanish)
+{
+    EXPECT_NEAR(VodGridRules::tileWidth(1000, false), 140.6667, 1e-3);
+    EXPECT_NEAR(VodGridRules::tileWidth(1000, false) /
+                    VodGridRules::tileHeight(VodGridRules::tileWidth(1000, false)),
+                0.5789, 1e-4);
+    EXPECT_NEAR(VodGridRules::tileWidth(1000, true), (1000 - 56 - 60) / 6.0, 1e-9);
+    EXPECT_EQ(VodGridRules::tileWidth(100, false), 1.0);
+}
+
+// The hub over the real catalogue service and the fake provider on loopback.
+class LoadedHubTest : public ::testing::Test {
+protected:
+    VodTestWorld m_world;
+    MoviesBrowseController m_hub;
+};
+
+TEST_F(LoadedHubTest, TheFirstVisitLoadsTheCatalogueAndAFailureShowsTheError)
+{
+    m_hub.start();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
+    EXPECT_EQ(m_hub.items().size(), m_world.provider.catalogue().options().movieCount);
+    EXPECT_FALSE(m_hub.errorKey());
+    qint64 listed = 0;
+    for (const VodCategoryRow& row : m_hub.categories())
+        listed += row.provider ? row.category.count : 0;
+    EXPECT_GT(listed, 0);
+    EXPECT_TRUE(m_hub.showsRails());
+    EXPECT_EQ(m_hub.recentlyAddedRail().size(), 20);
+}
+
+TEST_F(LoadedHubTest, AFailedFirstLoadShowsTheError)
+{
+    m_world.provider.script("get_vod_streams", FakeRule{500});
+    m_hub.start();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
+    EXPECT_EQ(m_hub.errorKey(), QStringLiteral("vod.load_error"));
+    EXPECT_TRUE(m_hub.categories().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "../QmlScene.h"
+
+#include "VodTestWorld.h"
+#include "ui/vod/MoviesBrowseController.h"
+#include "ui/vod/VodPseudoCategories.h"
+
+#include <gtest/gtest.h>
+
+using namespace VodPseudoCategories;
+
+namespace {
+
+VodItem movie(qint64 id, qint64 added, const char* category)
+{
+    VodItem result;
+    result.id = id;
+    result.title = QStringLiteral("Movie %1").arg(id);
+    result.added = added;
+    result.rating10 = 5.0 + double(id % 5);
+    result.categoryId = QString::fromLatin1(category);
+    return result;
+}
+
+// Thirty movies: "1" Drama holds the even ids, "2" Comedy the odd ones; newer ids were added later.
+VodCatalogState catalogue()
+{
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    for (qint64 id = 1; id <= 30; ++id)
+        state.items.append(movie(id, 1000 + id, id % 2 == 0 ? "1" : "2"));
+    state.categories = {VodCategory{"1", "Drama", 0}, VodCategory{"2", "Comedy", 0}};
+    return state;
+}
+
+// The movie hub offscreen over a real controller and the real services of the test world.
+class VodHubScreenTest : public ::testing::Test {
+protected:
+    VodHubScreenTest() { m_hub.start(); }
+    ~VodHubScreenTest() override { m_scene.reset(); }
+
+    QmlScene& show(const QString& language, QSize size = {1280, 720})
+    {
+        m_hub.applyCatalogState(catalogue());
+        EXPECT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
+        m_scene = std::make_unique<QmlScene>("", size, language);
+        QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/vod/MoviesScreen.qml")));
+        auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
+            {{QStringLiteral("objectName"), QStringLiteral("screen")},
+             {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&m_hub))}}));
+        if (!screen)
+            throw std::runtime_error(page.errorString().toStdString());
+        screen->setParent(m_scene->root.get());
+        screen->setParentItem(m_scene->root.get());
+        screen->setSize(m_scene->root->size());
+        m_scene->window.grabWindow();
+        EXPECT_TRUE(focusBecomes("categoryRow0"));
+        return *m_scene;
+    }
+    QString focused() const { return m_scene->focusedName(); }
+    bool focusBecomes(const char* name) const
+    {
+        return QmlScene::until([this, name] { return focused() == QLatin1String(name); });
+    }
+    // The id of the item on the focused grid tile; -1 when no tile has focus.
+    qint64 focusedItemId() const
+    {
+        QQuickItem* item = m_scene->focused();
+        return item && item->objectName().startsWith("vodTile") ? item->property("itemId").toLongLong() : -1;
+    }
+    // Rows: all, favourites, manage folders, continue, recent, top, Drama, Comedy.
+    void chooseRow(int row)
+    {
+        m_scene->find(QStringLiteral("categoryRow%1").arg(row).toLatin1())->forceActiveFocus();
+        m_scene->press(Qt::Key_Return);
+    }
+
+    VodTestWorld m_world{false};
+    MoviesBrowseController m_hub;
+    std::unique_ptr<QmlScene> m_scene;
+};
+
+class VodHubLanguageTest : public VodHubScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VodHubLanguageTest, AChosenCategoryFocusesItsFirstTileAndArrowsWalkTheGrid)
+{
+    QmlScene& scene = show(QString::fromLatin1(GetParam()));
+    EXPECT_TRUE(scene.find("recentRail")->isVisible());
+    // Down to Drama by keyboard, then select.
+    for (int i = 0; i < 6; ++i)
+        scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusBecomes("categoryRow6"));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    EXPECT_EQ(m_hub.selectedCategoryId(), "1");
+
+    // Forward along the row is Right in English and Left in Arabic; Down goes a row of six down.
+    const bool rtl = Translator::instance().isRightToLeft();
+    scene.press(rtl ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 28; })) << focused().toStdString();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 16; })) << focused().toStdString();
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 28; })) << focused().toStdString();
+    // Backwards from the first column leaves the grid for the category panel.
+    scene.press(rtl ? Qt::Key_Right : Qt::Key_Left);
+    scene.press(rtl ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_TRUE(QmlScene::until([this] { return focused().startsWith("categoryRow"); }))
+        << focused().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VodHubLanguageTest, ::testing::Values("en", "ar"));
+
+// A rail card opens the detail page; a grid that lists the item later focuses its tile, once.
+TEST_F(VodHubScreenTest, TheTileWhoseDetailWasOpenedTakesTheFocusBack)
+{
+    QmlScene& scene = show(QStringLiteral("en"));
+    QQuickItem* card = scene.find("topRailCard2");
+    const qint64 opened = m_hub.topRatedRail()[2].id;
+    card->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    EXPECT_EQ(m_world.navigator.currentRoute(), RouteNames::kMovieDetail);
+    EXPECT_EQ(m_hub.rememberedItemId(), opened);
+    m_world.navigator.back();
+
+    chooseRow(opened % 2 == 0 ? 6 : 7);
+    ASSERT_TRUE(QmlScene::until([&] { return focusedItemId() == opened; })) << focused().toStdString();
+    EXPECT_FALSE(m_hub.rememberedItemId());
+
+    // Without a remembered item the next choice focuses the first tile.
+    chooseRow(4);
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+}
+
+TEST_F(VodHubScreenTest, EmptyListsSayWhyAndContinueWatchingHasNoHeader)
+{
+    QmlScene& scene = show(QStringLiteral("en"));
+    chooseRow(1);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.find("gridEmpty")->isVisible(); }));
+    EXPECT_EQ(scene.find("gridEmpty")->property("text").toString(), QStringLiteral("No favourites yet"));
+    EXPECT_TRUE(scene.find("gridHeader")->isVisible());
+    chooseRow(3);
+    ASSERT_TRUE(QmlScene::until([&] {
+        return scene.find("gridEmpty")->property("text").toString() ==
+               QStringLiteral("Nothing to continue watching");
+    }));
+    EXPECT_FALSE(scene.find("gridHeader")->isVisible());
+}
+
+// A search on the "all" page shows the grid without moving the focus; the grid made for the next
+// search opens where the last one was left.
+TEST_F(VodHubScreenTest, TheGridReopensAtItsLastOffset)
+{
+    QmlScene& scene = show(QStringLiteral("en"), {1280, 520});
+    m_hub.setSearch(QStringLiteral("movie"));
+    ASSERT_TRUE(QmlScene::until([&] { return QmlScene::findInTree(scene.root.get(), "vodGrid") != nullptr; }));
+    QQuickItem* grid = scene.find("vodGrid");
+    ASSERT_TRUE(QmlScene::until([grid] { return grid->property("count").toInt() == 30; }));
+    scene.window.grabWindow();
+    grid->setProperty("contentY", grid->property("originY").toReal() + 300);
+    scene.window.grabWindow();
+    const double offset = m_hub.gridScrollOffset();
+    EXPECT_GT(offset, 200);
+
+    m_hub.setSearch({});
+    ASSERT_TRUE(QmlScene::until([&] { return scene.find("recentRail")->isVisible(); }));
+    m_hub.setSearch(QStringLiteral("movie"));
+    QQuickItem* again = nullptr;
+    EXPECT_TRUE(QmlScene::until([&] {
+        again = QmlScene::findInTree(scene.root.get(), "vodGrid");
+        return again && std::abs(m_hub.gridScrollOffset() - offset) < 1 &&
+               again->property("contentY").toReal() - again->property("originY").toReal() > 200;
+    })) << "offset "
+        << m_hub.gridScrollOffset() << " of " << offset << ", grid at "
+        << (again ? again->property("contentY").toReal() : -1);
+}
+
+} // namespace

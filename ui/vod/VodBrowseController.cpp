@@ -1,0 +1,896 @@
+#include "ui/vod/VodBrowseController.h"
+
+#include "ui/vod/FolderScreenArgs.h"
+#include "ui/vod/VodGridRules.h"
+#include "ui/vod/VodPseudoCategories.h"
+
+#include "data/catalog/VodCatalogService.h"
+#include "data/library/LibraryService.h"
+#include "data/models/CategoryKey.h"
+#include "data/parental/ParentalService.h"
+#include "data/play/PlayRequest.h"
+#include "data/preferences/PreferencesService.h"
+#include "data/provider/ProviderService.h"
+#include "data/storage/LocalStore.h"
+#include "platform/async/Clock.h"
+#include "platform/async/SignalWait.h"
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/registry/ServiceRegistry.h"
+#include "player/OpenPlayer.h"
+#include "ui/kit/FocusTraversal.h"
+#include "ui/shell/ClockStatusService.h"
+#include "ui/shell/RouteNames.h"
+
+#include <algorithm>
+
+using namespace VodPseudoCategories;
+
+namespace {
+constexpr qint64 kNewForSeconds = 1'209'600;
+constexpr int kRailLength = 20;
+constexpr std::chrono::milliseconds kRouteCheckEvery{60000};
+
+template <typename T> T* findService()
+{
+    return ServiceRegistry::instance().find<T>();
+}
+
+VodCategoryRow pseudoRow(const QString& id, const QString& name = {}, qint64 count = 0)
+{
+    return VodCategoryRow{VodCategory{id, name, count}, false};
+}
+
+double ratingOf(const VodItem& item)
+{
+    return item.rating10.value_or(0.0);
+}
+
+double minimumOf(RatingFilter filter)
+{
+    return VodGridRules::ratingFilterMinimum(int(filter));
+}
+
+QString orMp4(const std::optional<QString>& extension)
+{
+    return extension && !extension->isEmpty() ? *extension : QStringLiteral("mp4");
+}
+
+// The route pushed at this depth has gone once the stack is shallower or holds another route there.
+bool routeClosed(const Navigator& navigator, int depth, const QString& route)
+{
+    const QStringList names = navigator.routeNames();
+    return names.size() < depth || names.at(depth - 1) != route;
+}
+} // namespace
+
+VodBrowseController::VodBrowseController(Variant variant, QObject* parent)
+    : Controller(parent), m_variant(std::move(variant)), m_index(std::make_shared<VodCatalogIndex>()),
+      m_categoryModel(m_variant.allLabelKey), m_gridModel(*this), m_recentRail(*this), m_topRail(*this),
+      m_selected(pseudoRow(kAllId))
+{
+    m_categoryModel.setSelected(m_selected);
+}
+
+ClockStatusService* VodBrowseController::clock() const
+{
+    return findService<ClockStatusService>();
+}
+
+RatingFilter VodBrowseController::minRating() const
+{
+    const PreferencesService* preferences = findService<PreferencesService>();
+    return preferences ? preferences->vodMinRating() : RatingFilter::off;
+}
+
+bool VodBrowseController::mobileDevice() const
+{
+    const PreferencesService* preferences = findService<PreferencesService>();
+    return preferences && preferences->deviceType() == DeviceTypePref::mobile;
+}
+
+void VodBrowseController::onInit()
+{
+    start();
+}
+
+void VodBrowseController::showLoadError()
+{
+    setErrorKey(QString::fromLatin1(VodCatalogService::kLoadError));
+    setLoading(false);
+}
+
+void VodBrowseController::onClose()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
+        disconnect(connection);
+    m_subscriptions.clear();
+}
+
+void VodBrowseController::start()
+{
+    if (ClockStatusService* status = clock())
+        status->refreshAccount();
+    VodCatalogService* catalogue = findService<VodCatalogService>();
+    if (catalogue)
+        applyCatalogState(catalogue->state(m_variant.catalogKind));
+    subscribe();
+    spawn(refreshLocks(), QStringLiteral("vod locks"));
+    if (catalogue)
+        spawn(catalogue->load(m_variant.catalogKind), QStringLiteral("vod catalogue"));
+    else
+        showLoadError();
+}
+
+void VodBrowseController::subscribe()
+{
+    if (!m_subscriptions.isEmpty())
+        return;
+    if (VodCatalogService* catalogue = findService<VodCatalogService>()) {
+        const auto signal = m_variant.catalogKind == CatalogKind::movies ? &VodCatalogService::moviesStateChanged
+                                                                         : &VodCatalogService::seriesStateChanged;
+        m_subscriptions.append(connect(catalogue, signal, this, [this, catalogue] {
+            applyCatalogState(catalogue->state(m_variant.catalogKind));
+        }));
+    }
+    if (LibraryService* library = findService<LibraryService>()) {
+        m_subscriptions.append(connect(library, &LibraryService::foldersChanged, this,
+                                       &VodBrowseController::refreshFolderCategories));
+        m_subscriptions.append(
+            connect(library, &LibraryService::favouritesChanged, this, &VodBrowseController::onFavouritesChanged));
+        m_subscriptions.append(
+            connect(library, &LibraryService::progressChanged, this, &VodBrowseController::onProgressChanged));
+    }
+    if (PreferencesService* preferences = findService<PreferencesService>()) {
+        m_subscriptions.append(connect(preferences, &PreferencesService::vodMinRatingChanged, this, [this] {
+            Q_EMIT minRatingChanged();
+            rebuildGrid();
+        }));
+        m_subscriptions.append(connect(preferences, &PreferencesService::deviceTypeChanged, this,
+                                       &VodBrowseController::mobileDeviceChanged));
+    }
+    updateLiveCounts();
+}
+
+QCoro::Task<> VodBrowseController::refreshLocks()
+{
+    ParentalService* parental = findService<ParentalService>();
+    QSet<QString> locked;
+    const LifeGuard alive = lifeGuard();
+    if (parental) {
+        const bool hasPin = co_await parental->hasPin();
+        if (!alive)
+            co_return;
+        if (hasPin) {
+            const QString profile = co_await parental->profileKey();
+            if (!alive)
+                co_return;
+            const QSet<QString> keys = co_await parental->lockedKeys();
+            if (!alive)
+                co_return;
+            for (const QString& key : keys) {
+                if (!parental->isUnlockedForSession(profile, key))
+                    locked.insert(key);
+            }
+        }
+    }
+    const bool changed = !m_locksKnown || locked != m_lockedKeys;
+    const bool wasLoading = loading();
+    m_lockedKeys = std::move(locked);
+    m_locksKnown = true;
+    if (wasLoading != loading())
+        Q_EMIT loadingChanged();
+    if (changed) {
+        rebuildRails();
+        rebuildGrid();
+    }
+}
+
+void VodBrowseController::setLoading(bool value)
+{
+    const bool before = loading();
+    m_loading = value;
+    if (before != loading())
+        Q_EMIT loadingChanged();
+}
+
+void VodBrowseController::setRefreshing(bool value)
+{
+    if (value == m_refreshing)
+        return;
+    m_refreshing = value;
+    Q_EMIT refreshingChanged();
+}
+
+void VodBrowseController::setErrorKey(std::optional<QString> key)
+{
+    if (key == m_errorKey)
+        return;
+    m_errorKey = std::move(key);
+    Q_EMIT errorKeyChanged();
+}
+
+void VodBrowseController::applyCatalogState(const VodCatalogState& state)
+{
+    setRefreshing(state.status == CatalogStatus::refreshing);
+    if (state.items.isEmpty()) {
+        setLoading(state.status == CatalogStatus::loading || state.status == CatalogStatus::empty);
+        setErrorKey(state.status == CatalogStatus::error
+                        ? std::optional(QString::fromLatin1(VodCatalogService::kLoadError))
+                        : std::nullopt);
+        return;
+    }
+    // A refresh publishes the same lists with another status: the index stays.
+    if (!m_index->items().isSharedWith(state.items)) {
+        m_index = std::make_shared<const VodCatalogIndex>(state.items);
+        Q_EMIT itemsChanged();
+    }
+    const QHash<QString, int>& counts = m_index->categoryCounts();
+    const LocalStore* store = findService<LocalStore>();
+    const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
+    QList<VodCategoryRow> rows{pseudoRow(kAllId, {}, m_index->size()), pseudoRow(kFavouritesId)};
+    rows.append(folderCategories());
+    rows.append({pseudoRow(kContinueId), pseudoRow(kRecentId), pseudoRow(kTopId)});
+    for (const VodCategory& category : state.categories) {
+        if (category.name.isEmpty() || hidden.contains(categoryKey(m_variant.mediaKind, category.id)))
+            continue;
+        VodCategory counted = category;
+        counted.count = counts.value(category.id);
+        rows.append(VodCategoryRow{counted, true});
+    }
+    const auto kept = std::find_if(rows.cbegin(), rows.cend(), [this](const VodCategoryRow& row) {
+        return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
+    });
+    const VodCategoryRow selected = kept != rows.cend() ? *kept : rows.first();
+    m_categoryModel.setRows(std::move(rows));
+    setSelected(selected);
+    setLoading(false);
+    setErrorKey(std::nullopt);
+    rebuildRails();
+    rebuildGrid();
+}
+
+QList<VodCategoryRow> VodBrowseController::folderCategories() const
+{
+    QList<VodCategoryRow> rows;
+    const LibraryService* library = findService<LibraryService>();
+    if (library) {
+        for (const FavouriteFolder& folder : library->foldersOfKind(m_variant.mediaKind)) {
+            qint64 count = 0;
+            for (const FavouriteEntry& entry : library->favourites())
+                count += !entry.removed && entry.folderId == folder.id ? 1 : 0;
+            rows.append(pseudoRow(kFolderPrefix + folder.id, folder.name, count));
+        }
+    }
+    Translator& translator = Translator::instance();
+    if (isSeriesHub())
+        rows.append(pseudoRow(kFavouriteEpisodesId, translator.tr(QStringLiteral("vod.favorite_episodes")),
+                              favouriteEpisodeEntries().size()));
+    rows.append(pseudoRow(kManageFoldersId, translator.tr(QStringLiteral("vod.manage_folders"))));
+    return rows;
+}
+
+void VodBrowseController::refreshFolderCategories()
+{
+    QList<VodCategoryRow> rows;
+    for (const VodCategoryRow& row : m_categoryModel.rows()) {
+        const QString& id = row.category.id;
+        if (row.provider || (id != kManageFoldersId && id != kFavouriteEpisodesId && !isFolderId(id)))
+            rows.append(row);
+    }
+    const auto favourites = std::find_if(rows.begin(), rows.end(), [](const VodCategoryRow& row) {
+        return !row.provider && row.category.id == kFavouritesId;
+    });
+    if (favourites == rows.end())
+        return;
+    const qsizetype at = std::distance(rows.begin(), favourites) + 1;
+    const QList<VodCategoryRow> folders = folderCategories();
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        rows.insert(at + i, folders[i]);
+    const bool selectionListed = std::any_of(rows.cbegin(), rows.cend(), [this](const VodCategoryRow& row) {
+        return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
+    });
+    const bool rowsChanged = rows != m_categoryModel.rows();
+    if (rowsChanged)
+        m_categoryModel.setRows(std::move(rows));
+    if (!selectionListed) {
+        setSelected(pseudoRow(kFavouritesId));
+        rebuildGrid();
+    }
+}
+
+void VodBrowseController::setSelected(VodCategoryRow row)
+{
+    // The row as listed, with its current count.
+    for (const VodCategoryRow& listed : m_categoryModel.rows()) {
+        if (listed.provider == row.provider && listed.category.id == row.category.id) {
+            row = listed;
+            break;
+        }
+    }
+    const bool changed = !(row.provider == m_selected.provider && row.category.id == m_selected.category.id);
+    m_selected = row;
+    m_categoryModel.setSelected(row);
+    if (changed)
+        Q_EMIT selectedCategoryChanged();
+    const bool rails = showsRails();
+    if (rails != m_showsRails) {
+        m_showsRails = rails;
+        Q_EMIT showsRailsChanged();
+    }
+}
+
+QCoro::Task<> VodBrowseController::selectCategory(VodCategoryRow row)
+{
+    const LifeGuard alive = lifeGuard();
+    if (!row.provider && row.category.id == kManageFoldersId) {
+        Navigator* navigator = Navigator::instance();
+        const QString route = RouteNames::kFavouriteFolders;
+        if (!navigator || !navigator->push(route, QVariant::fromValue(FolderScreenArgs{m_variant.mediaKind})))
+            co_return;
+        const int depth = navigator->depth();
+        QPointer<Navigator> watched = navigator;
+        while (watched && !routeClosed(*watched, depth, route))
+            co_await waitForSignal(watched.data(), &Navigator::stackChanged, kRouteCheckEvery);
+        if (alive)
+            refreshFolderCategories();
+        co_return;
+    }
+    if (row.provider) {
+        const QString key = categoryKey(m_variant.mediaKind, row.category.id);
+        const bool allowed = co_await requestCategoryAccess(key);
+        if (!alive || !allowed)
+            co_return;
+        if (m_lockedKeys.remove(key)) {
+            rebuildRails();
+        }
+    }
+    showCategory(std::move(row));
+}
+
+void VodBrowseController::showCategory(VodCategoryRow row)
+{
+    const bool searchCleared = !m_searchText.isEmpty();
+    m_searchText.clear();
+    if (searchCleared)
+        Q_EMIT searchTextChanged();
+    m_focusGridPending = true;
+    ++m_focusGridSerial;
+    setSelected(std::move(row));
+    rebuildGrid();
+}
+
+void VodBrowseController::setSearch(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    setSelected(m_selected);
+    rebuildGrid();
+}
+
+void VodBrowseController::setSort(SortMode mode)
+{
+    if (mode == m_sortMode)
+        return;
+    m_sortMode = mode;
+    Q_EMIT sortModeChanged();
+    rebuildGrid();
+}
+
+QCoro::Task<> VodBrowseController::setMinRating(RatingFilter filter)
+{
+    if (PreferencesService* preferences = findService<PreferencesService>())
+        co_await preferences->setVodMinRating(filter);
+}
+
+QCoro::Task<> VodBrowseController::refresh()
+{
+    if (VodCatalogService* catalogue = findService<VodCatalogService>())
+        co_await catalogue->forceRefresh(m_variant.catalogKind);
+}
+
+bool VodBrowseController::showsRails() const
+{
+    return !m_selected.provider && m_selected.category.id == kAllId && !searching();
+}
+
+bool VodBrowseController::inContinueWatching() const
+{
+    return !m_selected.provider && m_selected.category.id == kContinueId;
+}
+
+bool VodBrowseController::inFavouriteEpisodes() const
+{
+    return !m_selected.provider && m_selected.category.id == kFavouriteEpisodesId;
+}
+
+// The favourite-episode records count only while their own row is listed: a search or another row
+// lists series, and a series sharing an episode's id must not play that episode.
+bool VodBrowseController::showsFavouriteEpisodes() const
+{
+    return inFavouriteEpisodes() && !searching();
+}
+
+std::optional<QString> VodBrowseController::selectedFolderId() const
+{
+    if (m_selected.provider || !isFolderId(m_selected.category.id))
+        return std::nullopt;
+    return m_selected.category.id.mid(kFolderPrefix.size());
+}
+
+QString VodBrowseController::emptyMessageKey() const
+{
+    const QString& id = m_selected.category.id;
+    if (!m_selected.provider) {
+        if (isFavouritesId(id))
+            return QStringLiteral("vod.no_favorites");
+        if (id == kFavouriteEpisodesId)
+            return QStringLiteral("vod.no_favorite_episodes");
+        if (id == kContinueId)
+            return QStringLiteral("vod.no_continue_watching");
+    }
+    return QStringLiteral("vod.empty");
+}
+
+std::vector<char> VodBrowseController::blockedCategoryNumbers() const
+{
+    std::vector<char> blocked(size_t(m_index->categoryNumberCount()), 0);
+    if (m_lockedKeys.isEmpty())
+        return blocked;
+    const QHash<QString, qint32>& numbers = m_index->categoryNumbers();
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        if (m_lockedKeys.contains(categoryKey(m_variant.mediaKind, it.key())))
+            blocked[size_t(it.value())] = 1;
+    }
+    return blocked;
+}
+
+bool VodBrowseController::isBlocked(qint32 position, const std::vector<char>& blocked) const
+{
+    const qint32 number = m_index->categoryNumberAt(position);
+    return number >= 0 && blocked[size_t(number)];
+}
+
+VodItemRows VodBrowseController::catalogueRows(SortMode order, const std::function<bool(qint32)>& keep) const
+{
+    const std::vector<qint32>& ordered = m_index->order(order);
+    std::vector<qint32> positions;
+    positions.reserve(ordered.size());
+    for (const qint32 position : ordered) {
+        if (keep(position))
+            positions.push_back(position);
+    }
+    return VodItemRows(m_index, std::move(positions));
+}
+
+VodItemRows VodBrowseController::visibleRows()
+{
+    const QString query = m_searchText.trimmed().toLower();
+    if (query.isEmpty())
+        return itemsOfSelectedCategory();
+    // A search covers every item of the kind, whatever row is selected.
+    const double minimum = minimumOf(minRating());
+    const bool top = !m_selected.provider && m_selected.category.id == kTopId;
+    const std::vector<char> blocked = blockedCategoryNumbers();
+    return catalogueRows(top ? SortMode::highestRating : m_sortMode, [&](qint32 position) {
+        return !isBlocked(position, blocked) && m_index->ratingAt(position) >= minimum &&
+               m_index->titleContains(position, query);
+    });
+}
+
+VodItemRows VodBrowseController::itemsOfSelectedCategory()
+{
+    const QString& id = m_selected.category.id;
+    const bool pseudo = !m_selected.provider;
+    if (!(pseudo && id == kFavouriteEpisodesId))
+        m_favouriteEpisodeById.clear();
+    if (!(pseudo && id == kContinueId))
+        m_progressById.clear();
+    if (pseudo && id == kFavouriteEpisodesId)
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteEpisodeItems())));
+    if (pseudo && id == kContinueId)
+        return VodItemRows(continueWatchingItems());
+    if (pseudo && id == kFavouritesId)
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(std::nullopt))));
+    if (pseudo && isFolderId(id))
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(selectedFolderId()))));
+    const double minimum = minimumOf(minRating());
+    if (pseudo && (id == kAllId || id == kRecentId || id == kTopId)) {
+        const std::vector<char> blocked = blockedCategoryNumbers();
+        return catalogueRows(id == kTopId ? SortMode::highestRating : m_sortMode, [&](qint32 position) {
+            return !isBlocked(position, blocked) && m_index->ratingAt(position) >= minimum;
+        });
+    }
+    const qint32 number = m_index->categoryNumber(id);
+    if (number < 0)
+        return VodItemRows(m_index, {});
+    return catalogueRows(m_sortMode, [&](qint32 position) {
+        return m_index->categoryNumberAt(position) == number && m_index->ratingAt(position) >= minimum;
+    });
+}
+
+QList<VodItem> VodBrowseController::ownItemsPassingFilter(QList<VodItem> items) const
+{
+    const double minimum = minimumOf(minRating());
+    if (minimum <= 0)
+        return items;
+    items.removeIf([minimum](const VodItem& item) { return ratingOf(item) < minimum; });
+    return items;
+}
+
+QList<VodItem> VodBrowseController::sortItems(QList<VodItem> items) const
+{
+    const auto sortBy = [&items](auto before) { std::stable_sort(items.begin(), items.end(), before); };
+    switch (m_sortMode) {
+    case SortMode::defaultOrder:
+        break;
+    case SortMode::latest:
+        sortBy([](const VodItem& a, const VodItem& b) { return a.added > b.added; });
+        break;
+    case SortMode::oldest:
+        sortBy([](const VodItem& a, const VodItem& b) { return a.added < b.added; });
+        break;
+    case SortMode::az:
+        sortBy([](const VodItem& a, const VodItem& b) { return a.title.toLower() < b.title.toLower(); });
+        break;
+    case SortMode::za:
+        sortBy([](const VodItem& a, const VodItem& b) { return b.title.toLower() < a.title.toLower(); });
+        break;
+    case SortMode::highestRating:
+        sortBy([](const VodItem& a, const VodItem& b) { return ratingOf(a) > ratingOf(b); });
+        break;
+    }
+    return items;
+}
+
+QList<VodItem> VodBrowseController::favouriteItems(const std::optional<QString>& folderId) const
+{
+    QList<VodItem> result;
+    const LibraryService* library = findService<LibraryService>();
+    if (!library)
+        return result;
+    for (const FavouriteEntry& entry : library->favouritesOfKind(m_variant.mediaKind, folderId)) {
+        if (const VodItem* known = m_index->find(entry.id)) {
+            result.append(*known);
+            continue;
+        }
+        VodItem built;
+        built.kind = m_variant.vodKind;
+        built.id = entry.id;
+        built.title = entry.title;
+        built.posterUrl = entry.posterUrl;
+        built.subtitle = entry.subtitle;
+        result.append(built);
+    }
+    return result;
+}
+
+QList<WatchProgress> VodBrowseController::continueEntries() const
+{
+    QList<WatchProgress> result;
+    if (const LibraryService* library = findService<LibraryService>()) {
+        for (const WatchProgress& entry : library->continueWatching()) {
+            if (entry.kind == m_variant.mediaKind)
+                result.append(entry);
+        }
+    }
+    return result;
+}
+
+QList<VodItem> VodBrowseController::continueWatchingItems()
+{
+    QList<VodItem> result;
+    m_progressById.clear();
+    for (const WatchProgress& entry : continueEntries()) {
+        m_progressById.insert(entry.id, entry);
+        VodItem item;
+        item.kind = m_variant.vodKind;
+        item.id = entry.id;
+        item.title = entry.title;
+        item.posterUrl = entry.posterUrl;
+        if (!item.posterUrl) {
+            if (const VodItem* known = m_index->find(entry.id))
+                item.posterUrl = known->posterUrl;
+        }
+        if (entry.kind == MediaKind::series && entry.season && entry.episodeNum)
+            item.subtitle = QStringLiteral("S%1 · E%2").arg(*entry.season).arg(*entry.episodeNum);
+        result.append(item);
+    }
+    return result;
+}
+
+QList<FavouriteEntry> VodBrowseController::favouriteEpisodeEntries() const
+{
+    const LibraryService* library = findService<LibraryService>();
+    return library ? library->favouriteEpisodes() : QList<FavouriteEntry>();
+}
+
+QList<VodItem> VodBrowseController::favouriteEpisodeItems()
+{
+    QList<VodItem> result;
+    m_favouriteEpisodeById.clear();
+    for (const FavouriteEntry& entry : favouriteEpisodeEntries()) {
+        m_favouriteEpisodeById.insert(entry.id, entry);
+        VodItem item;
+        item.kind = VodKind::series;
+        item.id = entry.id;
+        item.title = entry.title;
+        item.posterUrl = entry.posterUrl;
+        item.subtitle = entry.subtitle;
+        result.append(item);
+    }
+    return result;
+}
+
+int VodBrowseController::favouriteCount() const
+{
+    const LibraryService* library = findService<LibraryService>();
+    return library ? int(library->favouritesOfKind(m_variant.mediaKind).size()) : 0;
+}
+
+bool VodBrowseController::isNew(const VodItem& item) const
+{
+    return item.added != 0 && Clock::current().nowMs() / 1000 - item.added < kNewForSeconds;
+}
+
+bool VodBrowseController::isFavourite(const VodItem& item) const
+{
+    const LibraryService* library = findService<LibraryService>();
+    if (!library)
+        return false;
+    if (showsFavouriteEpisodes() && m_favouriteEpisodeById.contains(item.id))
+        return library->isFavourite(MediaKind::episode, item.id);
+    return library->isFavourite(m_variant.mediaKind, item.id);
+}
+
+std::optional<double> VodBrowseController::progressOf(const VodItem& item) const
+{
+    if (!inContinueWatching())
+        return std::nullopt;
+    const auto found = m_progressById.constFind(item.id);
+    if (found == m_progressById.cend())
+        return std::nullopt;
+    if (found->durationMs <= 0)
+        return 0.0;
+    return std::clamp(double(found->positionMs) / double(found->durationMs), 0.0, 1.0);
+}
+
+std::optional<QString> VodBrowseController::formatRating(const VodItem& item)
+{
+    if (!item.rating10 || *item.rating10 == 0.0)
+        return std::nullopt;
+    return QString::number(std::clamp(*item.rating10, 0.0, 10.0), 'f', 1);
+}
+
+void VodBrowseController::openItem(const VodItem& item)
+{
+    if (inContinueWatching() && !searching()) {
+        const auto progress = m_progressById.constFind(item.id);
+        if (progress != m_progressById.cend()) {
+            resumeProgress(*progress);
+            return;
+        }
+    }
+    if (showsFavouriteEpisodes()) {
+        const auto episode = m_favouriteEpisodeById.constFind(item.id);
+        if (episode != m_favouriteEpisodeById.cend()) {
+            playFavouriteEpisode(*episode);
+            return;
+        }
+    }
+    m_rememberedItemId = item.id;
+    if (Navigator* navigator = Navigator::instance())
+        navigator->push(m_variant.detailRoute, QVariant::fromValue(item));
+}
+
+QCoro::Task<> VodBrowseController::toggleFavourite(VodItem item)
+{
+    LibraryService* library = findService<LibraryService>();
+    if (!library)
+        co_return;
+    if (showsFavouriteEpisodes()) {
+        const auto episode = m_favouriteEpisodeById.constFind(item.id);
+        if (episode != m_favouriteEpisodeById.cend()) {
+            co_await library->toggleFavourite(*episode);
+            co_return;
+        }
+    }
+    FavouriteEntry entry;
+    entry.kind = m_variant.mediaKind;
+    entry.id = item.id;
+    entry.title = item.title;
+    entry.posterUrl = item.posterUrl;
+    entry.subtitle = item.subtitle;
+    co_await library->toggleFavourite(entry);
+}
+
+void VodBrowseController::playFavouriteEpisode(const FavouriteEntry& entry)
+{
+    const std::shared_ptr<const ProviderClient> client =
+        ServiceRegistry::instance().get<ProviderService>().client();
+    const QString extension = orMp4(entry.containerExtension);
+    PlayRequest request;
+    request.url = client->seriesEpisodeUrl(entry.id, extension);
+    request.title = entry.subtitle ? *entry.subtitle + QStringLiteral(" · ") + entry.title : entry.title;
+    PlayItem item;
+    item.kind = MediaKind::series;
+    item.id = entry.parentId.value_or(entry.id);
+    item.title = entry.subtitle.value_or(entry.title);
+    item.posterUrl = entry.posterUrl;
+    item.playableId = entry.id;
+    item.containerExtension = extension;
+    item.season = entry.season;
+    item.episodeNum = entry.episodeNum;
+    item.episodeTitle = entry.title;
+    request.item = item;
+    spawn(openPlayer(std::move(request)), QStringLiteral("vod favourite episode"));
+}
+
+void VodBrowseController::resumeProgress(const WatchProgress& progress)
+{
+    const std::shared_ptr<const ProviderClient> client =
+        ServiceRegistry::instance().get<ProviderService>().client();
+    const QString extension = progress.containerExtension.value_or(QString());
+    PlayRequest request;
+    request.url = progress.kind == MediaKind::series ? client->seriesEpisodeUrl(progress.playableId, extension)
+                                                     : client->movieUrl(progress.playableId, extension);
+    request.title =
+        progress.episodeTitle ? progress.title + QStringLiteral(" · ") + *progress.episodeTitle : progress.title;
+    PlayItem item;
+    item.kind = progress.kind;
+    item.id = progress.id;
+    item.title = progress.title;
+    item.posterUrl = progress.posterUrl;
+    item.playableId = progress.playableId;
+    item.containerExtension = extension;
+    item.season = progress.season;
+    item.episodeNum = progress.episodeNum;
+    item.episodeTitle = progress.episodeTitle;
+    request.item = item;
+    spawn(openPlayer(std::move(request)), QStringLiteral("vod resume"));
+}
+
+void VodBrowseController::rebuildGrid()
+{
+    m_gridModel.setRows(visibleRows());
+    updateLiveCounts();
+    Q_EMIT gridRebuilt();
+}
+
+void VodBrowseController::rebuildRails()
+{
+    const std::vector<char> blocked = blockedCategoryNumbers();
+    const auto firstOf = [&](SortMode order) {
+        std::vector<qint32> positions;
+        for (const qint32 position : m_index->order(order)) {
+            if (positions.size() == size_t(kRailLength))
+                break;
+            if (!isBlocked(position, blocked))
+                positions.push_back(position);
+        }
+        return VodItemRows(m_index, std::move(positions));
+    };
+    m_recentRail.setRows(firstOf(SortMode::latest));
+    m_topRail.setRows(firstOf(SortMode::highestRating));
+}
+
+void VodBrowseController::updateLiveCounts()
+{
+    m_categoryModel.setLiveCounts(favouriteCount(), int(continueEntries().size()));
+}
+
+bool VodBrowseController::selectionFollowsLibrary() const
+{
+    const QString& id = m_selected.category.id;
+    return !m_selected.provider && (isFavouritesId(id) || id == kFavouriteEpisodesId || id == kContinueId);
+}
+
+void VodBrowseController::onFavouritesChanged()
+{
+    refreshFolderCategories();
+    if (selectionFollowsLibrary() && !searching()) {
+        rebuildGrid();
+    } else {
+        updateLiveCounts();
+        m_gridModel.refreshFavourites();
+    }
+    m_recentRail.refreshFavourites();
+    m_topRail.refreshFavourites();
+}
+
+void VodBrowseController::onProgressChanged()
+{
+    if (inContinueWatching() && !searching())
+        rebuildGrid();
+    else
+        updateLiveCounts();
+}
+
+void VodBrowseController::registerItemFocusNode(qint64 id, QQuickItem* node)
+{
+    if (node)
+        m_itemFocusNodes.insert(id, node);
+}
+
+void VodBrowseController::unregisterItemFocusNode(qint64 id, QQuickItem* node)
+{
+    const auto found = m_itemFocusNodes.find(id);
+    if (found != m_itemFocusNodes.end() && found->data() == node)
+        m_itemFocusNodes.erase(found);
+}
+
+void VodBrowseController::focusItem(qint64 id)
+{
+    const QPointer<QQuickItem> node = m_itemFocusNodes.value(id);
+    if (node && node->window() && node->isVisible())
+        FocusTraversal::instance().moveFocusTo(node);
+}
+
+void VodBrowseController::focusRememberedItem()
+{
+    if (!m_rememberedItemId)
+        return;
+    const QPointer<QQuickItem> node = m_itemFocusNodes.value(*m_rememberedItemId);
+    if (!node || !node->window() || !node->isVisible())
+        return;
+    FocusTraversal::instance().moveFocusTo(node);
+    m_rememberedItemId.reset();
+}
+
+void VodBrowseController::runGuarded(const char* what, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        DiagnosticsLog::log(QString::fromLatin1(what) + QStringLiteral(" failed: ") +
+                                AsyncErrors::describe(std::current_exception()),
+                            QStringLiteral("vod"), DiagLevel::warn);
+    }
+}
+
+void VodBrowseController::selectCategoryAt(int row)
+{
+    if (row >= 0 && row < m_categoryModel.count())
+        spawn(selectCategory(m_categoryModel.rows()[row]), QStringLiteral("vod category"));
+}
+
+void VodBrowseController::selectPseudoCategory(const QString& id)
+{
+    spawn(selectCategory(pseudoRow(id)), QStringLiteral("vod category"));
+}
+
+void VodBrowseController::setMinRatingValue(int filter)
+{
+    if (RatingFilter(filter) != minRating())
+        spawn(setMinRating(RatingFilter(filter)), QStringLiteral("vod rating filter"));
+}
+
+void VodBrowseController::refreshCatalogue()
+{
+    spawn(refresh(), QStringLiteral("vod refresh"));
+}
+
+const VodItem* VodBrowseController::rowItem(VodGridModel* list, int row) const
+{
+    if (!list || row < 0 || row >= list->count())
+        return nullptr;
+    return &list->rows().at(row);
+}
+
+void VodBrowseController::openItemAt(VodGridModel* list, int row)
+{
+    if (const VodItem* item = rowItem(list, row)) {
+        const VodItem copy = *item;
+        runGuarded("vod open", [&] { openItem(copy); });
+    }
+}
+
+void VodBrowseController::toggleFavouriteAt(VodGridModel* list, int row)
+{
+    if (const VodItem* item = rowItem(list, row))
+        spawn(toggleFavourite(*item), QStringLiteral("vod favourite"));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "data/models/VodCategory.h"
+
+// One row of a hub's category list: the category and whether the provider sent it (a provider id
+// may look like one of the hub's own).
+struct VodCategoryRow {
+    VodCategory category;
+    bool provider = false;
+
+    bool operator==(const VodCategoryRow&) const = default;
+};

@@ -1,0 +1,97 @@
+import QtQuick
+import Brelt
+
+// The grid of the selected category: the rating filter and sort buttons (not in continue
+// watching), then six columns of poster tiles, or the message for an empty list. Its scroll offset
+// and its focus memory live in the controller, so a grid made anew opens where the last one was.
+Item {
+    id: panel
+    required property VodBrowseController controller
+    readonly property bool compact: Theme.compactLayout
+    readonly property real tileWidth: VodGridRules.tileWidth(width, compact)
+    readonly property real columnGap: VodGridRules.columnSpacing(compact)
+
+    VodGridPanelState {
+        id: panelState
+        controller: panel.controller
+        view: grid
+    }
+    Connections {
+        target: panel.controller
+        function onGridRebuilt() { panelState.rebuilt() }
+    }
+    Component.onCompleted: {
+        panelState.rebuilt()
+        Qt.callLater(grid.restoreOffset) // qmllint disable type
+    }
+
+    Row {
+        id: header
+        objectName: "gridHeader"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 12
+        anchors.rightMargin: 28
+        spacing: 10
+        visible: panel.controller !== null && !panel.controller.inContinueWatching
+        height: visible ? implicitHeight : 0
+        RatingFilterButton {
+            objectName: "ratingFilterButton"
+            current: panel.controller ? panel.controller.minRating : 0
+            onSelected: filter => panel.controller.setMinRatingValue(filter)
+        }
+        SortButton {
+            objectName: "sortButton"
+            current: panel.controller ? panel.controller.sortMode : 0
+            options: SortModes.all
+            onSelected: mode => panel.controller.setSortModeValue(mode)
+        }
+    }
+
+    AppText {
+        objectName: "gridEmpty"
+        anchors.centerIn: parent
+        visible: grid.count === 0
+        text: panel.controller ? I18n.tr(panel.controller.emptyMessageKey) : ""
+        color: Theme.mutedText
+    }
+
+    GridView {
+        id: grid
+        objectName: "vodGrid"
+        anchors.top: header.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.leftMargin: 28
+        width: VodGridRules.columns() * cellWidth
+        visible: count > 0
+        clip: true
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: panel.tileWidth + panel.columnGap
+        cellHeight: VodGridRules.tileHeight(panel.tileWidth) + VodGridRules.rowSpacing(panel.compact)
+        cacheBuffer: cellHeight * 2
+        topMargin: 8
+        bottomMargin: 8
+        model: panel.controller ? panel.controller.gridItems : null
+        // A grid laying itself out before its first frame is not a move of the user's.
+        onContentYChanged: if (panel.controller && count > 0 && contentHeight > 0 && grid.visible) panel.controller.gridScrollOffset = contentY - originY + topMargin
+
+        function restoreOffset() {
+            if (!panel.controller || panel.controller.gridScrollOffset <= 0)
+                return
+            grid.forceLayout()
+            const most = Math.max(0, grid.contentHeight + grid.topMargin + grid.bottomMargin - grid.height)
+            grid.contentY = grid.originY - grid.topMargin + Math.min(panel.controller.gridScrollOffset, most)
+        }
+
+        delegate: VodGridTile {
+            controller: panel.controller
+            list: panel.controller ? panel.controller.gridItems : null
+            width: panel.tileWidth
+            autofocusItemId: panelState.autofocusItemId
+            allowFavouriteToggle: panel.controller !== null && panel.controller.gridFavouriteToggle
+        }
+    }
+}
