@@ -5,6 +5,8 @@
 #include "ui/live/LiveTvController.h"
 #include "ui/login/LoginController.h"
 #include "ui/shell/SplashController.h"
+#include "ui/vod/MovieDetailController.h"
+#include "ui/vod/SeriesDetailController.h"
 
 namespace AppRoutes {
 namespace {
@@ -51,13 +53,13 @@ QList<RouteEntry> buildPages()
         unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
         guarded(kMovies, kPlaceholder),
-        guarded(kMovieDetail, kPlaceholder),
+        withLazyController<MovieDetailController>(guarded(kMovieDetail, "ui/vod/MovieDetailScreen.qml")),
         guarded(kSeries, kPlaceholder),
-        guarded(kSeriesDetail, kPlaceholder),
+        withLazyController<SeriesDetailController>(guarded(kSeriesDetail, "ui/vod/SeriesDetailScreen.qml")),
         guarded(kFavouriteFolders, kPlaceholder),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
-        guarded(kTrailer, kPlaceholder),
+        guarded(kTrailer, "ui/vod/TrailerScreen.qml"),
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         guarded(kSettings, kPlaceholder),
         guarded(kFeedback, kPlaceholder),
