@@ -10,6 +10,8 @@
 #include "ui/shell/SplashController.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/SeriesBrowseController.h"
+#include "ui/vod/MovieDetailController.h"
+#include "ui/vod/SeriesDetailController.h"
 
 namespace AppRoutes {
 namespace {
@@ -55,14 +57,10 @@ QList<RouteEntry> buildPages()
         withLazyController<LoginController>(unguarded(kLogin, "ui/login/LoginScreen.qml")),
         unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
-        withLazyController<MoviesBrowseController>(guarded(kMovies, "ui/vod/MoviesScreen.qml")),
-        guarded(kMovieDetail, kPlaceholder),
-        withLazyController<SeriesBrowseController>(guarded(kSeries, "ui/vod/SeriesScreen.qml")),
-        guarded(kSeriesDetail, kPlaceholder),
         guarded(kFavouriteFolders, kPlaceholder),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
-        guarded(kTrailer, kPlaceholder),
+        guarded(kTrailer, "ui/vod/TrailerScreen.qml"),
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         guarded(kSettings, kPlaceholder),
         guarded(kFeedback, kPlaceholder),

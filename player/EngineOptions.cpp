@@ -30,6 +30,20 @@ MediaPlayerSettings previewPlayerSettings()
     return settings;
 }
 
+QStringList trailerProtocolWhitelist()
+{
+    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tls"), QStringLiteral("tcp")};
+}
+
+MediaPlayerSettings trailerPlayerSettings()
+{
+    MediaPlayerSettings settings;
+    settings.protocolWhitelist = trailerProtocolWhitelist();
+    // The stream address is resolved before the open; the engine never runs an extractor itself.
+    settings.ytdl = false;
+    return settings;
+}
+
 QMap<QString, QString> mediaHeaders()
 {
     return {{QStringLiteral("User-Agent"), kBrowserIdentity}};

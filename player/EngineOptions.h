@@ -23,6 +23,9 @@ QStringList protocolWhitelist();
 MediaPlayerSettings fullPlayerSettings(bool diagnosticsEnabled);
 // The live preview always logs at "error".
 MediaPlayerSettings previewPlayerSettings();
+// The trailer's player: the engine's defaults, its addresses limited to http, https, tls and tcp.
+MediaPlayerSettings trailerPlayerSettings();
+QStringList trailerProtocolWhitelist();
 QMap<QString, QString> mediaHeaders();
 
 // The decoding policy: live streams decode in software when pref_live_needs_software is set,

@@ -4,6 +4,7 @@
 
 #include "platform/json/JsonValue.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <array>
@@ -48,6 +49,7 @@ struct VodItem {
 
     bool operator==(const VodItem&) const = default;
 };
+Q_DECLARE_METATYPE(VodItem)
 
 // The rating on a 0 to 10 scale from "rating", else from twice "rating_5based"; none when neither is
 // above 0.

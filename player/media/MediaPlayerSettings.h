@@ -14,6 +14,7 @@ struct MediaPlayerSettings {
     QStringList protocolWhitelist;
     Video video = Video::render;
     bool audio = true;
-    // Stream extraction by yt-dlp; only the trailer player turns it on.
+    // The engine's own stream extraction by yt-dlp; off everywhere (the trailer resolves its stream
+    // before the open).
     bool ytdl = false;
 };

@@ -16,3 +16,6 @@ struct Trailer {
 
     bool operator==(const Trailer&) const = default;
 };
+
+// The translation key of the trailer button's label, by the trailer's kind.
+QString trailerLabelKey(const Trailer& trailer);

@@ -32,7 +32,12 @@ QFuture<TrailerLookupService::Result> TrailerLookupService::trailerFor(qint64 tm
 
 QCoro::Task<> TrailerLookupService::runLookup(qint64 tmdbId, std::shared_ptr<QPromise<Result>> promise)
 {
-    const Result result = co_await fetchTrailer(tmdbId);
+    Result result;
+    try {
+        result = co_await fetchTrailer(tmdbId);
+    } catch (...) {
+        // Never fails: whoever waits on the shared lookup gets none, and the next visit asks again.
+    }
     m_inFlight.remove(tmdbId);
     promise->addResult(result);
     promise->finish();

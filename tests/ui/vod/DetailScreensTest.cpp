@@ -1,0 +1,103 @@
+#include "../QmlScene.h"
+#include "../home/InstalledTranslations.h"
+#include "DetailTestWorld.h"
+
+#include "ui/vod/TrailerArgs.h"
+
+namespace {
+// The detail pages offscreen over their controllers, the fake provider and backend, in both
+// languages.
+class DetailScreensTest : public DetailTestWorld, public ::testing::WithParamInterface<const char*> {
+protected:
+    template <typename Controller> void show(const char* page, Controller* controller)
+    {
+        m_scene = std::make_unique<QmlScene>(QByteArray("required property var pageController\n") + page +
+                                                 " { objectName: \"page\"; anchors.fill: parent; "
+                                                 "controller: pageController }",
+                                             QSize{1280, 720}, GetParam(),
+                                             QVariantMap{{"pageController", QVariant::fromValue(controller)}});
+    }
+    QQuickItem* node(const char* name) const { return m_scene->find(name); }
+    bool shown(const char* name) const { return node(name)->isVisible(); }
+    QString text(const char* name) const { return node(name)->property("text").toString(); }
+
+    InstalledTranslations m_translations;
+    std::unique_ptr<QmlScene> m_scene;
+};
+} // namespace
+
+TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButton)
+{
+    m_provider.script("get_vod_info", {200, std::nullopt, {}, {}, 300});
+    VodItem movie = item(VodKind::movie, 5, "Tile title");
+    MovieDetailController* controller =
+        open<MovieDetailController>(RouteNames::kMovieDetail, QVariant::fromValue(movie));
+    show("MovieDetailScreen", controller);
+    EXPECT_TRUE(shown("movieSkeleton"));
+    EXPECT_TRUE(shown("moviePlay"));
+    EXPECT_FALSE(shown("movieTrailer"));
+    ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == "moviePlay"; }));
+    ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
+    EXPECT_FALSE(shown("movieSkeleton"));
+    EXPECT_TRUE(shown("castSection"));
+    EXPECT_FALSE(shown("overviewSection")) << "the fake's plot is empty";
+    EXPECT_EQ(node("movieTrailer")->property("label").toString(), translate("vod.watch_trailer"));
+    EXPECT_EQ(node("detailFavourite")->property("favourite").toBool(), false);
+
+    m_scene->press(Qt::Key_Return);
+    ASSERT_TRUE(playedRequest());
+    EXPECT_EQ(playedRequest()->item->id, 5);
+}
+
+TEST_P(DetailScreensTest, TheMoviePageSaysWhenTheDetailsFail)
+{
+    m_provider.script("get_vod_info", {500, std::string("no")});
+    MovieDetailController* controller =
+        open<MovieDetailController>(RouteNames::kMovieDetail, QVariant::fromValue(item(VodKind::movie, 5, "X")));
+    show("MovieDetailScreen", controller);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("movieError"); }));
+    EXPECT_EQ(text("movieError"), translate("vod.detail_error"));
+    EXPECT_FALSE(shown("movieSections"));
+}
+
+TEST_P(DetailScreensTest, TheSeriesPageWalksSeasonsAndPlaysAnEpisode)
+{
+    SeriesDetailController* controller = open<SeriesDetailController>(
+        RouteNames::kSeriesDetail, QVariant::fromValue(item(VodKind::series, 3, "Show")));
+    show("SeriesDetailScreen", controller);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("episodeList") && shown("seriesActions"); }));
+    EXPECT_TRUE(shown("seasonTabs"));
+    ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == "seriesPlay"; }))
+        << m_scene->focusedName().toStdString();
+
+    QQuickItem* second = node("seasonChip_2");
+    second->forceActiveFocus();
+    m_scene->press(Qt::Key_Return);
+    EXPECT_EQ(controller->selectedSeason(), 2);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("episodeCard_1"); }));
+    node("episodeCard_1")->forceActiveFocus();
+    m_scene->press(Qt::Key_Return);
+    ASSERT_TRUE(playedRequest());
+    EXPECT_EQ(playedRequest()->startIndex, 1);
+    EXPECT_EQ(playedRequest()->item->season, 2);
+}
+
+TEST_P(DetailScreensTest, TheTrailerPageShowsTheErrorForAnEmptyKeyAndClosesOnce)
+{
+    m_navigator.push(RouteNames::kTrailer, QVariant::fromValue(TrailerArgs{{}, QStringLiteral("A movie")}));
+    m_scene = std::make_unique<QmlScene>(
+        "required property var arg\nTrailerScreen { objectName: \"page\"; anchors.fill: parent; routeArgument: "
+        "arg }",
+        QSize{1280, 720}, GetParam(),
+        QVariantMap{{"arg", QVariant::fromValue(TrailerArgs{{}, QStringLiteral("A movie")})}});
+    ASSERT_TRUE(QmlScene::until([this] { return shown("trailerError"); }));
+    EXPECT_EQ(text("trailerError"), translate("player.error"));
+    EXPECT_EQ(text("trailerTitle"), "A movie");
+    EXPECT_FALSE(shown("trailerLoading"));
+    node("trailerClose")->forceActiveFocus();
+    m_scene->press(Qt::Key_Return);
+    m_scene->press(Qt::Key_Return);
+    EXPECT_EQ(m_navigator.currentRoute(), RouteNames::kHome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DetailScreensTest, ::testing::Values("en", "ar"));

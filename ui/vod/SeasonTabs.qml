@@ -1,0 +1,48 @@
+import QtQuick
+import Brelt
+
+// One chip per season; shown from two seasons on. The chosen season's chip is outlined in the
+// primary colour.
+ListView {
+    id: tabs
+    required property SeriesDetailController controller
+
+    visible: controller.showSeasonTabs
+    height: visible ? 44 : 0
+    orientation: ListView.Horizontal
+    spacing: 10
+    clip: true
+    keyNavigationEnabled: false
+    model: controller.seasons
+
+    delegate: FocusTile {
+        id: chip
+        required property int modelData
+        required property int index
+        readonly property bool selected: modelData === tabs.controller.selectedSeason
+        objectName: "seasonChip_" + modelData
+        width: label.implicitWidth + 32
+        height: 40
+        y: 2
+        radius: 10
+        focusScale: 1.04
+        onTap: tabs.controller.selectSeasonFromView(modelData)
+        onFocusChange: focused => { if (focused) tabs.positionViewAtIndex(chip.index, ListView.Contain) }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: chip.selected ? Theme.selectedSurface : Theme.cardSurface
+            border.width: 1
+            border.color: chip.selected ? Theme.primary : Theme.hairline
+            AppText {
+                id: label
+                anchors.centerIn: parent
+                text: I18n.tr("vod.season", {"n": chip.modelData})
+                size: 14
+                font.weight: Font.DemiBold
+                color: chip.selected ? "white" : Theme.mutedText
+            }
+        }
+    }
+}

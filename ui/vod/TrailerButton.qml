@@ -1,0 +1,10 @@
+import QtQuick
+import Brelt
+
+// Opens the trailer; its label names the trailer's kind ("Watch teaser").
+DetailActionButton {
+    property string labelKey
+
+    icon: "movies"
+    label: I18n.tr(labelKey)
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import Brelt
+
+// A trailer from the public video site, played here in a player of its own. A tap on the backdrop,
+// the close button or Back closes it.
+AppPage {
+    id: page
+    objectName: "trailerScreen"
+
+    TrailerScreenState {
+        id: trailer
+        objectName: "trailerState"
+        Component.onCompleted: initState(page.routeArgument)
+    }
+    Component.onDestruction: trailer.dispose()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+    MouseArea {
+        objectName: "trailerBackdrop"
+        anchors.fill: parent
+        onClicked: trailer.close()
+    }
+
+    Item {
+        id: stage
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16
+        anchors.topMargin: 52
+
+        // The picture is laid out as soon as the player exists (its drawing makes the render
+        // context the open waits for) and shows once the stream has opened.
+        Rectangle {
+            objectName: "trailerVideo"
+            anchors.centerIn: parent
+            width: Math.min(stage.width, stage.height * 16 / 9)
+            height: width * 9 / 16
+            color: "black"
+            visible: trailer.video !== null && !trailer.failed
+            // A tap on the picture is not one on the backdrop.
+            MouseArea {
+                anchors.fill: parent
+            }
+            Loader {
+                anchors.fill: parent
+                active: trailer.video !== null
+                sourceComponent: VideoItem { output: trailer.video }
+            }
+        }
+        Spinner {
+            objectName: "trailerLoading"
+            anchors.centerIn: parent
+            visible: trailer.loading
+            size: 40
+            stroke: 3
+        }
+        AppText {
+            objectName: "trailerError"
+            anchors.centerIn: parent
+            visible: trailer.failed
+            text: I18n.tr("player.error")
+            size: 13
+            color: Theme.mutedText
+        }
+    }
+
+    Row {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+        spacing: 12
+        AppText {
+            objectName: "trailerTitle"
+            width: parent.width - close.width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: trailer.title
+            size: 16
+            font.weight: Font.DemiBold
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        TrailerCloseButton {
+            id: close
+            objectName: "trailerClose"
+            onTap: trailer.close()
+        }
+    }
+}

@@ -1,0 +1,127 @@
+#include "ui/vod/TrailerScreenState.h"
+
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/navigation/Navigator.h"
+#include "platform/video/VideoExtractorClient.h"
+#include "player/EngineOptions.h"
+#include "player/KeepAwakeHolder.h"
+#include "player/PlayerDisposalTracker.h"
+#include "player/media/MediaPlayer.h"
+#include "player/media/MediaPlayerFactory.h"
+#include "player/media/VideoOutput.h"
+#include "ui/shell/RouteNames.h"
+
+namespace {
+const QString kTag = QStringLiteral("trailer");
+} // namespace
+
+TrailerScreenState::TrailerScreenState(QObject* parent) : QObject(parent) {}
+
+TrailerScreenState::~TrailerScreenState()
+{
+    dispose();
+}
+
+VideoOutput* TrailerScreenState::video() const
+{
+    return m_player ? m_player->videoOutput() : nullptr;
+}
+
+void TrailerScreenState::initState(const QVariant& routeArgument)
+{
+    if (m_started || m_disposed)
+        return;
+    m_started = true;
+    m_args = TrailerArgs::fromArgument(routeArgument);
+    Q_EMIT argsChanged();
+    spawn(resolveAndPlay(QPointer<TrailerScreenState>(this), m_args), kTag);
+}
+
+QCoro::Task<> TrailerScreenState::resolveAndPlay(QPointer<TrailerScreenState> state, TrailerArgs args)
+{
+    if (args.videoKey.isEmpty()) {
+        state->showFailure();
+        co_return;
+    }
+    // Held here so the client outlives its run even when the page goes first.
+    auto extractor = std::make_shared<VideoExtractorClient>();
+    state->m_extractor = extractor;
+    try {
+        const QList<MuxedStream> streams = co_await extractor->muxedStreams(args.videoKey);
+        if (!state || state->m_disposed)
+            co_return;
+        const MuxedStream best = VideoExtractorClient::best(streams);
+        co_await openStream(state, best.url);
+    } catch (...) {
+        DiagnosticsLog::log(QStringLiteral("trailer could not be played: ") +
+                                AsyncErrors::describe(std::current_exception()),
+                            kTag, DiagLevel::warn);
+        if (state && !state->m_disposed)
+            state->showFailure();
+    }
+    extractor->close();
+    if (state && state->m_extractor == extractor)
+        state->m_extractor.reset();
+}
+
+QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state, QString url)
+{
+    std::shared_ptr<MediaPlayer> player = MediaPlayerFactory::create(EngineOptions::trailerPlayerSettings());
+    spawn(player->setProperty(QStringLiteral("tls-verify"), QStringLiteral("yes")), kTag);
+    // Shown at once (under the spinner): the picture's first drawing makes the render context the
+    // open waits for.
+    state->m_player = player;
+    Q_EMIT state->stateChanged();
+    try {
+        co_await player->open(url, {});
+    } catch (...) {
+        // A player whose open failed is let go of here; a page already gone has done so itself.
+        if (state && state->m_player == player) {
+            state->m_player.reset();
+            Q_EMIT state->stateChanged();
+            state->releasePlayer(player);
+        }
+        throw;
+    }
+    // The page went while the stream opened: its disposal has let the player go.
+    if (!state || state->m_disposed)
+        co_return;
+    KeepAwakeHolder::instance().setActive(state.data(), true);
+    state->m_loading = false;
+    Q_EMIT state->stateChanged();
+}
+
+void TrailerScreenState::showFailure()
+{
+    m_loading = false;
+    m_failed = true;
+    Q_EMIT stateChanged();
+}
+
+void TrailerScreenState::releasePlayer(std::shared_ptr<MediaPlayer> player)
+{
+    releasePlayerObject(player, [] {});
+}
+
+void TrailerScreenState::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    Navigator* navigator = Navigator::instance();
+    if (navigator && navigator->currentRoute() == RouteNames::kTrailer)
+        navigator->back();
+}
+
+void TrailerScreenState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    KeepAwakeHolder::instance().deactivate(this);
+    if (m_extractor)
+        m_extractor->close();
+    if (std::shared_ptr<MediaPlayer> player = std::exchange(m_player, nullptr))
+        releasePlayer(std::move(player));
+}

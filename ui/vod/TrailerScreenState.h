@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/vod/TrailerArgs.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class MediaPlayer;
+class VideoExtractorClient;
+class VideoOutput;
+
+// The trailer page's state: resolves the video key to its combined picture-and-sound streams with
+// the extractor, plays the one with the highest bitrate in a player of its own and keeps the display
+// awake while it is shown. Disposing it (the page going) stops the extractor, lets the player go
+// and gives up its keep-awake; a resolution that ends after that changes nothing.
+class TrailerScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title READ title NOTIFY argsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    // The picture as soon as the player exists: drawing it gives the player its render context.
+    Q_PROPERTY(VideoOutput* video READ video NOTIFY stateChanged)
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY stateChanged)
+    Q_MOC_INCLUDE("player/media/VideoOutput.h")
+public:
+    explicit TrailerScreenState(QObject* parent = nullptr);
+    ~TrailerScreenState() override;
+
+    const TrailerArgs& args() const { return m_args; }
+    QString title() const { return m_args.title; }
+    bool loading() const { return m_loading; }
+    bool failed() const { return m_failed; }
+    VideoOutput* video() const;
+    bool showsVideo() const { return !m_loading && !m_failed && video(); }
+    MediaPlayer* player() const { return m_player.get(); }
+    bool isDisposed() const { return m_disposed; }
+
+    // The page has started with its route argument.
+    Q_INVOKABLE void initState(const QVariant& routeArgument);
+    // The backdrop, the close button and Back: the trailer route goes once, however often asked.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void dispose();
+
+Q_SIGNALS:
+    void argsChanged();
+    void stateChanged();
+
+private:
+    static QCoro::Task<> resolveAndPlay(QPointer<TrailerScreenState> state, TrailerArgs args);
+    static QCoro::Task<> openStream(QPointer<TrailerScreenState> state, QString url);
+    void showFailure();
+    void releasePlayer(std::shared_ptr<MediaPlayer> player);
+
+    TrailerArgs m_args;
+    bool m_started = false;
+    bool m_loading = true;
+    bool m_failed = false;
+    bool m_closing = false;
+    bool m_disposed = false;
+    // The player being opened (shown, not yet playing) and, once open, the one that plays.
+    std::shared_ptr<MediaPlayer> m_player;
+    std::shared_ptr<VideoExtractorClient> m_extractor;
+};
