@@ -54,7 +54,7 @@ QList<RouteEntry> buildPages()
         guarded(kMovieDetail, kPlaceholder),
         guarded(kSeries, kPlaceholder),
         guarded(kSeriesDetail, kPlaceholder),
-        guarded(kFavouriteFolders, kPlaceholder),
+        guarded(kFavouriteFolders, "ui/vod/FavouriteFoldersScreen.qml"),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
         guarded(kTrailer, kPlaceholder),

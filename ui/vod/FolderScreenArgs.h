@@ -10,12 +10,15 @@
 struct FolderScreenArgs {
     MediaKind kind = MediaKind::movie;
 
-    static MediaKind shownKind(const QVariant& routeArgument)
-    {
-        if (routeArgument.metaType() != QMetaType::fromType<FolderScreenArgs>())
-            return MediaKind::movie;
-        const MediaKind kind = routeArgument.value<FolderScreenArgs>().kind;
-        return kind == MediaKind::episode ? MediaKind::series : kind;
-    }
+    static MediaKind shownKind(const QVariant& routeArgument);
 };
 Q_DECLARE_METATYPE(FolderScreenArgs)
+
+// After the declaration above: the meta type may be asked for only once it is declared.
+inline MediaKind FolderScreenArgs::shownKind(const QVariant& routeArgument)
+{
+    if (routeArgument.metaType() != QMetaType::fromType<FolderScreenArgs>())
+        return MediaKind::movie;
+    const MediaKind kind = routeArgument.value<FolderScreenArgs>().kind;
+    return kind == MediaKind::episode ? MediaKind::series : kind;
+}
