@@ -4,6 +4,9 @@
 
 #include "ui/live/LiveTvController.h"
 #include "ui/login/LoginController.h"
+#include "ui/settings/CategoryVisibilityController.h"
+#include "ui/settings/ParentalControlsController.h"
+#include "ui/settings/PlaylistsController.h"
 #include "ui/shell/SplashController.h"
 
 namespace AppRoutes {
@@ -61,11 +64,13 @@ QList<RouteEntry> buildPages()
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         guarded(kSettings, kPlaceholder),
         guarded(kFeedback, kPlaceholder),
-        guarded(kPlaylists, kPlaceholder),
-        guarded(kPlaylistEdit, kPlaceholder),
-        guarded(kParental, kPlaceholder),
-        guarded(kParentalCategories, kPlaceholder),
-        guarded(kHideCategories, kPlaceholder),
+        withLazyController<PlaylistsController>(guarded(kPlaylists, "ui/settings/PlaylistsScreen.qml")),
+        withLazyController<PlaylistsController>(guarded(kPlaylistEdit, "ui/settings/PlaylistEditScreen.qml")),
+        withLazyController<ParentalControlsController>(guarded(kParental, "ui/settings/ParentalScreen.qml")),
+        withLazyController<ParentalControlsController>(
+            guarded(kParentalCategories, "ui/settings/ParentalCategoriesScreen.qml")),
+        withLazyController<CategoryVisibilityController>(
+            guarded(kHideCategories, "ui/settings/HideCategoriesScreen.qml")),
         guarded(kSpeedTest, kPlaceholder),
     };
 }
