@@ -57,7 +57,7 @@ QList<RouteEntry> buildPages()
         withLazyController<LoginController>(unguarded(kLogin, "ui/login/LoginScreen.qml")),
         unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
-        guarded(kFavouriteFolders, kPlaceholder),
+        guarded(kFavouriteFolders, "ui/vod/FavouriteFoldersScreen.qml"),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
         guarded(kTrailer, "ui/vod/TrailerScreen.qml"),

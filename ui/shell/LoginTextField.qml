@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Brelt
 
 // The labelled text field of the sign-in form; Up and Down move to the previous and next control.
+// Without a label the text sits in the middle and the hint shows whenever the field is empty.
 ArrowKeyTraversal {
     id: wrapper
     property alias text: field.text
@@ -24,14 +25,15 @@ ArrowKeyTraversal {
         anchors.left: parent.left
         anchors.right: parent.right
         focus: wrapper.autofocus
-        topPadding: 24
-        bottomPadding: 10
+        readonly property bool labelled: wrapper.label.length > 0
+        topPadding: labelled ? 24 : 17
+        bottomPadding: labelled ? 10 : 17
         leftPadding: 14
         rightPadding: 14
         color: "white"
         font.family: Theme.fontFamily
         font.pixelSize: Math.round(14 * Theme.textScale)
-        placeholderText: activeFocus || text.length > 0 ? wrapper.hint : ""
+        placeholderText: !labelled || activeFocus || text.length > 0 ? wrapper.hint : ""
         placeholderTextColor: Theme.dimText
         echoMode: wrapper.hiddenText ? TextInput.Password : TextInput.Normal
         passwordCharacter: "•"
@@ -50,6 +52,7 @@ ArrowKeyTraversal {
 
         // The floating label: inside the field while it is empty and unfocused, small above the text otherwise.
         AppText {
+            visible: field.labelled
             readonly property bool floated: field.activeFocus || field.text.length > 0
             x: field.leftPadding
             y: floated ? 6 : (field.height - height) / 2
