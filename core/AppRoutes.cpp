@@ -4,6 +4,7 @@
 
 #include "ui/live/LiveTvController.h"
 #include "ui/login/LoginController.h"
+#include "ui/settings/SettingsController.h"
 #include "ui/shell/SplashController.h"
 
 namespace AppRoutes {
@@ -59,14 +60,14 @@ QList<RouteEntry> buildPages()
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
         guarded(kTrailer, kPlaceholder),
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
-        guarded(kSettings, kPlaceholder),
-        guarded(kFeedback, kPlaceholder),
+        withLazyController<SettingsController>(guarded(kSettings, "ui/settings/SettingsScreen.qml")),
+        withLazyController<SettingsController>(guarded(kFeedback, "ui/settings/FeedbackScreen.qml")),
         guarded(kPlaylists, kPlaceholder),
         guarded(kPlaylistEdit, kPlaceholder),
         guarded(kParental, kPlaceholder),
         guarded(kParentalCategories, kPlaceholder),
         guarded(kHideCategories, kPlaceholder),
-        guarded(kSpeedTest, kPlaceholder),
+        guarded(kSpeedTest, "ui/settings/SpeedTestScreen.qml"),
     };
 }
 
