@@ -4,6 +4,9 @@
 
 #include "ui/live/LiveTvController.h"
 #include "ui/login/LoginController.h"
+#include "ui/settings/CategoryVisibilityController.h"
+#include "ui/settings/ParentalControlsController.h"
+#include "ui/settings/PlaylistsController.h"
 #include "ui/settings/SettingsController.h"
 #include "ui/shell/SplashController.h"
 
@@ -62,11 +65,13 @@ QList<RouteEntry> buildPages()
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
         withLazyController<SettingsController>(guarded(kSettings, "ui/settings/SettingsScreen.qml")),
         withLazyController<SettingsController>(guarded(kFeedback, "ui/settings/FeedbackScreen.qml")),
-        guarded(kPlaylists, kPlaceholder),
-        guarded(kPlaylistEdit, kPlaceholder),
-        guarded(kParental, kPlaceholder),
-        guarded(kParentalCategories, kPlaceholder),
-        guarded(kHideCategories, kPlaceholder),
+        withLazyController<PlaylistsController>(guarded(kPlaylists, "ui/settings/PlaylistsScreen.qml")),
+        withLazyController<PlaylistsController>(guarded(kPlaylistEdit, "ui/settings/PlaylistEditScreen.qml")),
+        withLazyController<ParentalControlsController>(guarded(kParental, "ui/settings/ParentalScreen.qml")),
+        withLazyController<ParentalControlsController>(
+            guarded(kParentalCategories, "ui/settings/ParentalCategoriesScreen.qml")),
+        withLazyController<CategoryVisibilityController>(
+            guarded(kHideCategories, "ui/settings/HideCategoriesScreen.qml")),
         guarded(kSpeedTest, "ui/settings/SpeedTestScreen.qml"),
     };
 }

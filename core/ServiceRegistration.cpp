@@ -25,6 +25,7 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 #include "player/EngineFallbackRegistry.h"
+#include "ui/settings/ParentalPinPrompt.h"
 #include "ui/shell/ClockStatusService.h"
 #include "ui/shell/ThemeController.h"
 
@@ -50,6 +51,8 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     services.put(std::make_unique<SessionStore>(secure));
     ProfileStore& profiles = services.put(std::make_unique<ProfileStore>(secure));
     services.put(std::make_unique<ParentalService>(profiles, secure));
+    // Locked categories ask for the PIN in the application's own dialog.
+    ParentalPinPrompt::install();
     services.put(std::move(localStore));
     services.put(std::make_unique<ThemeController>(store));
     CatalogCacheStore& cache = services.put(std::move(catalogCache));

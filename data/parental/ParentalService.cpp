@@ -66,6 +66,11 @@ QCoro::Task<QJsonObject> ParentalService::profileEntry(QString key)
 QCoro::Task<> ParentalService::saveProfileEntry(QString key, QJsonObject entry)
 {
     m_document.insert(key, entry);
+    co_await writeDocument();
+}
+
+QCoro::Task<> ParentalService::writeDocument()
+{
     const QString text = QString::fromUtf8(QJsonDocument(m_document).toJson(QJsonDocument::Compact));
     co_await m_storage.write(QString::fromLatin1(kDocumentKey), text);
 }
@@ -127,6 +132,16 @@ QCoro::Task<> ParentalService::clearPinAndLocks()
     entry.insert(kLocked, QJsonArray());
     co_await saveProfileEntry(key, entry);
     m_unlocked.remove(key);
+}
+
+QCoro::Task<> ParentalService::forgetProfile(QString profileId)
+{
+    co_await ensureLoaded();
+    m_unlocked.remove(profileId);
+    if (!m_document.contains(profileId))
+        co_return;
+    m_document.remove(profileId);
+    co_await writeDocument();
 }
 
 bool ParentalService::isUnlockedForSession(const QString& key, const QString& categoryKey) const

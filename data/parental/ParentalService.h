@@ -37,6 +37,8 @@ public:
     QCoro::Task<> setLockedKeys(QStringList keys);
     // Also forgets the categories the active profile opened during this run.
     QCoro::Task<> clearPinAndLocks();
+    // A removed playlist's PIN and locks go with it, as do the categories it opened in this run.
+    QCoro::Task<> forgetProfile(QString profileId);
 
     // The active profile's id, or "_default" without one; asked afresh each time.
     QCoro::Task<QString> profileKey();
@@ -47,6 +49,7 @@ private:
     QCoro::Task<> ensureLoaded();
     QCoro::Task<QJsonObject> profileEntry(QString profileKey);
     QCoro::Task<> saveProfileEntry(QString profileKey, QJsonObject entry);
+    QCoro::Task<> writeDocument();
 
     ProfileStore& m_profiles;
     SecureStorage& m_storage;

@@ -4,6 +4,7 @@
 #include "data/StreamCredentials.h"
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -38,3 +39,6 @@ struct Profile {
 
     bool operator==(const Profile&) const = default;
 };
+
+// The playlist editor's route argument.
+Q_DECLARE_METATYPE(Profile)

@@ -4,8 +4,8 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 
-#include "support/StorageTestSupport.h"
 #include "support/SecureStoragePluginMessenger.h"
+#include "support/StorageTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -149,3 +149,25 @@ TEST_F(ParentalServiceTest, UnreadableDocumentReadsEmpty)
         QJsonArray{QStringLiteral("series:1")});
 }
 } // namespace
+
+TEST_F(ParentalServiceTest, AForgottenProfileLeavesNothingBehindAndTheOthersStay)
+{
+    const QString kept = addProfile(QStringLiteral("kept"));
+    const QString removed = addProfile(QStringLiteral("removed"));
+    run(m_profiles.writeActiveProfileId(removed));
+    run(m_service->setPin(QStringLiteral("1234")));
+    run(m_service->setLockedKeys({QStringLiteral("live:1")}));
+    m_dialog.typed = QStringLiteral("1234");
+    ASSERT_TRUE(request("live:1"));
+    run(m_profiles.writeActiveProfileId(kept));
+    run(m_service->setPin(QStringLiteral("5678")));
+
+    run(m_service->forgetProfile(removed));
+    EXPECT_FALSE(storedDocument().contains(removed));
+    EXPECT_TRUE(storedDocument().contains(kept));
+    EXPECT_FALSE(m_service->isUnlockedForSession(removed, QStringLiteral("live:1")));
+    EXPECT_TRUE(run(m_service->verifyPin(QStringLiteral("5678"))));
+    // Forgetting one that was never stored writes nothing and fails nothing.
+    run(m_service->forgetProfile(QStringLiteral("never")));
+    EXPECT_TRUE(storedDocument().contains(kept));
+}

@@ -1,4 +1,4 @@
-#include "SettingsTestStack.h"
+#include "SettingsPageTestStack.h"
 
 #include "data/backend/pages/BackendPages.h"
 #include "platform/i18n/Translator.h"
@@ -25,7 +25,7 @@ protected:
     size_t sent() const { return s.backend.requestCount("POST /feedback"); }
     bool settled() { return !s.controller().sendingFeedback(); }
 
-    SettingsTestStack s;
+    SettingsPageTestStack s;
     FeedbackScreenState form;
 };
 

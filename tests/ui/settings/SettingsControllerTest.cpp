@@ -1,4 +1,4 @@
-#include "SettingsTestStack.h"
+#include "SettingsPageTestStack.h"
 
 #include "data/backend/pages/BackendPages.h"
 #include "data/library/LibraryService.h"
@@ -98,7 +98,7 @@ protected:
         return count;
     }
 
-    SettingsTestStack s;
+    SettingsPageTestStack s;
 };
 
 TEST_F(SettingsControllerTest, UpdateNowIsBusyForExactlyItsRunAndIgnoresAPressWhileBusy)

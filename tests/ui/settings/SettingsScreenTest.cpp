@@ -1,5 +1,5 @@
 #include "../QmlScene.h"
-#include "SettingsTestStack.h"
+#include "SettingsPageTestStack.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/i18n/Translator.h"
@@ -51,7 +51,7 @@ protected:
         return QmlScene::until([&] { return m_scene->focusedName() == name; });
     }
 
-    SettingsTestStack s;
+    SettingsPageTestStack s;
     std::unique_ptr<QmlScene> m_scene;
 };
 

@@ -1,0 +1,163 @@
+#include "SettingsTestStack.h"
+
+#include "ui/settings/SetPinFormState.h"
+
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/OverlayHost.h"
+
+#include <gtest/gtest.h>
+
+using TestSupport::run;
+using namespace RouteNames;
+
+namespace {
+QSet<QString> keys(std::initializer_list<const char*> list)
+{
+    QSet<QString> result;
+    for (const char* key : list)
+        result.insert(QString::fromLatin1(key));
+    return result;
+}
+
+// The parental pages over the real parental service (PINs in the session's keychain) and the fake
+// provider's three category lists.
+class ParentalControlsControllerTest : public ::testing::Test {
+protected:
+    ~ParentalControlsControllerTest() override { OverlayHost::instance().dismissNotice(); }
+
+    ParentalControlsController& open()
+    {
+        auto& page = t.open<ParentalControlsController>(kParental);
+        EXPECT_TRUE(TestSupport::waitUntil([&page] { return !page.loading(); }));
+        return page;
+    }
+    // The form as the page builds it, submitted with the two texts.
+    std::optional<QString> setPin(ParentalControlsController& page, const char* pin, const char* confirmation)
+    {
+        SetPinFormState form;
+        form.setController(&page);
+        form.setNewPin(QString::fromLatin1(pin));
+        form.setConfirmPin(QString::fromLatin1(confirmation));
+        run(form.submit());
+        return form.errorKey();
+    }
+    QSet<QString> storedLocks() { return run(t.parental->lockedKeys()); }
+
+    SettingsTestStack t;
+};
+} // namespace
+
+TEST_F(ParentalControlsControllerTest, ANewPinIsCheckedThenStoredWithANotice)
+{
+    t.signIn();
+    ParentalControlsController& page = open();
+    EXPECT_FALSE(page.hasPin());
+    const struct {
+        const char* pin;
+        const char* confirmation;
+        const char* key;
+    } refused[] = {
+        {"123", "123", "settings.parental_pin_short"},
+        {" 12 ", " 12 ", "settings.parental_pin_short"},
+        {"", "", "settings.parental_pin_short"},
+        {"1234", "1243", "settings.parental_pin_mismatch"},
+        {"123456", "12345", "settings.parental_pin_mismatch"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.pin);
+        EXPECT_EQ(setPin(page, c.pin, c.confirmation), QString::fromLatin1(c.key));
+        EXPECT_FALSE(run(t.parental->hasPin()));
+    }
+    EXPECT_TRUE(OverlayHost::instance().notice().isEmpty());
+
+    page.setChangingPin(true);
+    EXPECT_EQ(setPin(page, " 2468 ", "2468"), std::nullopt);
+    EXPECT_TRUE(page.hasPin());
+    EXPECT_FALSE(page.changingPin()) << "the menu shows again";
+    EXPECT_TRUE(run(t.parental->verifyPin("2468")));
+    EXPECT_EQ(OverlayHost::instance().notice().value("message").toString(),
+              translate(QStringLiteral("settings.parental_pin_set")));
+
+    // A change replaces it without asking for the old one.
+    EXPECT_EQ(setPin(page, "135790", "135790"), std::nullopt);
+    EXPECT_FALSE(run(t.parental->verifyPin("2468")));
+    EXPECT_TRUE(run(t.parental->verifyPin("135790")));
+}
+
+TEST_F(ParentalControlsControllerTest, LocksOfEachSectionAreEditedApartAndStoredOnSave)
+{
+    t.signIn();
+    run(t.parental->setPin("1234"));
+    run(t.parental->setLockedKeys({"series:99"}));
+    ParentalControlsController& page = open();
+    EXPECT_TRUE(page.hasPin());
+    EXPECT_EQ(page.liveCategories()->count(), 6);
+    EXPECT_EQ(page.movieCategories()->categories().value(1).key, "movie:2");
+    EXPECT_EQ(page.seriesCategories()->categories().value(0).key, "series:1");
+
+    page.selectAll("live");
+    EXPECT_EQ(page.lockedKeys(), keys({"series:99", "live:1", "live:2", "live:3", "live:4", "live:5", "live:6"}))
+        << "no movie or series category is locked by the live section";
+    page.unselectAll("live");
+    page.toggleLock("movie:2");
+    page.toggleLock("live:3");
+    page.toggleLock("live:3");
+    page.toggleLock("series:1");
+    EXPECT_TRUE(page.movieCategories()
+                    ->data(page.movieCategories()->index(1), CategoryChecklistModel::checkedRole)
+                    .toBool());
+    EXPECT_EQ(storedLocks(), keys({"series:99"})) << "nothing stored before save";
+
+    t.navigator.push(kParentalCategories);
+    EXPECT_EQ(ServiceRegistry::instance().find<ParentalControlsController>(), &page) << "one controller";
+    page.startSaveLocks();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return t.routeNames().last() == kParental; }));
+    EXPECT_EQ(storedLocks(), keys({"series:99", "movie:2", "series:1"})) << "unlisted stored keys stay";
+}
+
+TEST_F(ParentalControlsControllerTest, RemovingThePinRemovesEveryLockAndLeavesThePage)
+{
+    t.signIn();
+    run(t.parental->setPin("1234"));
+    run(t.parental->setLockedKeys({"live:1", "movie:2"}));
+    ParentalControlsController& page = open();
+    page.startRemovePin();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return t.routeNames() == QStringList{kHome}; }));
+    EXPECT_FALSE(run(t.parental->hasPin()));
+    EXPECT_TRUE(storedLocks().isEmpty());
+    EXPECT_FALSE(open().hasPin());
+}
+
+TEST_F(ParentalControlsControllerTest, OneFailedListEmptiesEverySectionButKeepsTheLocks)
+{
+    t.signIn();
+    run(t.parental->setLockedKeys({"live:1"}));
+    t.s.provider.script("get_vod_categories", FakeRule{503});
+    ParentalControlsController& page = open();
+    EXPECT_EQ(page.liveCategories()->count(), 0);
+    EXPECT_EQ(page.movieCategories()->count(), 0);
+    EXPECT_EQ(page.seriesCategories()->count(), 0);
+    EXPECT_EQ(page.lockedKeys(), keys({"live:1"}));
+    run(page.saveLocks());
+    EXPECT_EQ(storedLocks(), keys({"live:1"}));
+}
+
+TEST_F(ParentalControlsControllerTest, PinAndLocksBelongToThePlaylist)
+{
+    const Profile first = t.signIn();
+    {
+        ParentalControlsController& page = open();
+        EXPECT_EQ(setPin(page, "1111", "1111"), std::nullopt);
+        page.toggleLock("live:1");
+        run(page.saveLocks());
+    }
+    t.signIn(t.s.providerUrl() + "second/");
+    ParentalControlsController& other = open();
+    EXPECT_FALSE(other.hasPin());
+    EXPECT_TRUE(other.lockedKeys().isEmpty());
+
+    t.switchTo(first);
+    ParentalControlsController& back = open();
+    EXPECT_TRUE(back.hasPin());
+    EXPECT_EQ(back.lockedKeys(), keys({"live:1"}));
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Brelt
+
+// The saved playlists: switch to one, edit or remove it, or add another.
+AppPage {
+    id: page
+
+    required property PlaylistsController controller
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    SettingsPageHeader {
+        id: header
+        width: Math.min(620, page.width - 48)
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 24
+        title: qsTr("settings.change_playlist")
+        SettingsGradientButton {
+            objectName: "addPlaylistButton"
+            icon: "add"
+            label: qsTr("settings.add_playlist")
+            onTap: page.controller.add()
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "playlistList"
+        width: header.width
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: header.bottom
+        anchors.topMargin: 20
+        anchors.bottom: parent.bottom
+        spacing: 10
+        clip: true
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.controller.profiles
+        delegate: PlaylistTile {
+            required property int index
+            required property string name
+            required property string address
+            required property bool active
+            objectName: "playlistTile" + index
+            width: list.width
+            title: name
+            subtitle: address
+            isActive: active
+            autofocus: active
+            onTap: page.controller.select(index)
+            onEdit: page.controller.edit(index)
+            onRemove: page.controller.confirmDelete(index)
+            onFocusChange: focused => { if (focused) list.positionViewAtIndex(index, ListView.Contain) }
+        }
+    }
+
+    PlaylistSwitchOverlay {
+        objectName: "switchOverlay"
+        anchors.fill: parent
+        visible: page.controller.busy
+    }
+}

@@ -1,0 +1,89 @@
+#include "ui/settings/SetPinFormState.h"
+
+#include "ui/settings/ParentalControlsController.h"
+
+#include "platform/async/Spawn.h"
+#include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/i18n/Translator.h"
+#include "platform/navigation/OverlayHost.h"
+
+namespace {
+const QString kTag = QStringLiteral("set pin");
+}
+
+SetPinFormState::SetPinFormState(QObject* parent) : QObject(parent) {}
+
+SetPinFormState::~SetPinFormState()
+{
+    m_newPin.clear();
+    m_confirmPin.clear();
+}
+
+void SetPinFormState::setController(ParentalControlsController* controller)
+{
+    if (m_controller == controller)
+        return;
+    m_controller = controller;
+    Q_EMIT controllerChanged();
+}
+
+void SetPinFormState::setNewPin(const QString& pin)
+{
+    if (m_newPin == pin)
+        return;
+    m_newPin = pin;
+    Q_EMIT newPinChanged();
+}
+
+void SetPinFormState::setConfirmPin(const QString& pin)
+{
+    if (m_confirmPin == pin)
+        return;
+    m_confirmPin = pin;
+    Q_EMIT confirmPinChanged();
+}
+
+void SetPinFormState::startSubmit()
+{
+    spawn(submit(), kTag);
+}
+
+QCoro::Task<> SetPinFormState::submit()
+{
+    if (m_saving || !m_controller)
+        co_return;
+    const QString pin = m_newPin.trimmed();
+    if (pin.size() < kMinLength) {
+        setErrorKey(QStringLiteral("settings.parental_pin_short"));
+        co_return;
+    }
+    if (pin != m_confirmPin.trimmed()) {
+        setErrorKey(QStringLiteral("settings.parental_pin_mismatch"));
+        co_return;
+    }
+    setErrorKey(std::nullopt);
+    QPointer<SetPinFormState> self(this);
+    QPointer<ParentalControlsController> controller = m_controller;
+    m_saving = true;
+    bool saved = false;
+    try {
+        co_await controller->savePin(pin);
+        saved = true;
+    } catch (...) {
+        DiagnosticsLog::log(QStringLiteral("PIN not stored: ") + AsyncErrors::describe(std::current_exception()),
+                            kTag, DiagLevel::warn);
+    }
+    if (self)
+        m_saving = false;
+    OverlayHost::instance().showNotice(
+        translate(QStringLiteral("settings.parental_title")),
+        translate(saved ? QStringLiteral("settings.parental_pin_set") : QStringLiteral("settings.save_failed")));
+}
+
+void SetPinFormState::setErrorKey(std::optional<QString> key)
+{
+    if (m_errorKey == key)
+        return;
+    m_errorKey = std::move(key);
+    Q_EMIT errorKeyChanged();
+}
