@@ -7,6 +7,7 @@
 #include "ui/settings/CategoryVisibilityController.h"
 #include "ui/settings/ParentalControlsController.h"
 #include "ui/settings/PlaylistsController.h"
+#include "ui/settings/SettingsController.h"
 #include "ui/shell/SplashController.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/SeriesBrowseController.h"
@@ -62,8 +63,8 @@ QList<RouteEntry> buildPages()
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),
         guarded(kTrailer, "ui/vod/TrailerScreen.qml"),
         guarded(kAnnouncements, "ui/announcements/AnnouncementsScreen.qml"),
-        guarded(kSettings, kPlaceholder),
-        guarded(kFeedback, kPlaceholder),
+        withLazyController<SettingsController>(guarded(kSettings, "ui/settings/SettingsScreen.qml")),
+        withLazyController<SettingsController>(guarded(kFeedback, "ui/settings/FeedbackScreen.qml")),
         withLazyController<PlaylistsController>(guarded(kPlaylists, "ui/settings/PlaylistsScreen.qml")),
         withLazyController<PlaylistsController>(guarded(kPlaylistEdit, "ui/settings/PlaylistEditScreen.qml")),
         withLazyController<ParentalControlsController>(guarded(kParental, "ui/settings/ParentalScreen.qml")),
@@ -71,7 +72,7 @@ QList<RouteEntry> buildPages()
             guarded(kParentalCategories, "ui/settings/ParentalCategoriesScreen.qml")),
         withLazyController<CategoryVisibilityController>(
             guarded(kHideCategories, "ui/settings/HideCategoriesScreen.qml")),
-        guarded(kSpeedTest, kPlaceholder),
+        guarded(kSpeedTest, "ui/settings/SpeedTestScreen.qml"),
     };
 }
 

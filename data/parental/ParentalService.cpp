@@ -29,6 +29,14 @@ ParentalService::ParentalService(ProfileStore& profiles, SecureStorage& storage,
 {
 }
 
+QCoro::Task<> ParentalService::deleteAllEntries()
+{
+    m_document = {};
+    m_loaded = true;
+    m_unlocked.clear();
+    co_await m_storage.remove(QString::fromLatin1(kDocumentKey));
+}
+
 QCoro::Task<> ParentalService::ensureLoaded()
 {
     if (m_loaded)

@@ -26,6 +26,9 @@ public:
 
     ParentalService(ProfileStore& profiles, SecureStorage& storage, QObject* parent = nullptr);
 
+    // Deleting all data: every profile's PIN and locks, the stored document and what was opened.
+    QCoro::Task<> deleteAllEntries();
+
     QCoro::Task<bool> hasPin();
     QCoro::Task<bool> verifyPin(QString entered);
     QCoro::Task<QSet<QString>> lockedKeys();

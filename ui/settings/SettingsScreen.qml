@@ -1,0 +1,67 @@
+import QtQuick
+import Brelt
+
+// The settings hub: the title bar over a scrolling grid of tiles, three to a row. Each tile hands
+// its index to the controller, which runs its action.
+AppPage {
+    id: page
+    required property SettingsController controller
+
+    ShellScaffold {
+        id: scaffold
+        anchors.fill: parent
+        destination: 5
+        showSidebar: false
+        onRefresh: ShellActions.refreshAll()
+
+        title: Row {
+            spacing: 10
+            PrimaryGradientFill {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 28
+                height: 4
+                radius: 2
+            }
+            AppText {
+                objectName: "settingsTitle"
+                text: qsTr("nav.settings")
+                size: 24
+                font.weight: Font.ExtraBold
+            }
+        }
+
+        Flickable {
+            id: grid
+            objectName: "settingsGrid"
+            readonly property real tileWidth: page.controller ? page.controller.tileWidth(width) : 0
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: flow.implicitHeight + 8
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Flow {
+                id: flow
+                y: 4
+                width: grid.width
+                spacing: 14
+
+                Repeater {
+                    model: page.controller ? page.controller.tiles : []
+                    delegate: SettingsTile {
+                        required property int index
+                        required property var modelData
+                        objectName: "settingsTile_" + index
+                        width: grid.tileWidth
+                        icon: modelData.icon
+                        label: qsTr(modelData.labelKey)
+                        danger: modelData.danger
+                        busy: modelData.busy && page.controller !== null && page.controller.updating
+                        onTap: page.controller.activateTile(index)
+                    }
+                }
+            }
+        }
+    }
+}
