@@ -9,9 +9,9 @@
 #include "ui/settings/PlaylistsController.h"
 #include "ui/settings/SettingsController.h"
 #include "ui/shell/SplashController.h"
+#include "ui/vod/MovieDetailController.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/SeriesBrowseController.h"
-#include "ui/vod/MovieDetailController.h"
 #include "ui/vod/SeriesDetailController.h"
 
 namespace AppRoutes {
@@ -58,6 +58,10 @@ QList<RouteEntry> buildPages()
         withLazyController<LoginController>(unguarded(kLogin, "ui/login/LoginScreen.qml")),
         unguarded(kDeviceType, "ui/login/DeviceTypeScreen.qml"),
         home,
+        withLazyController<MoviesBrowseController>(guarded(kMovies, "ui/vod/MoviesScreen.qml")),
+        withLazyController<MovieDetailController>(guarded(kMovieDetail, "ui/vod/MovieDetailScreen.qml")),
+        withLazyController<SeriesBrowseController>(guarded(kSeries, "ui/vod/SeriesScreen.qml")),
+        withLazyController<SeriesDetailController>(guarded(kSeriesDetail, "ui/vod/SeriesDetailScreen.qml")),
         guarded(kFavouriteFolders, "ui/vod/FavouriteFoldersScreen.qml"),
         withLazyController<LiveTvController>(guarded(kLiveTv, "ui/live/LiveTvScreen.qml")),
         withLazyController<MpvPlayerController>(guarded(kPlayer, "ui/player/PlayerScreen.qml")),

@@ -33,6 +33,10 @@ AppPage {
                 title: page.controller.title
                 favourite: page.controller.favourite
                 onFavouriteToggle: page.controller.toggleFavourite()
+                MoveToFolderButton {
+                    objectName: "moveToFolder"
+                    entry: page.controller.favouriteEntry
+                }
             }
             Item { width: 1; height: page.compact ? 10 : 16 }
 

@@ -38,6 +38,10 @@ AppPage {
                 favourite: page.controller.favourite
                 backAutofocus: true
                 onFavouriteToggle: page.controller.toggleFavourite()
+                MoveToFolderButton {
+                    objectName: "moveToFolder"
+                    entry: page.controller.favouriteEntry
+                }
             }
             Item { width: 1; height: page.compact ? 10 : 16 }
 
