@@ -1,6 +1,7 @@
 #include "ui/kit/VerticalFocusSearch.h"
 
 #include "ui/kit/FocusTraversal.h"
+#include "ui/kit/ItemViewReveal.h"
 
 #include <QQuickWindow>
 
@@ -24,6 +25,26 @@ std::optional<qsizetype> VerticalFocusSearch::nearestCentre(const QPointF& from,
     return best;
 }
 
+QQuickItem* VerticalFocusSearch::neighbourOf(QQuickItem* focused, bool down, bool* focusedInside)
+{
+    const QList<FocusTraversal::Candidate> candidates = FocusTraversal::candidatesIn(this, nullptr);
+    QList<QPointF> centres;
+    QList<QQuickItem*> others;
+    *focusedInside = false;
+    for (const FocusTraversal::Candidate& candidate : candidates) {
+        if (candidate.item == focused) {
+            *focusedInside = true;
+            continue;
+        }
+        others.append(candidate.item);
+        centres.append(candidate.rect.center());
+    }
+    if (!*focusedInside)
+        return nullptr;
+    const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
+    return neighbour ? others[*neighbour] : nullptr;
+}
+
 void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
@@ -33,23 +54,21 @@ void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
     QQuickItem* focused = window()->activeFocusItem();
     if (!focused)
         return;
-    const QList<FocusTraversal::Candidate> candidates = FocusTraversal::candidatesIn(this, nullptr);
-    QList<QPointF> centres;
-    QList<QQuickItem*> others;
     bool focusedInside = false;
-    for (const FocusTraversal::Candidate& candidate : candidates) {
-        if (candidate.item == focused) {
-            focusedInside = true;
-            continue;
-        }
-        others.append(candidate.item);
-        centres.append(candidate.rect.center());
-    }
+    QQuickItem* neighbour = neighbourOf(focused, down, &focusedInside);
     if (!focusedInside)
         return;
-    const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
+    // Rows of a grid view below or above what it shows may not exist yet: they are made first.
+    const FocusDirection direction = down ? FocusDirection::down : FocusDirection::up;
+    QQuickItem* view = ItemViewReveal::enclosingView(focused, direction);
+    if (!neighbour && view && isAncestorOf(view)) {
+        neighbour = ItemViewReveal::searchRevealing(view, focused, direction, [this, focused, down] {
+            bool inside = false;
+            return neighbourOf(focused, down, &inside);
+        });
+    }
     if (neighbour) {
-        FocusTraversal::instance().moveFocusTo(others[*neighbour]);
+        FocusTraversal::instance().moveFocusTo(neighbour);
         event->accept();
         return;
     }
