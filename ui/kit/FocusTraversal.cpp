@@ -130,7 +130,7 @@ QList<FocusTraversal::Candidate> FocusTraversal::candidatesIn(QQuickItem* root, 
         const QList<QQuickItem*> children = item->childItems();
         // Reversed onto the stack so children come out in their own order.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isVisible())
+            if ((*it)->isVisible() && !ItemViewReveal::isRecycledRow(*it))
                 pending.push_back(*it);
         }
     }
@@ -180,7 +180,10 @@ std::vector<FocusTraversal::Move>& FocusTraversal::historyOf(QQuickItem* scope)
 
 bool FocusTraversal::isStillInPlace(const Move& move)
 {
-    return !move.fromPlace || ItemViewReveal::placeInView(move.from) == move.fromPlace;
+    if (!move.fromPlace)
+        return true;
+    return ItemViewReveal::placeInView(move.from) == move.fromPlace &&
+           !ItemViewReveal::liesInRecycledRow(move.from);
 }
 
 bool FocusTraversal::walkBack(QQuickItem* from, FocusDirection direction)

@@ -82,7 +82,8 @@ private:
     static bool isStillInPlace(const Move& move);
     // The nearest control in the direction within the scope; when the scope holds the item view
     // the origin lies in, rows beyond the origin that the view has not made yet are made first.
-    static QQuickItem* nearestFrom(QQuickItem* from, QQuickItem* scope, QQuickItem* view, FocusDirection direction);
+    static QQuickItem* nearestFrom(QQuickItem* from, QQuickItem* scope, QQuickItem* view,
+                                   FocusDirection direction);
     void record(QQuickItem* scope, FocusDirection direction, QQuickItem* from, QQuickItem* to);
 
     std::vector<ScopeHistory> m_histories;

@@ -45,8 +45,8 @@ bool revealBeyond(QQuickItem* view, const QQuickItem* item, FocusDirection direc
     const qreal viewLength = vertical ? view->height() : view->width();
     // The stretch beyond the item, in the view's own coordinates, and how far to scroll so that
     // it lies inside: its far end first, then its near end when the item itself is out of sight.
-    const qreal near = isForward(direction) ? (vertical ? box.bottom() : box.right())
-                                            : (vertical ? box.top() : box.left());
+    const qreal near =
+        isForward(direction) ? (vertical ? box.bottom() : box.right()) : (vertical ? box.top() : box.left());
     const qreal far = isForward(direction) ? near + lengths * length : near - lengths * length;
     const qreal low = std::min(near, far);
     const qreal high = std::max(near, far);
@@ -84,11 +84,41 @@ QQuickItem* enclosingView(const QQuickItem* item, FocusDirection direction)
 QQuickItem* searchRevealing(QQuickItem* view, const QQuickItem* from, FocusDirection direction,
                             const std::function<QQuickItem*()>& search)
 {
-    for (int step = 1;; ++step) {
+    if (!view)
+        return search();
+    // The view makes the rows it shows at once and those around them a few at a time: a half-made
+    // row beyond the origin would send the search to the side, so the next row is shown first.
+    revealBeyond(view, from, direction, 1);
+    for (int step = 2;; ++step) {
         QQuickItem* found = search();
-        if (found || !view || step > kMaxRevealSteps || !revealBeyond(view, from, direction, step))
+        if (found || step > kMaxRevealSteps || !revealBeyond(view, from, direction, step))
             return found;
     }
+}
+
+bool isRecycledRow(const QQuickItem* child)
+{
+    const QQuickItem* content = child->parentItem();
+    QQuickItem* view = content ? content->parentItem() : nullptr;
+    if (!isItemView(view) || view->property("contentItem").value<QQuickItem*>() != content)
+        return false;
+    if (view->property("headerItem").value<QQuickItem*>() == child ||
+        view->property("footerItem").value<QQuickItem*>() == child)
+        return false;
+    QQuickItem* listed = nullptr;
+    QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, listed),
+                              Q_ARG(qreal, child->x() + child->width() / 2),
+                              Q_ARG(qreal, child->y() + child->height() / 2));
+    return listed != child;
+}
+
+bool liesInRecycledRow(const QQuickItem* item)
+{
+    for (const QQuickItem* it = item; it; it = it->parentItem()) {
+        if (isRecycledRow(it))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QPointF> placeInView(const QQuickItem* item)

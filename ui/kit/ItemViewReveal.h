@@ -16,10 +16,18 @@ namespace ItemViewReveal {
 // The nearest item view the item lies in whose content reaches beyond it along the direction's
 // axis; null when none.
 QQuickItem* enclosingView(const QQuickItem* item, FocusDirection direction);
-// Runs the search; while it finds nothing and the view can show more in the direction, scrolls the
-// view (without animation) by about the item's own length and runs it again.
+// Scrolls the view (without animation) so that the item's own length beyond it lies in sight, then
+// runs the search; while it finds nothing and the view can show more, shows more and runs it again.
+// Without a view it only runs the search.
 QQuickItem* searchRevealing(QQuickItem* view, const QQuickItem* from, FocusDirection direction,
                             const std::function<QQuickItem*()>& search);
+// An item view keeps the rows it has let go of (to reuse them later) in its content, hidden from
+// drawing but not from the item tree, at places they no longer stand for. True for such a row: a
+// child of a view's content that the view does not list at its place (its header and footer
+// always count as listed).
+bool isRecycledRow(const QQuickItem* child);
+// The item is such a row or lies in one.
+bool liesInRecycledRow(const QQuickItem* item);
 // Where the item sits in the content of the nearest item view it lies in; none outside one. A row
 // that the view has recycled for another entry sits elsewhere.
 std::optional<QPointF> placeInView(const QQuickItem* item);

@@ -25,22 +25,14 @@ std::optional<qsizetype> VerticalFocusSearch::nearestCentre(const QPointF& from,
     return best;
 }
 
-QQuickItem* VerticalFocusSearch::neighbourOf(QQuickItem* focused, bool down, bool* focusedInside)
+QQuickItem* VerticalFocusSearch::neighbourOf(QQuickItem* focused, bool down)
 {
-    const QList<FocusTraversal::Candidate> candidates = FocusTraversal::candidatesIn(this, nullptr);
     QList<QPointF> centres;
     QList<QQuickItem*> others;
-    *focusedInside = false;
-    for (const FocusTraversal::Candidate& candidate : candidates) {
-        if (candidate.item == focused) {
-            *focusedInside = true;
-            continue;
-        }
+    for (const FocusTraversal::Candidate& candidate : FocusTraversal::candidatesIn(this, focused)) {
         others.append(candidate.item);
         centres.append(candidate.rect.center());
     }
-    if (!*focusedInside)
-        return nullptr;
     const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
     return neighbour ? others[*neighbour] : nullptr;
 }
@@ -52,21 +44,15 @@ void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
     if ((!down && event->key() != Qt::Key_Up) || !window())
         return;
     QQuickItem* focused = window()->activeFocusItem();
-    if (!focused)
+    if (!focused || !isAncestorOf(focused) || !FocusTraversal::isTraversable(focused))
         return;
-    bool focusedInside = false;
-    QQuickItem* neighbour = neighbourOf(focused, down, &focusedInside);
-    if (!focusedInside)
-        return;
-    // Rows of a grid view below or above what it shows may not exist yet: they are made first.
+    // Rows of a grid view beyond what it shows may not exist yet: they are made first.
     const FocusDirection direction = down ? FocusDirection::down : FocusDirection::up;
     QQuickItem* view = ItemViewReveal::enclosingView(focused, direction);
-    if (!neighbour && view && isAncestorOf(view)) {
-        neighbour = ItemViewReveal::searchRevealing(view, focused, direction, [this, focused, down] {
-            bool inside = false;
-            return neighbourOf(focused, down, &inside);
-        });
-    }
+    if (view && !isAncestorOf(view))
+        view = nullptr;
+    QQuickItem* neighbour = ItemViewReveal::searchRevealing(
+        view, focused, direction, [this, focused, down] { return neighbourOf(focused, down); });
     if (neighbour) {
         FocusTraversal::instance().moveFocusTo(neighbour);
         event->accept();

@@ -23,7 +23,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The nearest candidate below or above the focused control; null when there is none or the
-    // focused control is not among the candidates (told by focusedInside).
-    QQuickItem* neighbourOf(QQuickItem* focused, bool down, bool* focusedInside);
+    // The nearest candidate below or above the focused control; null when there is none.
+    QQuickItem* neighbourOf(QQuickItem* focused, bool down);
 };

@@ -364,7 +364,8 @@ TEST(DirectionalTraversal, FastArrowsInALongViewMoveRowByRowAndStayInIt)
         } bursts[] = {{Qt::Key_Up, 700}, {Qt::Key_Down, 1000}};
         for (const auto& b : bursts) {
             scene.burst(b.key, 300);
-            EXPECT_EQ(scene.focusedName(), cellName(longView, b.row)) << longView.name << " to row " << b.row;
+            EXPECT_EQ(scene.focusedName().toStdString(), cellName(longView, b.row).toStdString())
+                << longView.name << " to row " << b.row;
             ASSERT_TRUE(view->isAncestorOf(scene.focused())) << longView.name;
         }
     }

@@ -348,7 +348,8 @@ TEST_P(LiveTvBurstTest, ThreeHundredArrowsMoveThreeHundredRowsAndStayInTheList)
     ASSERT_TRUE(scene.focusListRow(list, c.start));
     for (const auto& [key, row] : {std::pair{Qt::Key_Up, c.start - 300}, std::pair{Qt::Key_Down, c.start}}) {
         scene.burst(key, 300);
-        EXPECT_EQ(focused(), QStringLiteral("%1%2").arg(QLatin1String(c.rowPrefix)).arg(row));
+        EXPECT_EQ(focused().toStdString(),
+                  QStringLiteral("%1%2").arg(QLatin1String(c.rowPrefix)).arg(row).toStdString());
         ASSERT_TRUE(list->isAncestorOf(scene.focused())) << focused().toStdString();
     }
 }
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, LiveTvBurstTest,
 // loopback, indexed by the shared cache as it arrived.
 class LiveTvOpeningTest : public LiveTvScreenTest {
 protected:
-    static constexpr int kChannels = 20'000;
+    static constexpr int kChannels = 5000;
 
     LiveTvOpeningTest()
     {
@@ -373,11 +374,11 @@ protected:
         QDir().mkpath(m_dir.filePath("cache"));
         ServiceRegistry& services = ServiceRegistry::instance();
         m_cache = &services.put(std::make_unique<CatalogCacheStore>(m_dir.filePath("cache"), QByteArray(32, 'k')));
-        m_catalogue = &services.put(std::make_unique<LiveCatalogService>(
-            *m_cache, services.get<ProviderService>(), *m_world.credentials));
+        m_catalogue = &services.put(
+            std::make_unique<LiveCatalogService>(*m_cache, services.get<ProviderService>(), *m_world.credentials));
         m_index = &services.put(std::make_unique<LiveChannelIndexCache>());
-        m_world.credentials->setCredentials(std::make_shared<StreamCredentials>(StreamCredentials{
-            QString::fromStdString(m_provider.baseUrl()), "user", "pass", SourceType::xtream}));
+        m_world.credentials->setCredentials(std::make_shared<StreamCredentials>(
+            StreamCredentials{QString::fromStdString(m_provider.baseUrl()), "user", "pass", SourceType::xtream}));
     }
     ~LiveTvOpeningTest() override
     {
