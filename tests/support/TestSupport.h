@@ -12,8 +12,10 @@
 
 namespace TestSupport {
 
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Runs the event loop until the condition holds or the time is up; returns the condition. The
+// default is generous: a passing wait returns as soon as the condition holds, and a loaded two-core
+// machine can take several seconds to open and play a stream.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
