@@ -25,6 +25,7 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
 #include "player/EngineFallbackRegistry.h"
+#include "ui/live/LiveChannelIndexCache.h"
 #include "ui/settings/ParentalPinPrompt.h"
 #include "ui/shell/ClockStatusService.h"
 #include "ui/shell/ThemeController.h"
@@ -58,6 +59,8 @@ void registerServices(std::unique_ptr<SecureStorage> secureStorage, std::unique_
     CatalogCacheStore& cache = services.put(std::move(catalogCache));
     services.put(std::make_unique<VodCatalogService>(cache, provider, credentials));
     services.put(std::make_unique<LiveCatalogService>(cache, provider, credentials));
+    // Indexes every live catalogue as it arrives, so the live screen opens on its channels.
+    services.put(std::make_unique<LiveChannelIndexCache>());
     services.put(std::make_unique<AppSettingsService>(backend, store));
     services.put(std::make_unique<HomePanelService>(backend, store));
     services.put(std::make_unique<LibraryService>(store));

@@ -39,6 +39,9 @@ public:
         Translator::instance().setStorageFolder(m_folder.path());
         AppTheme::instance().setWindowHeight(720);
         m_controller.applyCatalogState(LargeLiveCatalogue::state());
+        // The index is built on a worker; the page opens on the listed channels.
+        while (m_controller.channelModel()->count() != LargeLiveCatalogue::kChannels)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brelt/ui/live/LiveTvScreen.qml")));
         m_page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(

@@ -88,6 +88,25 @@ public:
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(&window, &event);
     }
+    // Presses the key that many times at the rate (a held remote repeats at about 100 a second),
+    // letting events, animations and frames run in between.
+    void burst(int key, int presses, int perSecond = 100)
+    {
+        for (int i = 0; i < presses; ++i) {
+            press(key);
+            QTest::qWait(1000 / perSecond);
+        }
+    }
+    // Shows the row in the middle of the list view and focuses it; the row, or null without one.
+    QQuickItem* focusListRow(QQuickItem* list, int row)
+    {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+        if (item)
+            item->forceActiveFocus();
+        return item;
+    }
     void click(QQuickItem* item)
     {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -54,6 +54,14 @@ FlickableScroller::Range FlickableScroller::range(bool vertical) const
     return Range{origin, origin + std::max<qreal>(0, content - view)};
 }
 
+void FlickableScroller::stop() const
+{
+    auto* animation =
+        m_flickable->findChild<QPropertyAnimation*>(QLatin1String(kAnimationName), Qt::FindDirectChildrenOnly);
+    if (animation)
+        animation->stop();
+}
+
 void FlickableScroller::animateTo(bool vertical, qreal offset, int durationMs) const
 {
     const Range limits = range(vertical);

@@ -27,6 +27,8 @@ public:
     Range range(bool vertical) const;
     // Animates the offset to the value clamped to the range; a new call replaces a running one.
     void animateTo(bool vertical, qreal offset, int durationMs) const;
+    // Ends a running animation of animateTo where it stands.
+    void stop() const;
 
 private:
     qreal read(const char* property) const;

@@ -1,5 +1,7 @@
 #include "ui/kit/FocusTraversal.h"
 
+#include "ui/kit/ItemViewReveal.h"
+
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -128,7 +130,7 @@ QList<FocusTraversal::Candidate> FocusTraversal::candidatesIn(QQuickItem* root, 
         const QList<QQuickItem*> children = item->childItems();
         // Reversed onto the stack so children come out in their own order.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isVisible())
+            if ((*it)->isVisible() && !ItemViewReveal::isRecycledRow(*it))
                 pending.push_back(*it);
         }
     }
@@ -176,6 +178,14 @@ std::vector<FocusTraversal::Move>& FocusTraversal::historyOf(QQuickItem* scope)
     return m_histories.back().moves;
 }
 
+bool FocusTraversal::isStillInPlace(const Move& move)
+{
+    if (!move.fromPlace)
+        return true;
+    return ItemViewReveal::placeInView(move.from) == move.fromPlace &&
+           !ItemViewReveal::liesInRecycledRow(move.from);
+}
+
 bool FocusTraversal::walkBack(QQuickItem* from, FocusDirection direction)
 {
     for (QQuickItem* scope : scopesFrom(from)) {
@@ -191,7 +201,7 @@ bool FocusTraversal::walkBack(QQuickItem* from, FocusDirection direction)
         if (last.direction != oppositeOf(direction))
             continue;
         moves.pop_back();
-        if (isTraversable(last.from)) {
+        if (isTraversable(last.from) && isStillInPlace(last)) {
             last.from->forceActiveFocus(Qt::OtherFocusReason);
             return true;
         }
@@ -208,7 +218,23 @@ void FocusTraversal::record(QQuickItem* scope, FocusDirection direction, QQuickI
         moves.clear();
     if (moves.size() >= kMaxRememberedMoves)
         moves.erase(moves.begin());
-    moves.push_back(Move{direction, from, to});
+    moves.push_back(Move{direction, from, to, ItemViewReveal::placeInView(from)});
+}
+
+QQuickItem* FocusTraversal::nearestFrom(QQuickItem* from, QQuickItem* scope, QQuickItem* view,
+                                        FocusDirection direction)
+{
+    const auto search = [from, scope, direction] {
+        return nearestInDirection(sceneRect(from), candidatesIn(scope, from), direction);
+    };
+    const bool holdsView = view && (scope == view || scope->isAncestorOf(view));
+    if (!holdsView)
+        return search();
+    // First within the view, so that the rows it makes count before anything around it.
+    QQuickItem* inView = ItemViewReveal::searchRevealing(view, from, direction, [from, view, direction] {
+        return nearestInDirection(sceneRect(from), candidatesIn(view, from), direction);
+    });
+    return inView ? inView : search();
 }
 
 bool FocusTraversal::move(QQuickItem* from, FocusDirection direction)
@@ -217,9 +243,12 @@ bool FocusTraversal::move(QQuickItem* from, FocusDirection direction)
         return false;
     if (walkBack(from, direction))
         return true;
-    const QRectF origin = sceneRect(from);
+    QQuickItem* view = ItemViewReveal::enclosingView(from, direction);
     for (QQuickItem* scope : scopesFrom(from)) {
-        QQuickItem* target = nearestInDirection(origin, candidatesIn(scope, from), direction);
+        QQuickItem* target = nearestFrom(from, scope, view, direction);
+        // Only the first scope that holds the view looks into it again.
+        if (view && (scope == view || scope->isAncestorOf(view)))
+            view = nullptr;
         if (!target)
             continue;
         record(scope, direction, from, target);

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 // The default directional traversal: moves focus to the nearest control in a direction and keeps,
@@ -61,6 +62,8 @@ private:
         FocusDirection direction;
         QPointer<QQuickItem> from;
         QPointer<QQuickItem> to;
+        // Where `from` sat in its item view, if it lies in one (see isStillInPlace).
+        std::optional<QPointF> fromPlace;
     };
     struct ScopeHistory {
         QPointer<QQuickItem> scope;
@@ -74,6 +77,13 @@ private:
     std::vector<Move>& historyOf(QQuickItem* scope);
     QList<QQuickItem*> scopesFrom(QQuickItem* item) const;
     bool walkBack(QQuickItem* from, FocusDirection direction);
+    // A row of an item view is recycled for another entry once it scrolls away: the move's origin
+    // then sits elsewhere in the view and no longer stands for the control focus came from.
+    static bool isStillInPlace(const Move& move);
+    // The nearest control in the direction within the scope; when the scope holds the item view
+    // the origin lies in, rows beyond the origin that the view has not made yet are made first.
+    static QQuickItem* nearestFrom(QQuickItem* from, QQuickItem* scope, QQuickItem* view,
+                                   FocusDirection direction);
     void record(QQuickItem* scope, FocusDirection direction, QQuickItem* from, QQuickItem* to);
 
     std::vector<ScopeHistory> m_histories;

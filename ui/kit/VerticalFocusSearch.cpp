@@ -1,6 +1,7 @@
 #include "ui/kit/VerticalFocusSearch.h"
 
 #include "ui/kit/FocusTraversal.h"
+#include "ui/kit/ItemViewReveal.h"
 
 #include <QQuickWindow>
 
@@ -24,6 +25,18 @@ std::optional<qsizetype> VerticalFocusSearch::nearestCentre(const QPointF& from,
     return best;
 }
 
+QQuickItem* VerticalFocusSearch::neighbourOf(QQuickItem* focused, bool down)
+{
+    QList<QPointF> centres;
+    QList<QQuickItem*> others;
+    for (const FocusTraversal::Candidate& candidate : FocusTraversal::candidatesIn(this, focused)) {
+        others.append(candidate.item);
+        centres.append(candidate.rect.center());
+    }
+    const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
+    return neighbour ? others[*neighbour] : nullptr;
+}
+
 void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
@@ -31,25 +44,17 @@ void VerticalFocusSearch::keyPressEvent(QKeyEvent* event)
     if ((!down && event->key() != Qt::Key_Up) || !window())
         return;
     QQuickItem* focused = window()->activeFocusItem();
-    if (!focused)
+    if (!focused || !isAncestorOf(focused) || !FocusTraversal::isTraversable(focused))
         return;
-    const QList<FocusTraversal::Candidate> candidates = FocusTraversal::candidatesIn(this, nullptr);
-    QList<QPointF> centres;
-    QList<QQuickItem*> others;
-    bool focusedInside = false;
-    for (const FocusTraversal::Candidate& candidate : candidates) {
-        if (candidate.item == focused) {
-            focusedInside = true;
-            continue;
-        }
-        others.append(candidate.item);
-        centres.append(candidate.rect.center());
-    }
-    if (!focusedInside)
-        return;
-    const auto neighbour = nearestCentre(FocusTraversal::sceneRect(focused).center(), centres, down);
+    // Rows of a grid view beyond what it shows may not exist yet: they are made first.
+    const FocusDirection direction = down ? FocusDirection::down : FocusDirection::up;
+    QQuickItem* view = ItemViewReveal::enclosingView(focused, direction);
+    if (view && !isAncestorOf(view))
+        view = nullptr;
+    QQuickItem* neighbour = ItemViewReveal::searchRevealing(
+        view, focused, direction, [this, focused, down] { return neighbourOf(focused, down); });
     if (neighbour) {
-        FocusTraversal::instance().moveFocusTo(others[*neighbour]);
+        FocusTraversal::instance().moveFocusTo(neighbour);
         event->accept();
         return;
     }

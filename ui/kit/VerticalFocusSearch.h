@@ -21,4 +21,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The nearest candidate below or above the focused control; null when there is none.
+    QQuickItem* neighbourOf(QQuickItem* focused, bool down);
 };

@@ -53,10 +53,20 @@ QList<qint64> idsOf(const QList<LiveChannel>& channels)
 
 LiveTvController::LiveTvController(QObject* parent) : Controller(parent) {}
 
+void LiveTvController::onInit()
+{
+    const LiveCatalogService* catalogue = findService<LiveCatalogService>();
+    if (catalogue && catalogue->state().hasChannels()) {
+        subscribeOnce();
+        applyCatalogState(catalogue->state());
+    }
+}
+
+// The ready hook runs once per controller; the lists may be there already (onInit), the load
+// still refreshes a stale catalogue.
 void LiveTvController::onReady()
 {
-    if (!hasSelectedCategory())
-        spawn(startLoading(), QStringLiteral("live tv"));
+    spawn(startLoading(), QStringLiteral("live tv"));
 }
 
 void LiveTvController::onClose()
@@ -147,47 +157,110 @@ QCoro::Task<> LiveTvController::startLoading()
     if (!failure)
         co_return;
     // The screen shows the failure instead of waiting for a catalogue that will not come.
-    if (alive && m_index.channels().isEmpty())
+    if (alive && m_index->channels().isEmpty())
         showLoadError();
     std::rethrow_exception(failure);
 }
 
 void LiveTvController::showLoadError()
 {
-    m_loading = false;
+    m_firstLoad = false;
+    m_indexPending = false;
+    setLoading(false);
     m_errorKey = QString::fromLatin1(LiveCatalogService::kLoadError);
-    Q_EMIT loadingChanged();
     Q_EMIT errorKeyChanged();
+}
+
+void LiveTvController::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+// A first load, or a catalogue whose index is on its way while nothing is listed yet.
+void LiveTvController::updateLoading()
+{
+    setLoading(m_firstLoad || (m_indexPending && m_index->channels().isEmpty()));
+}
+
+LiveChannelIndexCache& LiveTvController::indexCache()
+{
+    if (LiveChannelIndexCache* shared = findService<LiveChannelIndexCache>())
+        return *shared;
+    if (!m_ownIndexCache)
+        m_ownIndexCache = new LiveChannelIndexCache(this);
+    return *m_ownIndexCache;
+}
+
+bool LiveTvController::isApplied(const LiveCatalogState& state, const QSet<QString>& hidden) const
+{
+    return !m_indexPending && m_appliedChannels.isSharedWith(state.channels) &&
+           m_appliedCategories.isSharedWith(state.categories) && hidden == m_appliedHidden;
 }
 
 void LiveTvController::applyCatalogState(const LiveCatalogState& state)
 {
-    const bool firstLoad = state.isFirstLoad();
-    if (firstLoad != m_loading) {
-        m_loading = firstLoad;
-        Q_EMIT loadingChanged();
-    }
+    m_firstLoad = state.isFirstLoad();
     const std::optional<QString> errorKey = state.hasChannels() ? std::nullopt : state.error;
     if (errorKey != m_errorKey) {
         m_errorKey = errorKey;
         Q_EMIT errorKeyChanged();
     }
-    if (!state.hasChannels())
+    if (!state.hasChannels()) {
+        updateLoading();
         return;
-    m_index = LiveChannelIndex(state.channels);
+    }
     const LocalStore* store = findService<LocalStore>();
-    const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
+    QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
+    // A state that only reports a new status leaves the rows (and the focus on them) alone.
+    if (isApplied(state, hidden)) {
+        updateLoading();
+        return;
+    }
+    const quint64 serial = ++m_catalogueSerial;
+    if (LiveChannelIndexCache::IndexPtr index = indexCache().readyIndex(state.channels)) {
+        m_indexPending = false;
+        applyIndexed(state, std::move(hidden), std::move(index));
+        return;
+    }
+    m_indexPending = true;
+    updateLoading();
+    spawn(applyWhenIndexed(state, serial), QStringLiteral("live channel index"));
+}
+
+QCoro::Task<> LiveTvController::applyWhenIndexed(LiveCatalogState state, quint64 serial)
+{
+    LiveChannelIndexCache& cache = indexCache();
+    const LifeGuard alive = lifeGuard();
+    LiveChannelIndexCache::IndexPtr index = co_await cache.index(state.channels);
+    if (!alive || serial != m_catalogueSerial)
+        co_return;
+    m_indexPending = false;
+    const LocalStore* store = findService<LocalStore>();
+    applyIndexed(state, store ? store->getHiddenCategoryKeys() : QSet<QString>(), std::move(index));
+}
+
+void LiveTvController::applyIndexed(const LiveCatalogState& state, QSet<QString> hidden,
+                                    LiveChannelIndexCache::IndexPtr index)
+{
+    m_index = std::move(index);
+    m_appliedChannels = state.channels;
+    m_appliedCategories = state.categories;
     QList<LiveCategory> categories = LivePseudoCategories::all();
     for (const LiveCategory& category : state.categories) {
         if (!hidden.contains(categoryKey(MediaKind::live, category.id)))
             categories.append(category);
     }
-    m_categoryModel.setCategories(std::move(categories), m_index.categoryCounts());
+    m_appliedHidden = std::move(hidden);
+    m_categoryModel.setCategories(std::move(categories), m_index->categoryCounts());
     updatePseudoCounts();
     if (!m_selectedCategory)
         spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
     else
         showCategory(*m_selectedCategory);
+    updateLoading();
 }
 
 QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUser)
@@ -210,7 +283,9 @@ QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUse
     }
     showCategory(category);
     if (!previewRunning) {
-        const QList<LiveChannel> visible = visibleChannels();
+        // Unless a search shows other rows, the list just built is the visible one.
+        const QList<LiveChannel> visible =
+            m_searchText.trimmed().isEmpty() ? m_channelModel.channels() : visibleChannels();
         setSelectedChannel(visible.isEmpty() ? std::nullopt : std::optional(visible.first()));
     }
     if (byUser)
@@ -224,9 +299,9 @@ void LiveTvController::showCategory(const LiveCategory& category)
     else if (category.id == kFavouritesId)
         setChannels(favouriteChannels());
     else if (category.id.isEmpty())
-        setChannels(m_index.channels());
+        setChannels(m_index->channels());
     else
-        setChannels(m_index.channelsOfCategory(category.id));
+        setChannels(m_index->channelsOfCategory(category.id));
 }
 
 void LiveTvController::setChannels(QList<LiveChannel> channels)
@@ -248,14 +323,14 @@ QList<LiveChannel> LiveTvController::visibleChannels() const
 {
     if (m_selectedCategory && m_selectedCategory->id == kRecentId)
         return m_channels;
-    return m_index.sorted(m_channels, m_sortMode);
+    return m_index->sorted(m_channels, m_sortMode);
 }
 
 QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
 {
     if (query.trimmed().isEmpty())
         return visibleChannels();
-    return m_index.search(query, m_sortMode);
+    return m_index->search(query, m_sortMode);
 }
 
 void LiveTvController::setSortMode(SortMode mode)
@@ -279,7 +354,7 @@ void LiveTvController::setSearchText(const QString& text)
 LiveChannel LiveTvController::catalogueChannelOr(qint64 id, const QString& name,
                                                  const std::optional<QString>& icon) const
 {
-    if (const LiveChannel* known = m_index.find(id))
+    if (const LiveChannel* known = m_index->find(id))
         return *known;
     LiveChannel channel;
     channel.id = id;

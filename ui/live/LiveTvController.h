@@ -2,6 +2,7 @@
 
 #include "ui/live/LiveCategoryListModel.h"
 #include "ui/live/LiveChannelIndex.h"
+#include "ui/live/LiveChannelIndexCache.h"
 #include "ui/live/LiveChannelListModel.h"
 #include "ui/live/LivePreview.h"
 
@@ -51,7 +52,7 @@ public:
     LiveChannelListModel* channelModel() { return &m_channelModel; }
     LivePreview* preview() { return &m_preview; }
 
-    const QHash<QString, int>& categoryCounts() const { return m_index.categoryCounts(); }
+    const QHash<QString, int>& categoryCounts() const { return m_index->categoryCounts(); }
     const QList<LiveChannel>& channels() const { return m_channels; }
     // The selected category's channels, before any search.
     int categoryChannelCount() const { return int(m_channels.size()); }
@@ -113,6 +114,9 @@ Q_SIGNALS:
     void mobileDeviceChanged();
 
 protected:
+    // With the catalogue in memory and its index kept, the lists are ready before the page's first
+    // frame.
+    void onInit() override;
     void onReady() override;
     void onClose() override;
 
@@ -122,6 +126,13 @@ private:
 
     void subscribeOnce();
     void showLoadError();
+    void setLoading(bool loading);
+    void updateLoading();
+    LiveChannelIndexCache& indexCache();
+    // The state's lists and the hidden categories are those shown already: nothing would change.
+    bool isApplied(const LiveCatalogState& state, const QSet<QString>& hidden) const;
+    QCoro::Task<> applyWhenIndexed(LiveCatalogState state, quint64 serial);
+    void applyIndexed(const LiveCatalogState& state, QSet<QString> hidden, LiveChannelIndexCache::IndexPtr index);
     void updatePseudoCounts();
     void refreshFavourites();
     void setChannels(QList<LiveChannel> channels);
@@ -144,7 +155,16 @@ private:
     void selectCategoryAt(int row);
     void runGuarded(const char* what, const std::function<void()>& action);
 
-    LiveChannelIndex m_index;
+    LiveChannelIndexCache::IndexPtr m_index = std::make_shared<const LiveChannelIndex>();
+    // Used when no shared cache is registered (a controller on its own).
+    LiveChannelIndexCache* m_ownIndexCache = nullptr;
+    // Counts the catalogue states applied; an index that arrives for an older one is dropped.
+    quint64 m_catalogueSerial = 0;
+    bool m_indexPending = false;
+    bool m_firstLoad = true;
+    QList<LiveChannel> m_appliedChannels;
+    QList<LiveCategory> m_appliedCategories;
+    QSet<QString> m_appliedHidden;
     LiveCategoryListModel m_categoryModel;
     LiveChannelListModel m_channelModel;
     LivePreview m_preview;

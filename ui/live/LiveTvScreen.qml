@@ -39,6 +39,7 @@ AppPage {
     }
 
     LiveLoadingView {
+        objectName: "liveLoading"
         anchors.fill: parent
         visible: page.controller !== null && page.controller.loading
     }

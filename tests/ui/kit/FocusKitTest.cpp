@@ -285,3 +285,102 @@ TEST(EnsureVisibleCentered, CentresTheItemInItsList)
     EXPECT_TRUE(QmlScene::until([list] { return list->property("contentY").toReal() == 0; }))
         << "clamped at the top";
 }
+
+namespace {
+// Long views between two tiles, their rows recycled and centring themselves on focus as the live
+// lists do: a list under the default traversal and a grid under VerticalFocusSearch. Whatever the
+// arrows find outside the view is the wrong answer while it has rows left.
+const QByteArray kLongList = R"(
+    FocusTile { objectName: "above"; x: 0; y: 0; width: 300; height: 40 }
+    ListView {
+        objectName: "view"
+        x: 0; y: 60; width: 300; height: 600
+        clip: true
+        model: 50000
+        spacing: 6
+        reuseItems: true
+        cacheBuffer: 320
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: FocusTile {
+            required property int index
+            objectName: "cell" + index
+            width: 300; height: 52
+            onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+        }
+    }
+    FocusTile { objectName: "below"; x: 0; y: 680; width: 300; height: 40 }
+)";
+const QByteArray kLongGrid = R"(
+    FocusTile { objectName: "above"; x: 0; y: 0; width: 300; height: 40 }
+    VerticalFocusSearch {
+        x: 0; y: 60; width: 450; height: 600
+        GridView {
+            objectName: "view"
+            anchors.fill: parent
+            clip: true
+            model: 30000
+            cellWidth: 150; cellHeight: 90
+            reuseItems: true
+            keyNavigationEnabled: false
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: FocusTile {
+                required property int index
+                objectName: "cell" + index
+                width: 140; height: 80
+                onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+            }
+        }
+    }
+    FocusTile { objectName: "below"; x: 0; y: 680; width: 300; height: 40 }
+)";
+
+struct LongView {
+    const char* name;
+    const QByteArray& body;
+    int columns;
+};
+const LongView kLongViews[] = {{"list", kLongList, 1}, {"grid", kLongGrid, 3}};
+
+// The middle cell of the row.
+QString cellName(const LongView& view, int row)
+{
+    return QStringLiteral("cell%1").arg(row * view.columns + view.columns / 2);
+}
+} // namespace
+
+// Keys that come faster than the view scrolls reach rows it has not made yet: each still moves one
+// row, and none leaves the view while it has rows in that direction.
+TEST(DirectionalTraversal, FastArrowsInALongViewMoveRowByRowAndStayInIt)
+{
+    for (const LongView& longView : kLongViews) {
+        QmlScene scene(longView.body);
+        auto* view = scene.find("view");
+        ASSERT_TRUE(scene.focusListRow(view, 1000 * longView.columns + longView.columns / 2));
+        // Down comes back over rows the view has recycled since.
+        const struct {
+            int key;
+            int row;
+        } bursts[] = {{Qt::Key_Up, 700}, {Qt::Key_Down, 1000}};
+        for (const auto& b : bursts) {
+            scene.burst(b.key, 300);
+            EXPECT_EQ(scene.focusedName().toStdString(), cellName(longView, b.row).toStdString())
+                << longView.name << " to row " << b.row;
+            ASSERT_TRUE(view->isAncestorOf(scene.focused())) << longView.name;
+        }
+    }
+}
+
+// At the view's first row the next Up leaves it: the traversal takes it to the control above.
+TEST(DirectionalTraversal, FastArrowsLeaveALongViewOnlyAtItsEnd)
+{
+    for (const LongView& longView : kLongViews) {
+        QmlScene scene(longView.body);
+        ASSERT_TRUE(scene.focusListRow(scene.find("view"), longView.columns / 2));
+        scene.burst(Qt::Key_Down, 3);
+        scene.burst(Qt::Key_Up, 3);
+        EXPECT_EQ(scene.focusedName(), cellName(longView, 0)) << longView.name;
+        scene.burst(Qt::Key_Up, 1);
+        EXPECT_EQ(scene.focusedName(), "above") << longView.name;
+    }
+}

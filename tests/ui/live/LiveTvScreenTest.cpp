@@ -3,6 +3,14 @@
 #include "LiveTestWorld.h"
 
 #include "FakeMediaPlayer.h"
+#include "FakeProvider.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
+#include "platform/http/HttpClient.h"
+#include "ui/live/LiveChannelIndexCache.h"
+
+#include <QDir>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +39,23 @@ LiveCatalogState catalogue()
     return state;
 }
 
+// A catalogue at the size of a large provider: 50,000 channels in 500 categories.
+constexpr int kLargeChannels = 50'000;
+LiveCatalogState largeCatalogue()
+{
+    LiveCatalogState state;
+    state.status = CatalogStatus::ready;
+    state.channels.reserve(kLargeChannels);
+    for (int i = 0; i < kLargeChannels; ++i) {
+        const QByteArray name = QStringLiteral("Channel %1").arg(i).toUtf8();
+        state.channels.append(channel(i + 1, name.constData(), i + 1, ""));
+        state.channels.back().categoryId = QString::number(i % 500);
+    }
+    for (int i = 0; i < 500; ++i)
+        state.categories.append(LiveCategory{QString::number(i), QStringLiteral("Category %1").arg(i), {}});
+    return state;
+}
+
 // The live TV page offscreen over a real controller, fake players and the real library.
 class LiveTvScreenTest : public ::testing::Test {
 protected:
@@ -46,12 +71,19 @@ protected:
 
     QmlScene& show(const QString& language = QStringLiteral("en"), QSize size = {1280, 720})
     {
+        return showWith(m_live, language, size);
+    }
+    // The page of the controller; the scene before it goes first. The first frame is drawn.
+    QmlScene& showWith(LiveTvController& controller, const QString& language = QStringLiteral("en"),
+                       QSize size = {1280, 720})
+    {
+        m_scene.reset();
         m_scene = std::make_unique<QmlScene>("", size, language);
         // Made as the navigator makes it: the page has its controller from its start.
         QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/live/LiveTvScreen.qml")));
         auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
             {{QStringLiteral("objectName"), QStringLiteral("screen")},
-             {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&m_live))}}));
+             {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))}}));
         if (!screen)
             throw std::runtime_error(page.errorString().toStdString());
         screen->setParent(m_scene->root.get());
@@ -69,6 +101,16 @@ protected:
         m_live.applyCatalogState(catalogue());
         QmlScene& scene = show(language, size);
         EXPECT_TRUE(QmlScene::until([&scene] { return scene.focusedName() == "categoryRow0"; }));
+        return scene;
+    }
+    // The large catalogue listed, its index built wherever the controller builds it.
+    QmlScene& showLargeCatalogue(const QString& language)
+    {
+        m_world.signInPlaylist(QStringLiteral("http://provider.test/"));
+        TestSupport::run(m_live.startLoading());
+        m_live.applyCatalogState(largeCatalogue());
+        QmlScene& scene = show(language);
+        EXPECT_TRUE(QmlScene::until([this] { return m_live.channelModel()->count() == kLargeChannels; }));
         return scene;
     }
     QString focused() const { return m_scene->focusedName(); }
@@ -279,4 +321,141 @@ TEST_F(LiveTvScreenTest, NobodySignedInShowsTheErrorState)
               Translator::instance().tr(QStringLiteral("live.load_error")));
 }
 
+} // namespace
+
+namespace {
+struct BurstCase {
+    const char* language;
+    const char* list;
+    const char* rowPrefix;
+    int start;
+};
+
+void PrintTo(const BurstCase& burst, std::ostream* os)
+{
+    *os << burst.list << " " << burst.language;
+}
+
+class LiveTvBurstTest : public LiveTvScreenTest, public ::testing::WithParamInterface<BurstCase> {};
+
+// Arrows held down (100 a second) on a long list outrun its scrolling: each still moves exactly one
+// row and none takes the focus out of the list while it has rows that way.
+TEST_P(LiveTvBurstTest, ThreeHundredArrowsMoveThreeHundredRowsAndStayInTheList)
+{
+    const BurstCase& c = GetParam();
+    QmlScene& scene = showLargeCatalogue(QString::fromLatin1(c.language));
+    QQuickItem* list = scene.find(c.list);
+    ASSERT_TRUE(scene.focusListRow(list, c.start));
+    for (const auto& [key, row] : {std::pair{Qt::Key_Up, c.start - 300}, std::pair{Qt::Key_Down, c.start}}) {
+        scene.burst(key, 300);
+        EXPECT_EQ(focused().toStdString(),
+                  QStringLiteral("%1%2").arg(QLatin1String(c.rowPrefix)).arg(row).toStdString());
+        ASSERT_TRUE(list->isAncestorOf(scene.focused())) << focused().toStdString();
+    }
+}
+
+// 503 category rows: the three of the library, then the catalogue's 500.
+INSTANTIATE_TEST_SUITE_P(Lists, LiveTvBurstTest,
+                         ::testing::Values(BurstCase{"en", "channelList", "channelRow", 1000},
+                                           BurstCase{"ar", "channelList", "channelRow", 1000},
+                                           BurstCase{"en", "categoryList", "categoryRow", 400},
+                                           BurstCase{"ar", "categoryList", "categoryRow", 400}));
+
+// The live catalogue in memory as the program holds it: downloaded from the fake provider over
+// loopback, indexed by the shared cache as it arrived.
+class LiveTvOpeningTest : public LiveTvScreenTest {
+protected:
+    static constexpr int kChannels = 5000;
+
+    LiveTvOpeningTest()
+    {
+        m_provider.start();
+        m_provider.setAccount("user", "pass");
+        QDir().mkpath(m_dir.filePath("cache"));
+        ServiceRegistry& services = ServiceRegistry::instance();
+        m_cache = &services.put(std::make_unique<CatalogCacheStore>(m_dir.filePath("cache"), QByteArray(32, 'k')));
+        m_catalogue = &services.put(
+            std::make_unique<LiveCatalogService>(*m_cache, services.get<ProviderService>(), *m_world.credentials));
+        m_index = &services.put(std::make_unique<LiveChannelIndexCache>());
+        m_world.credentials->setCredentials(std::make_shared<StreamCredentials>(
+            StreamCredentials{QString::fromStdString(m_provider.baseUrl()), "user", "pass", SourceType::xtream}));
+    }
+    ~LiveTvOpeningTest() override
+    {
+        m_scene.reset();
+        TestSupport::waitUntil([this] { return !m_catalogue->isBusy(); });
+        HttpClient::clearConnectionCache();
+    }
+
+    // A controller as the route makes it: registered, so its init hook runs before the page.
+    std::unique_ptr<LiveTvController> open()
+    {
+        auto controller = std::make_unique<LiveTvController>();
+        controller->init();
+        return controller;
+    }
+    // What the page's first frame shows: the channel rows, not the loading view.
+    bool firstFrameListsChannels() const
+    {
+        return m_scene->find("livePanes")->isVisible() && !m_scene->find("liveLoading")->isVisible() &&
+               m_scene->find("channelRow0")->isVisible();
+    }
+
+    FakeProvider m_provider{FakeCatalogueOptions{.liveCount = kChannels}};
+    QTemporaryDir m_dir;
+    CatalogCacheStore* m_cache = nullptr;
+    LiveCatalogService* m_catalogue = nullptr;
+    LiveChannelIndexCache* m_index = nullptr;
+};
+
+TEST_F(LiveTvOpeningTest, WithTheCatalogueInMemoryEveryOpeningListsTheChannelsInItsFirstFrame)
+{
+    TestSupport::run(m_catalogue->load());
+    ASSERT_EQ(m_catalogue->state().channels.size(), kChannels);
+    // The index is built off the event loop as the catalogue arrives.
+    ASSERT_TRUE(QmlScene::until([this] { return m_index->readyIndex(m_catalogue->state().channels) != nullptr; }));
+    for (int opening = 1; opening <= 2; ++opening) {
+        std::unique_ptr<LiveTvController> controller = open();
+        EXPECT_FALSE(controller->loading()) << "opening " << opening;
+        EXPECT_EQ(controller->channelModel()->count(), kChannels) << "opening " << opening;
+        showWith(*controller);
+        EXPECT_TRUE(firstFrameListsChannels()) << "opening " << opening;
+        // The ready hook's load finds the same catalogue: the rows and the focus on them stay.
+        QQuickItem* firstRow = m_scene->find("categoryRow0");
+        ASSERT_TRUE(QmlScene::until([this] { return focused() == "categoryRow0"; }));
+        controller->ready();
+        ASSERT_TRUE(QmlScene::until([this] { return !m_catalogue->isBusy(); }));
+        EXPECT_EQ(m_scene->find("categoryRow0"), firstRow) << "opening " << opening;
+        EXPECT_EQ(focused(), "categoryRow0") << "opening " << opening;
+        m_scene.reset();
+        controller->close();
+    }
+}
+
+// A catalogue that is still being indexed: with nothing listed yet the page waits in its loading
+// view; a refresh keeps the rows listed before until the new ones are indexed.
+TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhenNothingIsListed)
+{
+    TestSupport::run(m_catalogue->load());
+    // Fresh lists of the same channels: each needs an index of its own.
+    const auto freshState = [this] {
+        LiveCatalogState state = m_catalogue->state();
+        state.channels = QList<LiveChannel>(state.channels.cbegin(), state.channels.cend());
+        return state;
+    };
+    LiveTvController controller;
+    controller.applyCatalogState(freshState());
+    EXPECT_TRUE(controller.loading());
+    EXPECT_EQ(controller.channelModel()->count(), 0);
+    ASSERT_TRUE(QmlScene::until([&] { return !controller.loading(); }));
+    EXPECT_EQ(controller.channelModel()->count(), kChannels);
+
+    QSignalSpy loadingChanges(&controller, &LiveTvController::loadingChanged);
+    const LiveCatalogState refreshed = freshState();
+    controller.applyCatalogState(refreshed);
+    EXPECT_EQ(controller.channelModel()->count(), kChannels) << "the rows before stay";
+    ASSERT_TRUE(QmlScene::until([&] { return controller.channels().isSharedWith(refreshed.channels); }));
+    EXPECT_EQ(loadingChanges.count(), 0);
+    controller.close();
+}
 } // namespace
