@@ -15,9 +15,9 @@ const QString kLogTag = QStringLiteral("fonts");
 // plain font that carries a few of them in outline (DejaVu does).
 void preferNotoFallback()
 {
-    QFont::insertSubstitutions(QString::fromLatin1(kFamily), {QStringLiteral("Noto Sans"),
-                                                              QStringLiteral("Noto Sans Arabic"),
-                                                              QStringLiteral("Noto Color Emoji")});
+    QFont::insertSubstitutions(
+        QString::fromLatin1(kFamily),
+        {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Color Emoji")});
 }
 } // namespace
 

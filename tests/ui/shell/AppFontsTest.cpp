@@ -72,8 +72,8 @@ TEST(AppFonts, TextStylesResolveToCairo)
     const struct {
         const char* name;
         int weight;
-    } cases[] = {{"largeTitle", 800}, {"title", 600}, {"smallTitle", 600}, {"body", 400},
-                 {"secondaryBody", 400}, {"caption", 400}, {"medium", 500}, {"bold", 700}};
+    } cases[] = {{"largeTitle", 800},    {"title", 600},   {"smallTitle", 600}, {"body", 400},
+                 {"secondaryBody", 400}, {"caption", 400}, {"medium", 500},     {"bold", 700}};
     for (const auto& c : cases) {
         const QFont font = scene.find(c.name)->property("font").value<QFont>();
         const QFontInfo info(font);
