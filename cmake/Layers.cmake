@@ -107,6 +107,22 @@ foreach(folder IN LISTS ui_folders)
     endif()
 endforeach()
 
+# The shipped fonts go to the engine's asset folder in the data folder, where start-up loads them
+# from; the tests load them from there too.
+set(BRELT_FONT_DIR ${BRELT_DATA_DIR}/assets/fonts)
+file(GLOB brelt_font_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/*.ttf ${CMAKE_SOURCE_DIR}/assets/fonts/*.txt)
+set(brelt_font_copies)
+foreach(font IN LISTS brelt_font_sources)
+    get_filename_component(font_name ${font} NAME)
+    add_custom_command(OUTPUT ${BRELT_FONT_DIR}/${font_name}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${BRELT_FONT_DIR}/${font_name}
+        DEPENDS ${font}
+        VERBATIM)
+    list(APPEND brelt_font_copies ${BRELT_FONT_DIR}/${font_name})
+endforeach()
+add_custom_target(brelt_fonts DEPENDS ${brelt_font_copies})
+add_dependencies(brelt_ui brelt_fonts)
+
 # The module entry point goes into the shared module alone.
 brelt_add_layer(core LINKS brelt_ui EXCLUDE core/AppModuleEntry.cpp)
 

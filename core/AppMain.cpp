@@ -17,6 +17,7 @@
 #include "platform/storage/SecureStorage.h"
 #include "player/MediaLibrary.h"
 #include "player/PlayerDisposalTracker.h"
+#include "ui/shell/AppFonts.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/ThemeController.h"
 
@@ -50,6 +51,10 @@ void bindToolkit(const AppEnvironment& environment)
     // The standard folders (application data, secure storage) are named after these.
     QCoreApplication::setOrganizationName(QStringLiteral("Brelt"));
     QCoreApplication::setApplicationName(QStringLiteral("Brelt Player"));
+    // The shipped fonts lie in the engine's asset folder; they are in before the theme picks its
+    // family and before the first view is built.
+    AppFonts::loadFolder(environment.assetsPath + QStringLiteral("/fonts"));
+    AppTheme::instance().apply(buildAppTheme());
     if (environment.window)
         environment.window->setColor(AppTheme::instance().pageBackground());
     Translator::instance().setQmlEngine(environment.qmlEngine);

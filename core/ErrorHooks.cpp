@@ -2,6 +2,7 @@
 
 #include "platform/async/Spawn.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "ui/shell/ViewBuildFailure.h"
 
 #include <QQmlEngine>
 #include <QQmlError>
@@ -47,10 +48,8 @@ void installErrorHooks(QQmlEngine* engine)
 
 Navigator::PageRequest buildErrorPage(const RouteEntry& route, const QString& error)
 {
-    if (!isErrorCaptureEnabled()) {
-        qWarning().noquote() << "page" << route.name << "failed to build:" << DiagnosticsLog::redactUrls(error);
+    if (!ViewBuildFailure::report(error, QStringLiteral("page %1").arg(route.name)))
         return {ErrorHookUrls::kEmptyPage, {}};
-    }
-    DiagnosticsLog::error(error, QStringLiteral("while building %1").arg(route.name), QStringLiteral("widget"));
-    return {ErrorHookUrls::kErrorCaptureBox, {{QStringLiteral("details"), DiagnosticsLog::redactUrls(error)}}};
+    return {ErrorHookUrls::kErrorCapturePage,
+            {{QStringLiteral("details"), ViewBuildFailure::shownDetails(error)}}};
 }

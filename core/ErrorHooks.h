@@ -20,6 +20,6 @@ void installErrorHooks(QQmlEngine* engine);
 Navigator::PageRequest buildErrorPage(const RouteEntry& route, const QString& error);
 
 namespace ErrorHookUrls {
-inline const QUrl kErrorCaptureBox = QUrl(QStringLiteral("qrc:/Brelt/ui/shell/ErrorCaptureBox.qml"));
+inline const QUrl kErrorCapturePage = QUrl(QStringLiteral("qrc:/Brelt/ui/shell/ErrorCapturePage.qml"));
 inline const QUrl kEmptyPage = QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml"));
 } // namespace ErrorHookUrls

@@ -63,7 +63,7 @@ TEST_F(ErrorHooksTest, AFailedPageBecomesAnErrorBoxOnlyWithCaptureOn)
 
     DiagnosticsLog::setEnabled(true);
     const Navigator::PageRequest captured = buildErrorPage(route, "failed at http://h.example/movie/u/p/9.mp4");
-    EXPECT_EQ(captured.page, ErrorHookUrls::kErrorCaptureBox);
+    EXPECT_EQ(captured.page, ErrorHookUrls::kErrorCapturePage);
     EXPECT_TRUE(captured.properties.value("details").toString().startsWith("failed at srv#"));
     ASSERT_EQ(DiagnosticsLog::instance().entries().size(), 1);
     EXPECT_EQ(DiagnosticsLog::instance().entries().first().tag(), "widget");

@@ -12,17 +12,6 @@
 namespace {
 // The page behind the panes.
 const QColor kPageBackground(0x07, 0x08, 0x14);
-// Most of the left strip (the category pane's card surface) once the pane stands in place (not while the page
-// slides in, nor while the channels are still loading).
-constexpr double kCategoryPaneShare = 0.6;
-constexpr double kNewScreenShare = 0.2;
-
-bool showsCategoryPane(const QImage& window)
-{
-    const QImage strip = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
-    return WindowCapture::colourFraction(strip, ProgramDriver::kCardSurface) > kCategoryPaneShare;
-}
-
 // The full-screen player has covered the whole window: none of the live page is left at its left edge.
 bool showsPlayerAlone(const QImage& window)
 {
@@ -64,12 +53,6 @@ QImage leftMiddle(const QImage& window)
     return window.copy(0, window.height() / 3, window.width() / 8, window.height() / 3);
 }
 
-// The category and channel panes: the left three fifths.
-QImage listsArea(const QImage& window)
-{
-    return window.copy(0, 0, window.width() * 3 / 5, window.height());
-}
-
 class LiveTvRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,36 +64,9 @@ protected:
     }
 
     // Types the demo account into the sign-in page; true once the home page has opened.
-    bool signIn(QImage* home)
-    {
-        m_driver.provider().setAccount("demo", "demo");
-        QImage signInPage;
-        if (!m_driver.waitForSignInPage(&signInPage))
-            return false;
-        const bool typed = m_driver.typeSignIn("demo", "demo") && m_driver.press(XcbKeyboard::kReturn);
-        return typed && m_driver.waitForProviderAction("get_live_streams") &&
-               m_driver.waitForScreen(
-                   [&](const QImage& image) {
-                       return WindowCapture::differenceFraction(image, signInPage) > kNewScreenShare;
-                   },
-                   ProgramDriver::kStepTimeoutMs, home);
-    }
+    bool signIn(QImage* home) { return m_driver.signInToHome("demo", "demo", home); }
 
-    // Until the live page stands still on screen with its category pane (the page slides in over
-    // the one before). The lists must stand still; the preview may be playing.
-    bool waitForLivePage(const QImage& before, QImage* shown)
-    {
-        QImage last;
-        return m_driver.waitForScreen(
-            [&](const QImage& image) {
-                const QImage lists = listsArea(image);
-                const bool settled = !last.isNull() && WindowCapture::differenceFraction(lists, last) < 0.01;
-                last = lists;
-                return settled && showsCategoryPane(image) &&
-                       WindowCapture::differenceFraction(image, before) > kNewScreenShare;
-            },
-            ProgramDriver::kStepTimeoutMs, shown);
-    }
+    bool waitForLivePage(const QImage& before, QImage* shown) { return m_driver.waitForLivePage(before, shown); }
 
     // Until the preview tile shows something other than it did in the picture given.
     bool waitForPreviewChange(const QImage& since, QImage* shown = nullptr)

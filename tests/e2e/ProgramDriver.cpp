@@ -4,6 +4,7 @@
 #include "WindowCapture.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <csignal>
@@ -224,6 +225,54 @@ bool ProgramDriver::waitForSignInPage(QImage* shown)
     return waitForScreen(
         [](const QImage& image) { return WindowCapture::colourFraction(image, kCardSurface) > kFormShare; },
         kStartTimeoutMs, shown);
+}
+
+bool ProgramDriver::signInToHome(const std::string& user, const std::string& password, QImage* home)
+{
+    // A new screen: this much of the window differs from the one before.
+    constexpr double kNewScreenShare = 0.2;
+    m_provider.setAccount(user, password);
+    QImage signInPage;
+    if (!waitForSignInPage(&signInPage))
+        return false;
+    const bool typed = typeSignIn(user, password) && press(XcbKeyboard::kReturn);
+    return typed && waitForProviderAction("get_live_streams") &&
+           waitForScreen(
+               [&](const QImage& image) {
+                   return WindowCapture::differenceFraction(image, signInPage) > kNewScreenShare;
+               },
+               kStepTimeoutMs, home);
+}
+
+bool ProgramDriver::waitForLivePage(const QImage& before, QImage* shown)
+{
+    constexpr double kNewScreenShare = 0.2;
+    // Most of the left strip is the category pane's card surface once the pane stands in place.
+    constexpr double kCategoryPaneShare = 0.6;
+    // The category and channel panes: the left three fifths.
+    const auto lists = [](const QImage& window) {
+        return window.copy(0, 0, window.width() * 3 / 5, window.height());
+    };
+    QImage last;
+    return waitForScreen(
+        [&](const QImage& image) {
+            const QImage area = lists(image);
+            const bool settled = !last.isNull() && WindowCapture::differenceFraction(area, last) < 0.01;
+            last = area;
+            const QImage strip = image.copy(0, image.height() / 5, image.width() / 8, image.height() * 3 / 5);
+            return settled && WindowCapture::colourFraction(strip, kCardSurface) > kCategoryPaneShare &&
+                   WindowCapture::differenceFraction(image, before) > kNewScreenShare;
+        },
+        kStepTimeoutMs, shown);
+}
+
+bool ProgramDriver::setLanguage(const QString& code)
+{
+    // The program's application data folder under the run's own data home.
+    const QString folder = m_home.filePath(QStringLiteral("data/Brelt/Brelt Player"));
+    QFile file(QDir(folder).filePath(QStringLiteral("language")));
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(code.toUtf8()) == code.toUtf8().size();
 }
 
 bool ProgramDriver::typeSignIn(const std::string& user, const std::string& password)

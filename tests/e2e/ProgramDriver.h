@@ -70,6 +70,16 @@ public:
 
     // Until the sign-in page shows (its picture handed back).
     bool waitForSignInPage(QImage* shown);
+    // Signs in to the fake provider with this account (the provider is given it first); true once
+    // the home page has opened (its picture handed back).
+    bool signInToHome(const std::string& user, const std::string& password, QImage* home);
+    // Until the live page stands still on screen with its category pane, changed from the picture
+    // before it (the page slides in over the one before). The preview may be playing.
+    bool waitForLivePage(const QImage& before, QImage* shown);
+    // The language the program starts in next ("en", "ar"), stored as its own choice would be.
+    bool setLanguage(const QString& code);
+    // The running program's process, for its CPU figures.
+    qint64 processId() const { return m_program.processId(); }
     // Types the provider's address, the user and the password into the sign-in page, moving on
     // with Enter; the last Enter, which signs in, is the caller's.
     bool typeSignIn(const std::string& user, const std::string& password);

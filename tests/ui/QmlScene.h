@@ -3,6 +3,7 @@
 #include "core/QmlSingletons.h"
 #include "platform/i18n/Translator.h"
 #include "support/TestSupport.h"
+#include "ui/shell/AppFonts.h"
 #include "ui/shell/AppTheme.h"
 
 #include <QQmlComponent>
@@ -25,6 +26,7 @@ public:
                       const QVariantMap& properties = {})
     {
         QmlSingletons::registerAll();
+        loadShippedFonts();
         Translator::instance().setStorageFolder(m_folder.path());
         Translator::instance().setLanguage(language);
         AppTheme::instance().setWindowHeight(size.height());
@@ -75,6 +77,17 @@ public:
                 return found;
         }
         return nullptr;
+    }
+    // The program's fonts from the data folder the build lays out, once per process, as start-up
+    // does before the first view.
+    static void loadShippedFonts()
+    {
+        static const bool loaded = [] {
+            AppFonts::loadFolder(QStringLiteral(BRELT_FONT_DIR));
+            AppTheme::instance().apply(buildAppTheme());
+            return true;
+        }();
+        Q_UNUSED(loaded);
     }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }

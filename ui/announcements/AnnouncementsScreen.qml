@@ -27,76 +27,11 @@ AppPage {
             lineHeight: 1.2
         }
 
-        AnnouncementListSkeleton {
-            objectName: "announcementSkeleton"
-            visible: announcements.bodyMode === "skeleton"
-            width: parent.width
-        }
-
-        ListView {
-            id: list
-            objectName: "announcementList"
-            visible: announcements.bodyMode === "list"
+        // The list is built on its own: when it fails, the frame around it stays.
+        PageSection {
             anchors.fill: parent
-            keyNavigationEnabled: false
-            spacing: 12
-            footer: Item { width: 1; height: 12 }
-            boundsBehavior: Flickable.DragOverBounds
-            clip: true
-            model: announcements.items
-            property bool pullRefreshing: false
-
-            delegate: AnnouncementCard {
-                id: card
-                readonly property int row: index
-                objectName: "announcementCard_" + index
-                width: list.width
-                title: model.title
-                body: model.body
-                pinned: model.pinned
-                levelColor: model.levelColor
-                onFocusChange: focused => {
-                    if (focused)
-                        list.positionViewAtIndex(card.row, ListView.Contain)
-                }
-            }
-
-            // Pulling the list down past its top edge reloads it.
-            onDragEnded: if (contentY < -64) {
-                pullRefreshing = true
-                announcements.reload()
-            }
-            Connections {
-                target: announcements
-                function onBodyChanged() {
-                    if (!announcements.loading)
-                        list.pullRefreshing = false
-                }
-            }
-            Rectangle {
-                objectName: "pullSpinner"
-                visible: list.pullRefreshing
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 40
-                width: 36
-                height: 36
-                radius: 18
-                color: Theme.cardSurface
-                Spinner {
-                    anchors.centerIn: parent
-                    size: 22
-                    stroke: 2.5
-                }
-            }
-        }
-
-        AppText {
-            objectName: "announcementMessage"
-            visible: announcements.bodyMode === "message"
-            anchors.centerIn: parent
-            text: qsTr(announcements.messageKey)
-            size: 13
-            color: Theme.mutedText
+            view: "AnnouncementsBody.qml"
+            properties: ({ announcements: announcements })
         }
     }
 }

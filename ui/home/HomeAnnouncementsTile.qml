@@ -4,7 +4,8 @@ import Brelt
 // The full-width row that opens the announcements, with the unread count on its icon.
 FocusTile {
     id: tile
-    property string badge
+    required property HomeScreenState home
+    readonly property string badge: home.unreadBadge
 
     focusScale: 1.02
     radius: 14
@@ -12,6 +13,7 @@ FocusTile {
     unfocusedOpacity: 0.85
     glow: true
     implicitHeight: 76
+    onTap: tile.home.openAnnouncements()
 
     Rectangle {
         anchors.fill: parent

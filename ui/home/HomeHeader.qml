@@ -11,7 +11,6 @@ Item {
     property string timeText
     property string dateText
     readonly property bool unlimited: expiryText === "unlimited"
-    signal refresh()
 
     implicitHeight: compact ? 54 : 66
 
@@ -134,7 +133,7 @@ Item {
             borderWidth: 2
             unfocusedOpacity: 0.65
             glow: true
-            onTap: header.refresh()
+            onTap: ShellActions.refreshAll()
 
             Rectangle {
                 anchors.fill: parent

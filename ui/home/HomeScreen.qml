@@ -44,16 +44,18 @@ AppPage {
             width: flick.width - 2 * page.padding
             spacing: 0
 
-            HomeHeader {
-                objectName: "homeHeader"
+            // Each section is built on its own: one that fails leaves the others on screen.
+            PageSection {
                 width: parent.width
-                height: implicitHeight
-                compact: page.compact
-                username: page.clock ? page.clock.username : ""
-                expiryText: page.clock ? page.clock.expiryText : "unlimited"
-                timeText: page.clock ? page.clock.timeText : ""
-                dateText: page.clock ? page.clock.dateText : ""
-                onRefresh: ShellActions.refreshAll()
+                view: "HomeHeader.qml"
+                properties: ({
+                    objectName: "homeHeader",
+                    compact: page.compact,
+                    username: page.clock ? page.clock.username : "",
+                    expiryText: page.clock ? page.clock.expiryText : "unlimited",
+                    timeText: page.clock ? page.clock.timeText : "",
+                    dateText: page.clock ? page.clock.dateText : ""
+                })
             }
             Item { width: 1; height: page.compact ? 12 : 20 }
 
@@ -71,85 +73,32 @@ AppPage {
                     width: page.compact || !home.welcomeVisible ? parent.width : parent.width - 32 - 332
                     spacing: page.gap
 
-                    Row {
-                        id: sectionRow
-                        objectName: "sectionRow"
+                    PageSection {
                         width: parent.width
-                        height: page.compact ? 132 : 196
-                        spacing: page.gap
-                        // By count: a catalogue's progress updates its tile in place, so focus stays where it is.
-                        Repeater {
-                            model: home.sectionTiles.length
-                            delegate: HomeSectionTile {
-                                required property int index
-                                objectName: "section_" + (tileData.key ?? "")
-                                width: (sectionRow.width - sectionRow.spacing * (home.sectionTiles.length - 1))
-                                       / Math.max(1, home.sectionTiles.length)
-                                height: sectionRow.height
-                                compact: page.compact
-                                focusRoom: page.padding
-                                tileData: home.sectionTiles[index] ?? ({})
-                                onTap: home.openSection(tileData.key)
-                            }
-                        }
+                        view: "HomeSectionRow.qml"
+                        properties: ({ home: home, compact: page.compact, focusRoom: page.padding })
                     }
-                    HomeAnnouncementsTile {
-                        objectName: "announcementsTile"
+                    PageSection {
                         width: parent.width
-                        focusRoom: page.padding
-                        badge: home.unreadBadge
-                        onTap: home.openAnnouncements()
+                        view: "HomeAnnouncementsTile.qml"
+                        properties: ({ objectName: "announcementsTile", home: home, focusRoom: page.padding })
                     }
-                    Row {
-                        id: actions
+                    PageSection {
                         width: parent.width
-                        spacing: page.gap
-                        readonly property real tileWidth: (width - 2 * spacing) / 3
-                        HomeActionTile {
-                            objectName: "refreshTile"
-                            width: actions.tileWidth
-                            focusRoom: page.padding
-                            compact: page.compact
-                            title: qsTr("nav.refresh")
-                            subtitle: qsTr("home.refresh_sub")
-                            icon: "refresh"
-                            busy: ShellActions.isRefreshing
-                            onTap: ShellActions.refreshAll()
-                        }
-                        HomeActionTile {
-                            objectName: "settingsTile"
-                            width: actions.tileWidth
-                            focusRoom: page.padding
-                            compact: page.compact
-                            title: qsTr("nav.settings")
-                            subtitle: qsTr("home.settings_sub")
-                            icon: "settings"
-                            onTap: home.openSettings()
-                        }
-                        HomeActionTile {
-                            objectName: "closeAppTile"
-                            width: actions.tileWidth
-                            focusRoom: page.padding
-                            compact: page.compact
-                            title: qsTr("home.close_app")
-                            subtitle: qsTr("home.close_app_sub")
-                            icon: "exit"
-                            danger: true
-                            onTap: home.askCloseApplication()
-                        }
+                        view: "HomeActionRow.qml"
+                        properties: ({ home: home, compact: page.compact, focusRoom: page.padding })
                     }
                 }
 
-                WelcomePanel {
-                    objectName: "welcomePanel"
+                PageSection {
                     visible: home.welcomeVisible
-                    compact: page.compact
-                    content: home.welcome
                     anchors.right: parent.right
                     anchors.top: page.compact ? tiles.bottom : parent.top
                     anchors.topMargin: page.compact ? 12 : 0
                     width: page.compact ? parent.width : 332
                     height: page.compact ? 320 : parent.height
+                    view: "WelcomePanel.qml"
+                    properties: ({ objectName: "welcomePanel", compact: page.compact, content: home.welcome })
                 }
             }
 

@@ -11,7 +11,7 @@ Item {
     property color color: "white"
     property bool animate: false
     readonly property bool running: loop.running
-    readonly property real overflow: Math.max(0, moving.implicitWidth - width)
+    readonly property real overflow: ViewRules.marqueeOverflow(moving.implicitWidth, width)
 
     implicitHeight: still.implicitHeight
     clip: animate

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+qreal ViewRules::marqueeOverflow(qreal textWidth, qreal boxWidth)
+{
+    const qreal overflow = textWidth - boxWidth;
+    return overflow >= 1 ? overflow : 0;
+}
+
 int ViewRules::marqueeTravelMs(qreal overflow)
 {
     if (!(overflow > 0))

@@ -19,6 +19,9 @@ public:
 
     using QObject::QObject;
 
+    // How far a line of text runs past its box. Under a pixel counts as none: nothing visible would
+    // move, yet the scroll loop would redraw the window without end.
+    Q_INVOKABLE static qreal marqueeOverflow(qreal textWidth, qreal boxWidth);
     // One way across the overflow at 28 px/s, rounded, clamped to 800..8000 ms; 0 without overflow.
     Q_INVOKABLE static int marqueeTravelMs(qreal overflow);
     Q_INVOKABLE static int marqueePauseMs() { return kMarqueePauseMs; }

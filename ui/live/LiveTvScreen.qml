@@ -52,29 +52,30 @@ AppPage {
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: false
 
-        LiveCategoriesPane {
+        // Each pane is built on its own: one that fails leaves the others on screen.
+        PageSection {
             id: categories
-            objectName: "categoriesPane"
+            objectName: "categoriesSection"
             width: page.wide ? 210 : 130
             height: parent.height
-            controller: page.controller
-            screen: page
+            view: "LiveCategoriesPane.qml"
+            properties: ({ objectName: "categoriesPane", controller: page.controller, screen: page })
         }
         LivePaneDivider {}
-        LiveChannelsPane {
-            objectName: "channelsPane"
+        PageSection {
+            objectName: "channelsSection"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            controller: page.controller
-            screen: page
+            view: "LiveChannelsPane.qml"
+            properties: ({ objectName: "channelsPane", controller: page.controller, screen: page })
         }
         LivePaneDivider {}
-        LivePreviewPane {
-            objectName: "previewPane"
+        PageSection {
+            objectName: "previewSection"
             width: (panes.width - categories.width - 2) / 2
             height: parent.height
-            controller: page.controller
-            screen: page
+            view: "LivePreviewPane.qml"
+            properties: ({ objectName: "previewPane", controller: page.controller, screen: page })
         }
     }
 }

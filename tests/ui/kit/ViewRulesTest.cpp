@@ -1,5 +1,5 @@
-#include "ui/kit/SortMode.h"
 #include "ui/kit/ViewRules.h"
+#include "ui/kit/SortMode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,15 @@ TEST(ViewRules, MarqueeTravelTimeIsClamped)
                  {0, 0},    {-5, 0},     {std::numeric_limits<qreal>::quiet_NaN(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ViewRules::marqueeTravelMs(c.overflow), c.ms) << c.overflow;
+}
+
+TEST(ViewRules, MarqueeOverflowBelowAPixelIsNone)
+{
+    const struct {
+        qreal text, box, overflow;
+    } cases[] = {{120.6, 120, 0}, {121, 120, 1}, {180, 120, 60}, {80, 120, 0}, {0, 0, 0}, {50, 0, 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewRules::marqueeOverflow(c.text, c.box), c.overflow) << c.text << " in " << c.box;
 }
 
 TEST(ViewRules, InitialsAreTheFirstPerceivedCharacterInUpperCase)

@@ -1,0 +1,160 @@
+// Processor time of the real program standing idle on the sign-in page, home and live TV (on the
+// mobile device type, the default, where every marquee may move), in per cent of one core over a
+// few seconds, beside a minimal Qt Quick window in this process on the same display as the floor.
+// Target: each page below 5 %. The live page is measured twice: with the provider's short category
+// names, which fit their rows, and with names too long for them, which scroll.
+#include "ProgramDriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+constexpr int kSettleMs = 1500;
+constexpr int kIdleMs = 4000;
+
+double ownCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+// User and system time of another process, from /proc/<pid>/stat (fields 14 and 15).
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold spaces: the fields are counted after it.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+void turnEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Per cent of one core spent while nothing happens, this process's event loop turning meanwhile.
+double idlePercent(const std::function<double()>& cpuSeconds)
+{
+    turnEventLoop(kSettleMs);
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    turnEventLoop(kIdleMs);
+    return 100.0 * (cpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+bool hasDisplay(benchmark::State& state)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return true;
+    state.SkipWithError("needs an X display (run under xvfb-run)");
+    return false;
+}
+
+void BM_IdleMinimalQuickWindow(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { color: \"#070814\"\n"
+                      "    Text { anchors.centerIn: parent; text: \"Brelt Player\"; color: \"white\" } }",
+                      QUrl(QStringLiteral("qrc:/bench/Minimal.qml")));
+    QQuickWindow window;
+    window.resize(1280, 720);
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(1280, 720));
+    window.show();
+    for (auto _ : state)
+        state.counters["cpu_percent"] = idlePercent(&ownCpuSeconds);
+}
+
+// Categories whose names are far wider than their rows.
+std::string longCategoryNames()
+{
+    std::string body = "[";
+    for (int c = 1; c <= 12; ++c) {
+        body += (c > 1 ? "," : "");
+        body += "{\"category_id\":\"" + std::to_string(c) + "\",\"category_name\":\"Category " +
+                std::to_string(c) + " with a name much too long for its row\",\"parent_id\":0}";
+    }
+    return body + "]";
+}
+
+void BM_IdleProgramPages(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    const bool longNames = state.range(0) != 0;
+    for (auto _ : state) {
+        ProgramDriver driver;
+        if (longNames)
+            driver.provider().script("get_live_categories", FakeRule{.body = longCategoryNames()});
+        std::string error;
+        QImage signIn;
+        if (!driver.start(&error) || !driver.waitForSignInPage(&signIn)) {
+            state.SkipWithError(("the program did not start: " + error).c_str());
+            return;
+        }
+        const qint64 pid = driver.processId();
+        const auto cpu = [pid] { return processCpuSeconds(pid); };
+        state.counters["sign_in_percent"] = idlePercent(cpu);
+        QImage home;
+        QImage live;
+        if (!driver.signInToHome("demo", "demo", &home)) {
+            state.SkipWithError("no home page");
+            return;
+        }
+        state.counters["home_percent"] = idlePercent(cpu);
+        if (!driver.press(XcbKeyboard::kReturn) || !driver.waitForLivePage(home, &live)) {
+            state.SkipWithError("no live page");
+            return;
+        }
+        state.counters["live_percent"] = idlePercent(cpu);
+        driver.closeWindow();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_IdleMinimalQuickWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IdleProgramPages)
+    ->ArgName("long_category_names")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
