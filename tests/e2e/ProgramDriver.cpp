@@ -60,6 +60,11 @@ QString ProgramDriver::documentsFolder() const
     return m_home.filePath(QStringLiteral("documents"));
 }
 
+QString ProgramDriver::appSupportFolder() const
+{
+    return m_home.filePath(QStringLiteral("data/Brelt/Brelt Player"));
+}
+
 QString ProgramDriver::screenshotFolder()
 {
     return QStringLiteral(BRELT_SCREENSHOT_DIR);
@@ -269,7 +274,7 @@ bool ProgramDriver::waitForLivePage(const QImage& before, QImage* shown)
 bool ProgramDriver::setLanguage(const QString& code)
 {
     // The program's application data folder under the run's own data home.
-    const QString folder = m_home.filePath(QStringLiteral("data/Brelt/Brelt Player"));
+    const QString folder = appSupportFolder();
     QFile file(QDir(folder).filePath(QStringLiteral("language")));
     return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(code.toUtf8()) == code.toUtf8().size();

@@ -94,6 +94,8 @@ public:
 
     // Where the program keeps its boxes.
     QString documentsFolder() const;
+    // Where the program keeps its catalogue cache and language choice.
+    QString appSupportFolder() const;
 
     static QString screenshotFolder();
 

@@ -4,6 +4,7 @@
 #include "WindowCapture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,13 @@ TEST_F(SignInRun, ARestartAfterSignInAsksTheProviderOnlyForTheAccount)
     ASSERT_TRUE(m_driver.waitForStoredKey(kMetaBox, kLastCatalogUpdate))
         << "no catalogue update was stored after the sign-in; see "
         << m_driver.saveScreenshot("restart-not-stamped").toStdString();
+    // The stamp follows the downloads; the encrypted copies are written after it, on a worker. A
+    // restart before they are on disk would rightly download again.
+    const QDir cache(m_driver.appSupportFolder() + QStringLiteral("/catalog_cache"));
+    ASSERT_TRUE(m_driver.waitUntil([&] {
+        return cache.exists(QStringLiteral("movies.bin")) && cache.exists(QStringLiteral("series.bin")) &&
+               cache.exists(QStringLiteral("live.bin"));
+    })) << "the catalogue cache was not written";
 
     const size_t firstRun = m_driver.provider().requests().size();
     const size_t panels = m_driver.backend().requestCount("GET /home-panel");
