@@ -7,6 +7,7 @@
 #include "data/backend/announcements/AnnouncementsService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
+#include "platform/async/AwaitAll.h"
 #include "platform/registry/ServiceRegistry.h"
 
 #include <exception>
@@ -16,22 +17,6 @@ namespace {
 template <typename State> bool endedWell(const State& state)
 {
     return state.status == CatalogStatus::ready && !state.error;
-}
-
-// Waits for every task, even after one failed, then passes the first failure on.
-QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
-{
-    std::exception_ptr firstFailure;
-    for (QCoro::Task<>& task : tasks) {
-        try {
-            co_await task;
-        } catch (...) {
-            if (!firstFailure)
-                firstFailure = std::current_exception();
-        }
-    }
-    if (firstFailure)
-        std::rethrow_exception(firstFailure);
 }
 
 // Only downloads count: a copy read from the cache keeps the time it was downloaded at.

@@ -13,6 +13,7 @@
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/session/SessionService.h"
+#include "platform/async/AwaitAll.h"
 #include "platform/async/Spawn.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/i18n/Translator.h"
@@ -42,22 +43,6 @@ void replaceAllWith(const QString& route)
 {
     if (Navigator* navigator = Navigator::instance())
         navigator->replaceAll(route);
-}
-
-// Waits for every task, also after one failed, then passes the first failure on.
-QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
-{
-    std::exception_ptr firstFailure;
-    for (QCoro::Task<>& task : tasks) {
-        try {
-            co_await task;
-        } catch (...) {
-            if (!firstFailure)
-                firstFailure = std::current_exception();
-        }
-    }
-    if (firstFailure)
-        std::rethrow_exception(firstFailure);
 }
 
 // The failure's text only: what a user typed never reaches the log through here.
