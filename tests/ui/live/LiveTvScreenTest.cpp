@@ -436,6 +436,9 @@ TEST_F(LiveTvOpeningTest, WithTheCatalogueInMemoryEveryOpeningListsTheChannelsIn
 // view; a refresh keeps the rows listed before until the new ones are indexed.
 TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhenNothingIsListed)
 {
+    // Made before the catalogue is there, so it lists nothing until it is handed a state (a
+    // controller made after would list at once whatever the shared index cache finished first).
+    LiveTvController controller;
     TestSupport::run(m_catalogue->load());
     // Fresh lists of the same channels: each needs an index of its own.
     const auto freshState = [this] {
@@ -443,7 +446,6 @@ TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhen
         state.channels = QList<LiveChannel>(state.channels.cbegin(), state.channels.cend());
         return state;
     };
-    LiveTvController controller;
     controller.applyCatalogState(freshState());
     EXPECT_TRUE(controller.loading());
     EXPECT_EQ(controller.channelModel()->count(), 0);
