@@ -56,7 +56,9 @@ target_include_directories(brelt_platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
 
 brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE)
-brelt_add_layer(player LINKS brelt_data PkgConfig::MPV Qt6::OpenGL)
+# mpv is opened at run time (player/media/MpvLibrary): only its headers are used here.
+brelt_add_layer(player LINKS brelt_data Qt6::OpenGL ${CMAKE_DL_LIBS})
+target_include_directories(brelt_player PUBLIC $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
 # The QML module declares types of the lower layers as foreign types (the navigator, the overlays,
 # the player's controller and video item...), and their base and property types come from there
 # too: the module's type registration reads the metatypes of every layer below it.

@@ -12,6 +12,7 @@
 #include "platform/async/Spawn.h"
 #include "platform/device/WindowManager.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/i18n/Translator.h"
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
@@ -36,7 +37,11 @@ constexpr std::chrono::milliseconds kPlayerReleaseLimit{5000};
 // C++ exceptions carry no stack; the trail of start-up steps says where it failed instead.
 class StepTrail {
 public:
-    void enter(const char* step) { m_step = QString::fromLatin1(step); }
+    void enter(const char* step)
+    {
+        StartupTrace::mark(step);
+        m_step = QString::fromLatin1(step);
+    }
     QString describe() const { return QStringLiteral("during start-up step: %1").arg(m_step); }
 
 private:
@@ -82,8 +87,10 @@ void finishPlayerReleases()
 
 QCoro::Task<> guardedSteps(AppEnvironment environment)
 {
+    // The library opens on a thread of its own while the steps below run; it is checked before the
+    // services, which are the first to use it.
     g_trail.enter("media library");
-    MediaLibrary::ensureInitialized();
+    MediaLibrary::beginInitialization();
     g_trail.enter("window");
     co_await setUpWindow(environment);
     g_trail.enter("release configuration");
@@ -105,10 +112,13 @@ QCoro::Task<> guardedSteps(AppEnvironment environment)
     // Closed meanwhile: the stores opened so far go with this frame.
     if (g_closed)
         co_return;
+    g_trail.enter("media library check");
+    MediaLibrary::ensureInitialized();
     g_trail.enter("services");
     registerServices(std::move(secureStorage), std::move(localStore), std::move(catalogCache));
     g_trail.enter("root view");
     RootApp::build(environment);
+    StartupTrace::mark("root view built");
 }
 
 QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>(AppEnvironment)> steps)
@@ -132,6 +142,7 @@ QCoro::Task<> runGuarded(AppEnvironment environment, std::function<QCoro::Task<>
 
 QCoro::Task<> run(AppEnvironment environment)
 {
+    StartupTrace::mark("toolkit");
     bindToolkit(environment);
     installErrorHooks(environment.qmlEngine);
     co_await runGuarded(environment, &guardedSteps);

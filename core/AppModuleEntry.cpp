@@ -8,6 +8,7 @@
 #include "core/RootApp.h"
 
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/StartupTrace.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int brelt_app_main(const Brelt
     if (!host || host->struct_size < sizeof(BreltAppHost) || !host->window || !host->qmlEngine ||
         !host->sendMessage)
         return 1;
+    StartupTrace::mark("application module");
     QmlSingletons::registerAll();
     host->qmlEngine->addImportPath(QStringLiteral("qrc:/"));
     // Start-up goes on asynchronously; a root view that cannot even be compiled means no view.
@@ -49,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int brelt_app_main(const Brelt
         std::fprintf(stderr, "The root view cannot be loaded: %s\n", qPrintable(rootView.errorString()));
         return 2;
     }
+    StartupTrace::mark("root view compiled");
     engineMessenger() = std::make_unique<EngineMessenger>(*host);
     BinaryMessenger::setCurrent(engineMessenger().get());
     spawn(AppMain::run(environmentOf(*host)), QStringLiteral("main"));

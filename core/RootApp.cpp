@@ -5,6 +5,7 @@
 #include "core/QmlSingletons.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/navigation/AppNavigation.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/navigation/OverlayHost.h"
@@ -82,6 +83,7 @@ void build(const AppEnvironment& environment, QList<RouteEntry> routes)
 
     showRootItem(environment, kRootView, {});
     navigator().push(RouteNames::kSplash);
+    StartupTrace::markNextFrame("first frame");
 }
 
 void reset()

@@ -184,17 +184,20 @@ ReadFigures readAllThreeFiles(const QString& directory)
 constexpr char kReadChildFlag[] = "--read-cache-files";
 
 // Each read runs in a process of its own, started from this one: a fresh process is what the
-// player is at start-up (with the host's memory setting), and its peak resident size is then the
-// read's alone.
+// player is at start-up, and its peak resident size is then the read's alone. The player starts
+// with glibc's default allocator settings (huge_pages 0); 1 shows what transparent huge pages for
+// the heap would change.
 void BM_ReadAllThreeFiles(benchmark::State& state)
 {
     writeAll(makeCatalogues());
     ReadFigures last;
     for (auto _ : state) {
         QProcess child;
-        // The same memory setting the player's host starts with.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.hugetlb=1"));
+        if (state.range(0) != 0)
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.hugetlb=1"));
+        else
+            environment.remove(QStringLiteral("GLIBC_TUNABLES"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kReadChildFlag), files().dir.path()});
         if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
@@ -216,7 +219,13 @@ void BM_ReadAllThreeFiles(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WriteAllThreeFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadAllThreeFiles)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+BENCHMARK(BM_ReadAllThreeFiles)
+    ->ArgName("huge_pages")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseManualTime();
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,8 @@
 // Decoding speed of what providers send: a 100,000-item movie list into models, and an M3U
 // playlist of 100,000 entries. Reports MB/s, items/s, peak RSS, the resident size of the decoded
-// models and the page faults per run.
+// models and the page faults per run. BM_FreshProcessDecode decodes the three lists of a
+// 100,000-item provider and the M3U each once in a process of its own, read from a file as the
+// body arrives from the network: the figure a user meets (target: 250 MB/s), beside the warm one.
 #include "FakeCatalogue.h"
 #include "ProcessMemory.h"
 
@@ -10,6 +12,15 @@
 #include "platform/json/JsonFields.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -86,10 +97,106 @@ void BM_M3uPlaylistToModels(benchmark::State& state)
             .channels;
     });
 }
+constexpr char kFreshChildFlag[] = "--decode-fresh";
+
+// The 100,000 items of one provider: 70,000 movies, 15,000 series, 15,000 channels, and a
+// playlist of 100,000 entries.
+struct FreshInputs {
+    QTemporaryDir folder;
+    qint64 bytes = 0;
+    FreshInputs()
+    {
+        FakeCatalogueOptions options;
+        options.movieCount = 70'000;
+        options.seriesCount = 15'000;
+        options.liveCount = 15'000;
+        options.categoryCount = 300;
+        const FakeCatalogue catalogue(options);
+        write("movies", catalogue.vodStreams());
+        write("series", catalogue.series());
+        write("live", catalogue.liveStreams());
+        FakeCatalogueOptions playlistOptions;
+        playlistOptions.liveCount = kItems;
+        playlistOptions.categoryCount = 120;
+        write("m3u",
+              FakeCatalogue(playlistOptions).m3u("http://provider.example.test:8080/", "someuser", "somepass"));
+    }
+    void write(const char* name, const std::string& body)
+    {
+        QFile file(folder.filePath(QLatin1String(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(body.data(), qint64(body.size()));
+        bytes += qint64(body.size());
+    }
+};
+
+QByteArray readPadded(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    reserveJsonPadding(bytes);
+    return bytes;
+}
+
+// In the child: reads the four bodies, then decodes each once; prints the decoding time in ms,
+// the items decoded and the peak resident size.
+int decodeFresh(const QString& folder)
+{
+    const QByteArray movies = readPadded(folder + QStringLiteral("/movies"));
+    const QByteArray series = readPadded(folder + QStringLiteral("/series"));
+    const QByteArray live = readPadded(folder + QStringLiteral("/live"));
+    const QByteArray m3u = readPadded(folder + QStringLiteral("/m3u"));
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype items = decodeMovieList(movies).size();
+    items += decodeSeriesList(series).size();
+    items += decodeLiveChannelList(live).size();
+    items += parseM3uPlaylist(QByteArrayView(m3u), QStringLiteral("http://lists.example.test/list.m3u"))
+                 .channels.size();
+    std::printf("%.3f %lld %.1f\n", double(timer.nsecsElapsed()) / 1e6, (long long)items, peakRssMb());
+    return 0;
+}
+
+void BM_FreshProcessDecode(benchmark::State& state)
+{
+    static FreshInputs inputs;
+    double ms = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QLatin1String(kFreshChildFlag), inputs.folder.path()});
+        const QList<QByteArray> fields = child.waitForFinished(120'000)
+                                             ? child.readAllStandardOutput().trimmed().split(' ')
+                                             : QList<QByteArray>();
+        if (fields.size() != 3 || fields[1].toLongLong() != 2 * kItems) {
+            state.SkipWithError("the decoding process failed");
+            return;
+        }
+        ms = fields[0].toDouble();
+        peak = fields[2].toDouble();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["inputMB"] = double(inputs.bytes) / (1024.0 * 1024.0);
+    state.counters["freshMBps"] = double(inputs.bytes) / (1024.0 * 1024.0) / (ms / 1000.0);
+    state.counters["childPeakRssMB"] = peak;
+}
 } // namespace
 
+BENCHMARK(BM_FreshProcessDecode)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_MovieListFirstDecode)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MovieListToModels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_M3uPlaylistToModels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == kFreshChildFlag)
+        return decodeFresh(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -51,8 +51,22 @@ RemoteConfig SessionService::currentRemoteConfig() const
 
 QCoro::Task<> SessionService::loadRemoteConfig()
 {
+    // The start may stop waiting for the download, which can then end after this service.
+    const LifeGuard alive = lifeGuard();
     auto fetching = m_remoteConfigClient.fetch();
-    m_remoteConfig = co_await fetching;
+    RemoteConfig config = co_await fetching;
+    if (alive)
+        m_remoteConfig = std::move(config);
+}
+
+QCoro::Task<> SessionService::useStoredRemoteConfig()
+{
+    if (m_remoteConfig)
+        co_return;
+    const LifeGuard alive = lifeGuard();
+    const std::optional<RemoteConfig> stored = co_await m_remoteConfigClient.loadStored();
+    if (alive && !m_remoteConfig)
+        m_remoteConfig = stored.value_or(defaultRemoteConfig());
 }
 
 QCoro::Task<bool> SessionService::isUpdateRequired()

@@ -52,6 +52,9 @@ public:
     // What every reader uses: this run's configuration, else the built-in default.
     RemoteConfig currentRemoteConfig() const;
     QCoro::Task<> loadRemoteConfig();
+    // While no configuration is set: the stored copy, else the built-in default, as a failed
+    // download would give. A download that ends meanwhile wins. Throws when secure storage fails.
+    QCoro::Task<> useStoredRemoteConfig();
     // Forced by the configuration, or the installed version is below its minimum.
     QCoro::Task<bool> isUpdateRequired();
     // The installed version compared with the minimum ("1.0.2+14").

@@ -24,7 +24,7 @@ std::chrono::steady_clock::time_point deadlineIn(int timeoutMs)
 }
 } // namespace
 
-ProgramDriver::ProgramDriver()
+ProgramDriver::ProgramDriver(FakeCatalogueOptions catalogue) : m_provider(std::move(catalogue))
 {
     m_provider.start();
     m_backend.start();
@@ -84,6 +84,7 @@ QProcessEnvironment ProgramDriver::environment() const
     const QString backend = QString::fromStdString(m_backend.origin());
     environment.insert(QStringLiteral("BRELT_BACKEND_URL"), backend);
     environment.insert(QStringLiteral("BRELT_REMOTE_CONFIG_ADDRESS"), backend + QStringLiteral("/config-v2.enc"));
+    environment.insert(m_extraEnvironment);
     return environment;
 }
 

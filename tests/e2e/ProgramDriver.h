@@ -31,8 +31,8 @@ public:
     // The fixed card surface of the sign-in form and of the panes.
     static inline const QColor kCardSurface{0x12, 0x16, 0x2A};
 
-    // Starts the fake servers; the program is started by start().
-    ProgramDriver();
+    // Starts the fake servers, the provider with this catalogue; the program is started by start().
+    explicit ProgramDriver(FakeCatalogueOptions catalogue = {});
     ~ProgramDriver();
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
@@ -78,6 +78,8 @@ public:
     bool waitForLivePage(const QImage& before, QImage* shown);
     // The language the program starts in next ("en", "ar"), stored as its own choice would be.
     bool setLanguage(const QString& code);
+    // Set in the program's environment from its next start on (the start-up trace, for example).
+    void setEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
     // The running program's process, for its CPU figures.
     qint64 processId() const { return m_program.processId(); }
     // Types the provider's address, the user and the password into the sign-in page, moving on
@@ -112,4 +114,5 @@ private:
     std::unique_ptr<XcbKeyboard> m_keyboard;
     xcb_window_t m_window = XCB_NONE;
     QProcess m_program;
+    QProcessEnvironment m_extraEnvironment;
 };

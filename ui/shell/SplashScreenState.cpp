@@ -5,6 +5,7 @@
 #include "ui/shell/RouteNames.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/navigation/Navigator.h"
 
 #include <QTimer>
@@ -78,6 +79,8 @@ void SplashScreenState::dispose()
 
 void SplashScreenState::navigate(Navigator& navigator, const RouteTarget& target)
 {
+    StartupTrace::mark("splash leaves");
+    StartupTrace::markNextFrame("next page's first frame");
     const QVariant argument = target.argument ? QVariant(*target.argument) : QVariant();
     const RouteEntry* home =
         target.route == RouteNames::kHome ? navigator.findRoute(RouteNames::kHome) : nullptr;

@@ -17,7 +17,8 @@ public:
     StartRouting()
     {
         ServiceRegistry& services = ServiceRegistry::instance();
-        services.put(std::make_unique<AppSettingsService>(*stack.backendClient, *stack.store));
+        settings = &services.put(std::make_unique<AppSettingsService>(*stack.backendClient, *stack.store));
+        QObject::connect(settings, &AppSettingsService::settingsChanged, [this] { settingsArrived = true; });
         homePanel = &services.put(std::make_unique<HomePanelService>(*stack.backendClient, *stack.store));
         preferences = &services.put(std::make_unique<PreferencesService>(*stack.store));
         // No background catalogue refresh unless a test asks for one.
@@ -36,8 +37,12 @@ public:
     }
     ~StartRouting()
     {
-        // The home-panel fetch runs on by itself; it ends before the services go.
-        TestSupport::waitUntil([&] { return homePanel->loaded(); });
+        // The settings, home-panel and device-registration requests run on by themselves; a test
+        // whose backend answers lets them end before the services go.
+        if (!backendHangs) {
+            TestSupport::waitUntil([&] { return homePanel->loaded() && settingsArrived; });
+            TestSupport::waitUntil([&] { return !registrationExpected || registrationAnswered(); });
+        }
     }
     StartRouting(const StartRouting&) = delete;
     StartRouting& operator=(const StartRouting&) = delete;
@@ -48,6 +53,8 @@ public:
                                                                SourceType::xtream, false));
     }
 
+    bool registrationAnswered() const { return stack.backend.requestCount("POST /device/register") > 0; }
+
     RouteTarget resolve()
     {
         SplashController controller;
@@ -56,6 +63,10 @@ public:
     }
 
     SessionTestStack stack;
+    AppSettingsService* settings = nullptr;
+    bool settingsArrived = false;
+    bool backendHangs = false;
+    bool registrationExpected = false;
     HomePanelService* homePanel = nullptr;
     PreferencesService* preferences = nullptr;
 };

@@ -67,13 +67,18 @@ TEST_F(StartRoutingTest, EveryRowOfTheDecision)
         start.serveConfig(row.config);
         start.stack.setSecure("kavren_test_user", "tester");
         row.arrange(start);
+        const bool home = row.expected.route == kHome;
+        start.registrationExpected = home;
 
         EXPECT_EQ(describe(start.resolve()), describe(row.expected));
-        // Whatever the target, the backend came from the configuration and was asked for settings.
+        // Whatever the target, the backend came from the configuration and was asked for settings;
+        // neither the settings nor the registration is waited for.
         EXPECT_EQ(start.stack.backendClient->hosts(), QStringList{start.stack.origin() + "/api/v1"});
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return start.settingsArrived; }));
         EXPECT_EQ(start.stack.backend.requestCount("GET /settings"), 1u);
         EXPECT_EQ(start.stack.secure("kavren_test_user"), std::nullopt);
-        const bool home = row.expected.route == kHome;
+        if (home)
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return start.registrationAnswered(); }));
         EXPECT_EQ(start.stack.backend.requestCount("POST /device/register"), home ? 1u : 0u);
         EXPECT_EQ(start.stack.credentials->credentials() != nullptr, home);
     }
@@ -100,5 +105,64 @@ TEST_F(StartRoutingTest, AStorageFailureLeadsToTheSignInPageWithItsText)
     EXPECT_FALSE(target.argument->isEmpty());
     // What was done before the failure stays done.
     EXPECT_EQ(start.stack.backendClient->hosts(), QStringList{start.stack.origin() + "/api/v1"});
-    EXPECT_EQ(start.stack.backend.requestCount("GET /settings"), 1u);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return start.stack.backend.requestCount("GET /settings") == 1; }));
+}
+
+// Neither the configuration host nor the backend answers: the start decides on the stored copy of
+// the configuration after a short wait, not after the download's time-out, and waits for none of
+// the backend's requests.
+TEST_F(StartRoutingTest, HostsThatNeverAnswerDoNotHoldTheStart)
+{
+    using namespace RouteNames;
+    struct Row {
+        const char* situation;
+        bool forceUpdate;
+        RouteTarget expected;
+    };
+    const Row rows[] = {
+        {"stored copy allows the version", false, {kHome, std::nullopt}},
+        {"stored copy forces an update", true, {kForcedUpdate, "Update"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.situation);
+        StartRouting start;
+        start.backendHangs = true;
+        RemoteConfig stored = defaultRemoteConfig();
+        stored.backendUrl = start.stack.origin();
+        stored.forceUpdate = row.forceUpdate;
+        stored.message = QStringLiteral("Update");
+        run(start.stack.remoteConfig->save(stored));
+        run(start.stack.sessionStore->markManualSession());
+        start.addProfile();
+        start.stack.backend.script("GET /config-v2.enc", FakeBackendRule{.stall = true, .times = -1});
+        for (const char* endpoint : {"GET /settings", "GET /home-panel", "POST /device/register"})
+            start.stack.backend.script(endpoint, FakeBackendRule{.stall = true, .times = -1});
+
+        EXPECT_EQ(describe(start.resolve()), describe(row.expected));
+        EXPECT_EQ(start.stack.backendClient->hosts(), QStringList{start.stack.origin() + "/api/v1"});
+        EXPECT_EQ(start.stack.credentials->credentials() != nullptr, row.expected.route == kHome);
+    }
+}
+
+// A configuration that arrives after the start has decided still moves the backend to its hosts.
+TEST_F(StartRoutingTest, AConfigurationThatArrivesLateStillCounts)
+{
+    StartRouting start;
+    RemoteConfig stored = defaultRemoteConfig();
+    stored.backendUrl = start.stack.origin();
+    run(start.stack.remoteConfig->save(stored));
+    run(start.stack.sessionStore->markManualSession());
+    start.addProfile();
+    start.registrationExpected = true;
+    start.stack.backend.addFile("/config-v2.enc", R"({"backend_url":")" + start.stack.backend.origin() +
+                                                      R"(","backend_fallbacks":["http://127.0.0.1:1"]})");
+    start.stack.backend.script("GET /config-v2.enc", FakeBackendRule{.delayMs = 3000});
+
+    // Whether the download lands before the decision or after it depends on the machine's speed;
+    // either way it is the last word on the hosts.
+    EXPECT_EQ(start.resolve().route, RouteNames::kHome);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return start.stack.backendClient->hosts().size() == 2; }));
+    EXPECT_EQ(start.stack.backendClient->hosts().value(1), QStringLiteral("http://127.0.0.1:1/api/v1"));
+    ASSERT_TRUE(start.stack.session->remoteConfig().has_value());
+    EXPECT_EQ(start.stack.session->remoteConfig()->fallbacks, QStringList{"http://127.0.0.1:1"});
 }
