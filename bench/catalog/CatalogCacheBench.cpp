@@ -184,9 +184,8 @@ ReadFigures readAllThreeFiles(const QString& directory)
 constexpr char kReadChildFlag[] = "--read-cache-files";
 
 // Each read runs in a process of its own, started from this one: a fresh process is what the
-// player is at start-up, and its peak resident size is then the read's alone. The player starts
-// with glibc's default allocator settings (huge_pages 0); 1 shows what transparent huge pages for
-// the heap would change.
+// player is at start-up, and its peak resident size is then the read's alone. huge_pages 1 is the
+// memory setting the player's host starts with; 0 shows what it buys.
 void BM_ReadAllThreeFiles(benchmark::State& state)
 {
     writeAll(makeCatalogues());

@@ -2,7 +2,8 @@
 // playlist of 100,000 entries. Reports MB/s, items/s, peak RSS, the resident size of the decoded
 // models and the page faults per run. BM_FreshProcessDecode decodes the three lists of a
 // 100,000-item provider and the M3U each once in a process of its own, read from a file as the
-// body arrives from the network: the figure a user meets (target: 250 MB/s), beside the warm one.
+// body arrives from the network: the figure a user meets (target: 250 MB/s), beside the warm one;
+// huge_pages 1 starts it with the memory setting the player's host starts with, 0 without.
 #include "FakeCatalogue.h"
 #include "ProcessMemory.h"
 
@@ -185,7 +186,13 @@ void BM_FreshProcessDecode(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_FreshProcessDecode)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FreshProcessDecode)
+    ->ArgName("huge_pages")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 BENCHMARK(BM_MovieListFirstDecode)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MovieListToModels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_M3uPlaylistToModels)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -37,6 +37,8 @@
 namespace {
 constexpr char kMinimalWindowFlag[] = "--minimal-window";
 constexpr int kSettleMs = 1500;
+// A 150,000-item catalogue downloaded, decoded and written on a loaded machine.
+constexpr int kCatalogueWaitMs = 300'000;
 
 // Milliseconds since this process began (field 22 of /proc/self/stat, against the boot clock), as
 // the program's trace counts them.
@@ -216,15 +218,25 @@ void BM_SignedInRestartToHome(benchmark::State& state)
             state.SkipWithError(("no first sign-in: " + error).c_str());
             return;
         }
+        // The home page loads the whole catalogue; its encrypted copies are written after the
+        // stamp, on a worker.
+        if (!driver.waitForStoredKey("kavren_meta", "pref_last_catalog_update", kCatalogueWaitMs)) {
+            state.SkipWithError("the catalogue did not come in");
+            return;
+        }
         const QDir cache(driver.appSupportFolder() + QStringLiteral("/catalog_cache"));
         const bool cached = driver.waitUntil(
             [&] {
                 return cache.exists(QStringLiteral("movies.bin")) && cache.exists(QStringLiteral("series.bin")) &&
                        cache.exists(QStringLiteral("live.bin"));
             },
-            120'000);
-        if (!cached || !driver.closeWindow()) {
+            kCatalogueWaitMs);
+        if (!cached) {
             state.SkipWithError("the catalogue cache was not written");
+            return;
+        }
+        if (!driver.closeWindow()) {
+            state.SkipWithError("the program did not end cleanly");
             return;
         }
         if (hosts_hang) {

@@ -19,6 +19,8 @@
 #include <QWindow>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +67,22 @@ void registerNativePlugins(BreltEngineRef engine)
         plugin.registerWith(brelt_engine_get_plugin_registrar(engine, plugin.name));
 }
 
+// Start-up reads catalogues of 100,000 items into fresh memory; on 4 KiB pages every first touch is
+// a page fault, which on virtual machines costs more than the decoding itself. glibc asks the
+// kernel for transparent huge pages only when told so before the program starts, so the program
+// starts itself once more with that setting. Any failure leaves the first start running.
+void restartWithHugePages(char** argv)
+{
+    constexpr char kTunable[] = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = tunables && *tunables ? std::string(tunables) + ":" + kTunable : kTunable;
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+}
+
 void showWindow(void* window)
 {
     static_cast<QWindow*>(window)->show();
@@ -90,6 +108,7 @@ void runUntilClosed(QWindow* window)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePages(argv);
     // From the start: a signal during start-up waits until the event loop closes the program.
     ShutdownSignals::install();
     const std::string data = programFolder() + "/data";
