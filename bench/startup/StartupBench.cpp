@@ -3,9 +3,10 @@
 // - program start to the splash's first frame, against the minimal window's first frame
 //   (target: at most twice the minimal window's, and under 600 ms on a quiet machine);
 // - resident memory on the sign-in page against the minimal window's (target: at most twice);
-// - a signed-in restart with a 150,000-item catalogue cache to the home page, with the backend and
-//   the remote-configuration host answering, and with both hanging without an answer (target:
-//   the 2 s splash plus 300 ms), with the resident size there and its peak (target: under 260 MB).
+// - a signed-in restart to the home page with the fake provider's small catalogue and with a
+//   150,000-item one cached, with the backend and the remote-configuration host answering, and
+//   with both hanging without an answer (target: the 2 s splash plus 300 ms), with the resident
+//   size there and its peak (target: under 260 MB).
 // Times come from the processes themselves: the program's start-up trace and the minimal window's
 // own stamp, both in milliseconds since the process began, so the polling of the window's picture
 // adds nothing to them.
@@ -208,10 +209,11 @@ void BM_SignedInRestartToHome(benchmark::State& state)
     if (!hasDisplay(state))
         return;
     const bool hosts_hang = state.range(0) != 0;
+    const bool large = state.range(1) != 0;
     for (auto _ : state) {
         QTemporaryDir folder;
         const QString trace = folder.filePath(QStringLiteral("trace.txt"));
-        ProgramDriver driver(largeCatalogue());
+        ProgramDriver driver(large ? largeCatalogue() : FakeCatalogueOptions{});
         std::string error;
         QImage home;
         if (!driver.start(&error) || !driver.signInToHome("demo", "demo", &home)) {
@@ -270,9 +272,11 @@ void BM_SignedInRestartToHome(benchmark::State& state)
 
 BENCHMARK(BM_FreshStartToSplashAndSignIn)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SignedInRestartToHome)
-    ->ArgName("hosts_hang")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"hosts_hang", "large_catalogue"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
