@@ -2,7 +2,9 @@
 // mobile device type, the default, where every marquee may move), in per cent of one core over a
 // few seconds, beside a minimal Qt Quick window in this process on the same display as the floor.
 // Target: each page below 5 %. The live page is measured twice: with the provider's short category
-// names, which fit their rows, and with names too long for them, which scroll.
+// names, which fit their rows, and with names too long for them, which scroll. Beside each total the
+// program's main thread is reported alone: under Xvfb the scene is drawn by a software OpenGL
+// (llvmpipe) on the render and rasteriser threads, work a graphics card does on a real desktop.
 #include "ProgramDriver.h"
 
 #include <QCoreApplication>
@@ -34,10 +36,10 @@ double ownCpuSeconds()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-// User and system time of another process, from /proc/<pid>/stat (fields 14 and 15).
-double processCpuSeconds(qint64 pid)
+// User and system time from a /proc stat file (fields 14 and 15): a process's or one thread's.
+double statCpuSeconds(const QString& path)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(path);
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray line = stat.readAll();
@@ -48,6 +50,17 @@ double processCpuSeconds(qint64 pid)
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+double processCpuSeconds(qint64 pid)
+{
+    return statCpuSeconds(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// The main thread's task id is the process id.
+double mainThreadCpuSeconds(qint64 pid)
+{
+    return statCpuSeconds(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+}
+
 void turnEventLoop(int ms)
 {
     QEventLoop loop;
@@ -55,15 +68,28 @@ void turnEventLoop(int ms)
     loop.exec();
 }
 
+struct IdleShare {
+    double total = 0;
+    double mainThread = 0;
+};
+
 // Per cent of one core spent while nothing happens, this process's event loop turning meanwhile.
-double idlePercent(const std::function<double()>& cpuSeconds)
+IdleShare idlePercent(const std::function<double()>& cpuSeconds, const std::function<double()>& mainSeconds)
 {
     turnEventLoop(kSettleMs);
     const double before = cpuSeconds();
+    const double mainBefore = mainSeconds();
     QElapsedTimer wall;
     wall.start();
     turnEventLoop(kIdleMs);
-    return 100.0 * (cpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    return {100.0 * (cpuSeconds() - before) / seconds, 100.0 * (mainSeconds() - mainBefore) / seconds};
+}
+
+void report(benchmark::State& state, const std::string& page, IdleShare share)
+{
+    state.counters[page + "_percent"] = share.total;
+    state.counters[page + "_main_thread_percent"] = share.mainThread;
 }
 
 bool hasDisplay(benchmark::State& state)
@@ -90,7 +116,7 @@ void BM_IdleMinimalQuickWindow(benchmark::State& state)
     root->setSize(QSizeF(1280, 720));
     window.show();
     for (auto _ : state)
-        state.counters["cpu_percent"] = idlePercent(&ownCpuSeconds);
+        state.counters["cpu_percent"] = idlePercent(&ownCpuSeconds, &ownCpuSeconds).total;
 }
 
 // Categories whose names are far wider than their rows.
@@ -122,19 +148,20 @@ void BM_IdleProgramPages(benchmark::State& state)
         }
         const qint64 pid = driver.processId();
         const auto cpu = [pid] { return processCpuSeconds(pid); };
-        state.counters["sign_in_percent"] = idlePercent(cpu);
+        const auto mainThread = [pid] { return mainThreadCpuSeconds(pid); };
+        report(state, "sign_in", idlePercent(cpu, mainThread));
         QImage home;
         QImage live;
         if (!driver.signInToHome("demo", "demo", &home)) {
             state.SkipWithError("no home page");
             return;
         }
-        state.counters["home_percent"] = idlePercent(cpu);
+        report(state, "home", idlePercent(cpu, mainThread));
         if (!driver.press(XcbKeyboard::kReturn) || !driver.waitForLivePage(home, &live)) {
             state.SkipWithError("no live page");
             return;
         }
-        state.counters["live_percent"] = idlePercent(cpu);
+        report(state, "live", idlePercent(cpu, mainThread));
         driver.closeWindow();
     }
 }

@@ -3,17 +3,9 @@
 // SIGINT closes it the same way.
 #include "ShutdownSignals.h"
 
-#include "brelt_engine.h"
+#include "host/common/NativePlugins.h"
 
-#include "ConnectivityPlugin.h"
-#include "MpvLibsPlugin.h"
-#include "ScreenBrightnessPlugin.h"
-#include "ScreenInfoPlugin.h"
-#include "SecureStoragePlugin.h"
-#include "SystemVolumePlugin.h"
-#include "UrlLauncherPlugin.h"
-#include "VideoOutputPlugin.h"
-#include "WindowManagerPlugin.h"
+#include "brelt_engine.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -43,28 +35,6 @@ std::string programFolder()
     const std::string program(path.data(), static_cast<size_t>(length));
     const size_t slash = program.rfind('/');
     return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
-}
-
-void registerNativePlugins(BreltEngineRef engine)
-{
-    struct Plugin {
-        const char* name;
-        void (*registerWith)(BreltPluginRegistrarRef);
-    };
-    static constexpr Plugin kPlugins[] = {
-        {"connectivity", brelt_connectivity_plugin_register},
-        {"secure_storage", brelt_secure_storage_plugin_register},
-        {"system_volume", brelt_system_volume_plugin_register},
-        {"mpv_libs", brelt_mpv_libs_plugin_register},
-        {"video_output", brelt_video_output_plugin_register},
-        {"screen_brightness", brelt_screen_brightness_plugin_register},
-        {"screen_info", brelt_screen_info_plugin_register},
-        {"url_launcher", brelt_url_launcher_plugin_register},
-        {"system_mute", brelt_system_mute_plugin_register},
-        {"window_manager", brelt_window_manager_plugin_register},
-    };
-    for (const Plugin& plugin : kPlugins)
-        plugin.registerWith(brelt_engine_get_plugin_registrar(engine, plugin.name));
 }
 
 // Start-up reads catalogues of 100,000 items into fresh memory; on 4 KiB pages every first touch is

@@ -1,6 +1,6 @@
 #include "host/windows/HostWindow.h"
 
-#include "host/windows/NativePlugins.h"
+#include "host/common/NativePlugins.h"
 
 #include <utility>
 

@@ -16,7 +16,19 @@
 namespace {
 class RootAppTest : public ::testing::Test {
 protected:
-    void SetUp() override { RootApp::build(qml.environment); }
+    void SetUp() override { RootApp::build(qml.environment, quietRoutes()); }
+
+    // The program's routes with an empty page at the root: the splash would replace the stack with
+    // the sign-in page two seconds in, under the pages a test has pushed by then.
+    static QList<RouteEntry> quietRoutes()
+    {
+        QList<RouteEntry> routes = AppRoutes::pages();
+        for (RouteEntry& entry : routes) {
+            if (entry.name == RouteNames::kSplash)
+                entry.page = QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml"));
+        }
+        return routes;
+    }
     void TearDown() override { DiagnosticsLog::setEnabled(false); }
 
     // The page the stack shows on top.
@@ -38,7 +50,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RootAppTest, StartsOnTheSplashAndFollowsTheNavigator)
+TEST_F(RootAppTest, StartsOnTheRootPageAndFollowsTheNavigator)
 {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return currentRouteShown() == "/"; }));
     // The home page keeps the back key for its exit notice; any other page goes back.
@@ -80,7 +92,7 @@ TEST_F(RootAppTest, ABackKeyDismissesANoticeBeforeLeavingThePage)
 
 TEST_F(RootAppTest, APageThatCannotBeBuiltIsReplacedByAnErrorBoxOnlyWithCaptureOn)
 {
-    QList<RouteEntry> routes = AppRoutes::pages();
+    QList<RouteEntry> routes = quietRoutes();
     routes.append(
         RouteEntry{"/broken", QUrl("qrc:/Brelt/ui/shell/Missing.qml"), RouteEntry::BackGuard::guarded, {}, {}});
     RootApp::build(qml.environment, routes);

@@ -80,5 +80,20 @@ void FlickableScroller::animateTo(bool vertical, qreal offset, int durationMs) c
     animation->setEndValue(target);
     animation->setDuration(durationMs);
     animation->setEasingCurve(easeOut());
+    // The view can be laid out while the animation runs (a pane that only now gets its height):
+    // the offset aimed at before may then lie past the end, where a view that is not dragged would
+    // stay, its first rows cut off. It ends within the range as it is then.
+    QObject::disconnect(animation, &QAbstractAnimation::finished, nullptr, nullptr);
+    QObject::connect(animation, &QAbstractAnimation::finished, m_flickable,
+                     [flickable = m_flickable, vertical] { FlickableScroller(flickable).keepInRange(vertical); });
     animation->start();
+}
+
+void FlickableScroller::keepInRange(bool vertical) const
+{
+    const Range limits = range(vertical);
+    const qreal now = offset(vertical);
+    const qreal inRange = std::clamp(now, limits.minimum, limits.maximum);
+    if (inRange != now)
+        m_flickable->setProperty(vertical ? "contentY" : "contentX", inRange);
 }

@@ -29,6 +29,9 @@ public:
     void animateTo(bool vertical, qreal offset, int durationMs) const;
     // Ends a running animation of animateTo where it stands.
     void stop() const;
+    // Moves an offset that lies outside the range (the view or its content changed size) back to its
+    // nearest end.
+    void keepInRange(bool vertical) const;
 
 private:
     qreal read(const char* property) const;

@@ -34,6 +34,11 @@ void FocusKit::clearFocusHistory(QQuickItem* node) const
     FocusTraversal::instance().clearHistory(node);
 }
 
+bool FocusKit::isFocusInOverlayOver(QQuickItem* item) const
+{
+    return FocusTraversal::isFocusInOverlayOver(item);
+}
+
 void FocusKit::ensureVisibleCentered(QQuickItem* item) const
 {
     QQuickItem* flickable = FlickableScroller::enclosing(item);

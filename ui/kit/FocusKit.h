@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE bool moveEndward(QQuickItem* from, bool mirrored) const;
     Q_INVOKABLE void moveFocusTo(QQuickItem* node) const;
     Q_INVOKABLE void clearFocusHistory(QQuickItem* node) const;
+    // Whether a dialog or sheet the item is not part of holds the focus now.
+    Q_INVOKABLE bool isFocusInOverlayOver(QQuickItem* item) const;
     // Centres the item in the Flickable it lies in (200 ms, ease-out); nothing outside one.
     Q_INVOKABLE void ensureVisibleCentered(QQuickItem* item) const;
     Q_INVOKABLE bool isSelectKey(int key) const;

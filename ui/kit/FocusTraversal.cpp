@@ -352,3 +352,12 @@ bool FocusTraversal::isFocusHeldAgainst(QQuickItem* item)
     QQuickItem* overlay = enclosingMarked(active, "focusBoundary");
     return overlay && !overlay->isAncestorOf(item);
 }
+
+bool FocusTraversal::isFocusInOverlayOver(QQuickItem* item)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || !window->activeFocusItem())
+        return false;
+    QQuickItem* overlay = enclosingMarked(window->activeFocusItem(), "focusBoundary");
+    return overlay && overlay != item && !overlay->isAncestorOf(item);
+}

@@ -56,6 +56,9 @@ public:
     // on a control of the item's page (its overlay, or the window, outside pages), or of an overlay
     // the item is not part of. Focus left on another page (one on its way out) does not count.
     static bool isFocusHeldAgainst(QQuickItem* item);
+    // Whether the focus sits in an overlay (a dialog, a sheet) that the item is not part of: a page
+    // that moves its focus once a change is done must not pull it from under a dialog opened since.
+    static bool isFocusInOverlayOver(QQuickItem* item);
 
 private:
     struct Move {

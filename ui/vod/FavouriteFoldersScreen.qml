@@ -15,6 +15,9 @@ AppPage {
 
     // After an action the focus goes where the changed list wants it, once the rows are laid out.
     function focusAfterChange(row: int, control: string) {
+        // A dialog opened meanwhile keeps the focus.
+        if (FocusKit.isFocusInOverlayOver(page))
+            return
         if (row < 0) {
             nameField.field.forceActiveFocus()
             return

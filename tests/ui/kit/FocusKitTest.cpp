@@ -1,7 +1,10 @@
 #include "../QmlScene.h"
 
+#include "ui/kit/FocusKit.h"
 #include "ui/kit/FocusTraversal.h"
 #include "ui/kit/VerticalFocusSearch.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +287,31 @@ TEST(EnsureVisibleCentered, CentresTheItemInItsList)
     scene.find("row0")->forceActiveFocus();
     EXPECT_TRUE(QmlScene::until([list] { return list->property("contentY").toReal() == 0; }))
         << "clamped at the top";
+}
+
+// A pane laid out only after its first row took focus: centring aimed with no height would leave
+// the list scrolled past its end, the first row cut off under whatever stands above it.
+TEST(EnsureVisibleCentered, AViewThatGetsItsHeightLaterEndsInsideItsRange)
+{
+    QmlScene scene(R"(
+        ListView {
+            objectName: "list"
+            width: 300; height: 0
+            model: 5
+            keyNavigationEnabled: false
+            delegate: FocusTile {
+                objectName: "row" + index
+                width: 300; height: 50
+                onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+            }
+        }
+    )");
+    auto* list = scene.find("list");
+    scene.find("row0")->forceActiveFocus();
+    QTest::qWait(FocusKit::kEnsureVisibleMs / 2);
+    list->setHeight(400);
+    QTest::qWait(FocusKit::kEnsureVisibleMs * 2);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
 }
 
 namespace {

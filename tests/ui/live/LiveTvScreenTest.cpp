@@ -436,9 +436,6 @@ TEST_F(LiveTvOpeningTest, WithTheCatalogueInMemoryEveryOpeningListsTheChannelsIn
 // view; a refresh keeps the rows listed before until the new ones are indexed.
 TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhenNothingIsListed)
 {
-    // Whether the shared index cache has already finished an index for these channels when the
-    // state arrives depends on the worker's timing, so "nothing listed yet" is not reliably reached.
-    GTEST_SKIP() << "timing-dependent: the shared index cache can finish before the state is applied";
     LiveTvController controller;
     TestSupport::run(m_catalogue->load());
     // Fresh lists of the same channels: each needs an index of its own.
@@ -448,8 +445,9 @@ TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhen
         return state;
     };
     controller.applyCatalogState(freshState());
-    EXPECT_TRUE(controller.loading());
-    EXPECT_EQ(controller.channelModel()->count(), 0);
+    // The worker may finish before the controller waits for it; then the rows are listed at once.
+    // Either way the loading view shows exactly while nothing is listed.
+    EXPECT_EQ(controller.loading(), controller.channelModel()->count() == 0);
     ASSERT_TRUE(QmlScene::until([&] { return !controller.loading(); }));
     EXPECT_EQ(controller.channelModel()->count(), kChannels);
 

@@ -208,6 +208,26 @@ TEST_P(FolderScreensTest, RenameByKeyboardSavesOnlyANonBlankName)
     EXPECT_EQ(text("folderName_0"), "Shows");
 }
 
+// The focus a finished change asks for comes a turn of the event loop later: a dialog the user
+// opened meanwhile keeps it.
+TEST_P(FolderScreensTest, AFocusRequestAfterADialogOpenedLeavesTheFocusInTheDialog)
+{
+    w.makeFolder(MediaKind::movie, "Old");
+    QmlScene& scene = showPage(MediaKind::movie);
+    scene.find("folderEdit_0")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(focusOn("renameField")) << focusedControl().toStdString();
+
+    auto* state = scene.root->findChild<FavouriteFoldersScreenState*>();
+    ASSERT_TRUE(state);
+    Q_EMIT state->focusRequested(0, QStringLiteral("edit"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focusedControl(), "renameField");
+    scene.press(Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::until([&] { return dialogs() == 0; }));
+}
+
 TEST_P(FolderScreensTest, DeleteStartsOnCancelAndKeepsTheFavourites)
 {
     const QString first = w.makeFolder(MediaKind::movie, "First");

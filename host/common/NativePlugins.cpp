@@ -1,4 +1,4 @@
-#include "host/windows/NativePlugins.h"
+#include "host/common/NativePlugins.h"
 
 void registerNativePlugins(BreltEngineRef engine)
 {
