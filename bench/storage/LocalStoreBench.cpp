@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+
 namespace {
 constexpr int kEntries = 20'000;
 constexpr int kProfiles = 4;
