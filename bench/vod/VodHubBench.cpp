@@ -2,9 +2,9 @@
 // 20,000 series). Switching category, changing the sort, the rating filter and the search must each
 // fit in a frame (99th percentile under 16 ms); applying a catalogue is reported too, with the
 // memory of the hub holding the catalogue.
-#include "FrameTimes.h"
 #include "LargeVodCatalogue.h"
 #include "ProcessMemory.h"
+#include "TimeReport.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/SeriesBrowseController.h"
 
@@ -51,23 +51,57 @@ template <typename Step> std::vector<double> timed(benchmark::State& state, Step
     return times;
 }
 
+// Hands the hub the catalogue and waits until it lists it (a large one is indexed on a worker).
+void show(VodBrowseController& hub, const VodCatalogState& catalogue)
+{
+    hub.applyCatalogState(catalogue);
+    while (hub.indexing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+// What applying a new catalogue costs the user-interface thread (handing it over), and how long
+// until the hub lists it (the index is built on a worker meanwhile).
+void applyCatalogue(benchmark::State& state, VodKind kind, int count)
+{
+    std::vector<double> handOver;
+    std::vector<double> listed;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A catalogue of its own each run: the same lists again would keep the index.
+        const VodCatalogState catalogue = LargeVodCatalogue::make(kind, count);
+        std::unique_ptr<VodBrowseController> hub;
+        if (kind == VodKind::movie)
+            hub = std::make_unique<MoviesBrowseController>();
+        else
+            hub = std::make_unique<SeriesBrowseController>();
+        state.ResumeTiming();
+        clock.restart();
+        hub->applyCatalogState(catalogue);
+        handOver.push_back(double(clock.nsecsElapsed()) / 1e6);
+        while (hub->indexing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        listed.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    reportTimes(state, "apply", handOver, 16);
+    reportTimes(state, "listed", listed, 1000);
+}
+
 void BM_ApplyMovieCatalogue(benchmark::State& state)
 {
-    MoviesBrowseController hub;
-    reportTimes(state, "apply", timed(state, [&] { hub.applyCatalogState(LargeVodCatalogue::movies()); }), 100);
+    applyCatalogue(state, VodKind::movie, LargeVodCatalogue::kMovies);
     state.counters["peakRssMB"] = ProcessMemory::peakRssMb();
 }
 
 void BM_ApplySeriesCatalogue(benchmark::State& state)
 {
-    SeriesBrowseController hub;
-    reportTimes(state, "apply", timed(state, [&] { hub.applyCatalogState(LargeVodCatalogue::series()); }), 100);
+    applyCatalogue(state, VodKind::series, LargeVodCatalogue::kSeries);
 }
 
 void BM_SwitchCategory(benchmark::State& state)
 {
     MoviesBrowseController hub;
-    hub.applyCatalogState(LargeVodCatalogue::movies());
+    show(hub, LargeVodCatalogue::movies());
     int category = 0;
     reportTimes(state, "switch",
                 timed(state,
@@ -81,7 +115,7 @@ void BM_SwitchCategory(benchmark::State& state)
 void BM_ChangeSortOfAllItems(benchmark::State& state)
 {
     MoviesBrowseController hub;
-    hub.applyCatalogState(LargeVodCatalogue::movies());
+    show(hub, LargeVodCatalogue::movies());
     hub.showCategory(VodCategoryRow{VodCategory{QStringLiteral("__recent__"), {}, 0}, false});
     const QList<SortMode> modes = allSortModes();
     int next = 0;
@@ -97,24 +131,28 @@ void BM_ChangeSortOfAllItems(benchmark::State& state)
 void BM_RatingFilterOfAllItems(benchmark::State& state)
 {
     MoviesBrowseController hub;
-    hub.applyCatalogState(LargeVodCatalogue::movies());
+    // Following the preference is part of the hub's start.
+    hub.start();
+    show(hub, LargeVodCatalogue::movies());
     hub.showCategory(VodCategoryRow{VodCategory{QStringLiteral("__recent__"), {}, 0}, false});
-    PreferencesService& preferences = ServiceRegistry::instance().get<PreferencesService>();
     const RatingFilter filters[] = {RatingFilter::r6, RatingFilter::r7, RatingFilter::r8, RatingFilter::off};
     int next = 0;
+    // The choice as the menu makes it: the grid is filtered at once, the preference reaches the
+    // disk on the store's writer thread afterwards.
     reportTimes(state, "filter",
                 timed(state,
                       [&] {
-                          wait(preferences.setVodMinRating(filters[next]));
+                          hub.setMinRatingValue(int(filters[next]));
                           next = (next + 1) % 4;
                       }),
                 16);
+    wait(ServiceRegistry::instance().get<LocalStore>().metaBox().flush());
 }
 
 void BM_SearchWholeCatalogue(benchmark::State& state)
 {
     MoviesBrowseController hub;
-    hub.applyCatalogState(LargeVodCatalogue::movies());
+    show(hub, LargeVodCatalogue::movies());
     const QStringList queries = {QStringLiteral("title 12"), QStringLiteral("part 9"), QStringLiteral("x"),
                                  QStringLiteral("t")};
     int next = 0;

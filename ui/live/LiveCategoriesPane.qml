@@ -90,7 +90,7 @@ Item {
         text: I18n.tr("common.no_results")
     }
 
-    LiveCategoryFilterModel {
+    CategoryFilterModel {
         id: filter
         sourceModel: pane.controller ? pane.controller.categories : null
         query: pane.query

@@ -2,6 +2,8 @@
 
 #include "ui/live/LivePseudoCategories.h"
 
+#include "platform/i18n/Translator.h"
+
 int LiveCategoryListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -19,6 +21,11 @@ QVariant LiveCategoryListModel::data(const QModelIndex& index, int role) const
         return category.name;
     case LabelKeyRole:
         return LivePseudoCategories::labelKey(category.id);
+    case Qt::DisplayRole: {
+        // The label as shown: a pseudo category's in the current language, else the provider's name.
+        const QString labelKey = LivePseudoCategories::labelKey(category.id);
+        return labelKey.isEmpty() ? category.name : Translator::instance().tr(labelKey);
+    }
     case ChannelCountRole:
         return countOf(category.id);
     default:

@@ -24,6 +24,10 @@
 #include "ui/shell/ClockStatusService.h"
 #include "ui/shell/RouteNames.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 
 using namespace VodPseudoCategories;
@@ -56,6 +60,12 @@ double minimumOf(RatingFilter filter)
 QString orMp4(const std::optional<QString>& extension)
 {
     return extension && !extension->isEmpty() ? *extension : QStringLiteral("mp4");
+}
+
+// Plain data in and out: it runs on a worker thread.
+std::shared_ptr<const VodCatalogIndex> buildVodCatalogIndex(QList<VodItem> items)
+{
+    return std::make_shared<const VodCatalogIndex>(std::move(items));
 }
 
 // The route pushed at this depth has gone once the stack is shallower or holds another route there.
@@ -177,11 +187,9 @@ QCoro::Task<> VodBrowseController::refreshLocks()
         }
     }
     const bool changed = !m_locksKnown || locked != m_lockedKeys;
-    const bool wasLoading = loading();
     m_lockedKeys = std::move(locked);
     m_locksKnown = true;
-    if (wasLoading != loading())
-        Q_EMIT loadingChanged();
+    notifyLoading();
     if (changed) {
         rebuildRails();
         rebuildGrid();
@@ -190,10 +198,17 @@ QCoro::Task<> VodBrowseController::refreshLocks()
 
 void VodBrowseController::setLoading(bool value)
 {
-    const bool before = loading();
     m_loading = value;
-    if (before != loading())
-        Q_EMIT loadingChanged();
+    notifyLoading();
+}
+
+// loading() follows several fields; the views hear of each change of its value once.
+void VodBrowseController::notifyLoading()
+{
+    if (loading() == m_shownLoading)
+        return;
+    m_shownLoading = loading();
+    Q_EMIT loadingChanged();
 }
 
 void VodBrowseController::setRefreshing(bool value)
@@ -212,6 +227,12 @@ void VodBrowseController::setErrorKey(std::optional<QString> key)
     Q_EMIT errorKeyChanged();
 }
 
+void VodBrowseController::setIndexPending(bool pending)
+{
+    m_indexPending = pending;
+    notifyLoading();
+}
+
 void VodBrowseController::applyCatalogState(const VodCatalogState& state)
 {
     setRefreshing(state.status == CatalogStatus::refreshing);
@@ -222,11 +243,53 @@ void VodBrowseController::applyCatalogState(const VodCatalogState& state)
                         : std::nullopt);
         return;
     }
-    // A refresh publishes the same lists with another status: the index stays.
-    if (!m_index->items().isSharedWith(state.items)) {
-        m_index = std::make_shared<const VodCatalogIndex>(state.items);
-        Q_EMIT itemsChanged();
+    // A refresh publishes the same lists with another status: the index stays, and a build of the
+    // same lists on its way goes on.
+    if (m_indexPending && m_pendingState.items.isSharedWith(state.items)) {
+        m_pendingState = state;
+        return;
     }
+    if (m_index->items().isSharedWith(state.items)) {
+        ++m_catalogueSerial;
+        setIndexPending(false);
+        applyIndexed(state);
+        return;
+    }
+    const quint64 serial = ++m_catalogueSerial;
+    if (state.items.size() <= kIndexAtOnceUpTo) {
+        setIndexPending(false);
+        setIndex(buildVodCatalogIndex(state.items));
+        applyIndexed(state);
+        return;
+    }
+    m_pendingState = state;
+    setIndexPending(true);
+    spawn(applyWhenIndexed(state, serial), QStringLiteral("vod catalogue index"));
+}
+
+QCoro::Task<> VodBrowseController::applyWhenIndexed(VodCatalogState state, quint64 serial)
+{
+    const LifeGuard alive = lifeGuard();
+    std::shared_ptr<const VodCatalogIndex> index = co_await QtConcurrent::run(&buildVodCatalogIndex, state.items);
+    // Closed meanwhile, or a newer catalogue took this one's place.
+    if (!alive || serial != m_catalogueSerial)
+        co_return;
+    const VodCatalogState newest = std::exchange(m_pendingState, VodCatalogState());
+    setIndex(std::move(index));
+    applyIndexed(newest);
+    setIndexPending(false);
+}
+
+void VodBrowseController::setIndex(std::shared_ptr<const VodCatalogIndex> index)
+{
+    m_index = std::move(index);
+    // The matches of the last search would hold the old catalogue in memory.
+    m_searchMatches = {};
+    Q_EMIT itemsChanged();
+}
+
+void VodBrowseController::applyIndexed(const VodCatalogState& state)
+{
     const QHash<QString, int>& counts = m_index->categoryCounts();
     const LocalStore* store = findService<LocalStore>();
     const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
@@ -467,18 +530,34 @@ VodItemRows VodBrowseController::catalogueRows(SortMode order, const std::functi
     return VodItemRows(m_index, std::move(positions));
 }
 
+const std::vector<qint32>& VodBrowseController::searchMatches(const QString& query)
+{
+    SearchMatches& last = m_searchMatches;
+    if (last.index == m_index && last.query == query)
+        return last.positions;
+    // Every title holding the longer text holds the shorter one too.
+    const bool narrows = last.index == m_index && !last.query.isEmpty() && query.contains(last.query);
+    last.positions = narrows ? m_index->titleMatches(query, last.positions) : m_index->titleMatches(query);
+    last.index = m_index;
+    last.query = query;
+    return last.positions;
+}
+
 VodItemRows VodBrowseController::visibleRows()
 {
     const QString query = m_searchText.trimmed().toLower();
     if (query.isEmpty())
         return itemsOfSelectedCategory();
     // A search covers every item of the kind, whatever row is selected.
+    std::vector<char> matched(size_t(m_index->size()), 0);
+    for (const qint32 position : searchMatches(query))
+        matched[size_t(position)] = 1;
     const double minimum = minimumOf(minRating());
     const bool top = !m_selected.provider && m_selected.category.id == kTopId;
     const std::vector<char> blocked = blockedCategoryNumbers();
     return catalogueRows(top ? SortMode::highestRating : m_sortMode, [&](qint32 position) {
-        return !isBlocked(position, blocked) && m_index->ratingAt(position) >= minimum &&
-               m_index->titleContains(position, query);
+        return matched[size_t(position)] && !isBlocked(position, blocked) &&
+               m_index->ratingAt(position) >= minimum;
     });
 }
 

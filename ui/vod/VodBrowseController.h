@@ -68,6 +68,9 @@ public:
         QString allLabelKey;
     };
 
+    // Catalogues up to this size are indexed at once: the trip to a worker would cost more.
+    static constexpr qsizetype kIndexAtOnceUpTo = 2000;
+
     explicit VodBrowseController(Variant variant, QObject* parent = nullptr);
 
     VodCategoryListModel* categoryModel() { return &m_categoryModel; }
@@ -78,7 +81,10 @@ public:
     bool isSeriesHub() const { return m_variant.vodKind == VodKind::series; }
     MediaKind mediaKind() const { return m_variant.mediaKind; }
 
-    bool loading() const { return m_loading || !m_locksKnown; }
+    // Also while the first catalogue is being indexed: until then there is nothing to list.
+    bool loading() const { return m_loading || !m_locksKnown || (m_indexPending && !hasItems()); }
+    // A catalogue of new items is being indexed on a worker; the items shown so far stay.
+    bool indexing() const { return m_indexPending; }
     bool refreshing() const { return m_refreshing; }
     const std::optional<QString>& errorKey() const { return m_errorKey; }
     QString errorKeyText() const { return m_errorKey.value_or(QString()); }
@@ -95,7 +101,9 @@ public:
     int minRatingValue() const { return int(minRating()); }
     bool mobileDevice() const;
 
-    // The catalogue state of the kind becomes the items, the rows and the selection.
+    // The catalogue state of the kind becomes the items, the rows and the selection. A large
+    // catalogue of new items is indexed on a worker first; a newer state wins over one still
+    // being indexed.
     void applyCatalogState(const VodCatalogState& state);
     // The folder rows, the favourite episodes (series hub) and the folder manager's row.
     QList<VodCategoryRow> folderCategories() const;
@@ -188,6 +196,14 @@ private:
     void subscribe();
     void showLoadError();
     void setLoading(bool loading);
+    void setIndexPending(bool pending);
+    void notifyLoading();
+    QCoro::Task<> applyWhenIndexed(VodCatalogState state, quint64 serial);
+    void setIndex(std::shared_ptr<const VodCatalogIndex> index);
+    void applyIndexed(const VodCatalogState& state);
+    // The items whose lower-cased title holds the query, in provider order. Typing one more
+    // letter searches among the matches of the text before it.
+    const std::vector<qint32>& searchMatches(const QString& query);
     void setRefreshing(bool refreshing);
     void setErrorKey(std::optional<QString> key);
     void setSelected(VodCategoryRow row);
@@ -207,6 +223,16 @@ private:
 
     Variant m_variant;
     std::shared_ptr<const VodCatalogIndex> m_index;
+    // The newest catalogue state whose items are being indexed, and the number of its build.
+    VodCatalogState m_pendingState;
+    bool m_indexPending = false;
+    quint64 m_catalogueSerial = 0;
+    struct SearchMatches {
+        std::shared_ptr<const VodCatalogIndex> index;
+        QString query;
+        std::vector<qint32> positions;
+    };
+    SearchMatches m_searchMatches;
     VodCategoryListModel m_categoryModel;
     VodGridModel m_gridModel;
     VodGridModel m_recentRail;
@@ -214,6 +240,7 @@ private:
     VodCategoryRow m_selected;
     QString m_searchText;
     bool m_loading = true;
+    bool m_shownLoading = true;
     SortMode m_sortMode = SortMode::latest;
     bool m_refreshing = false;
     std::optional<QString> m_errorKey;

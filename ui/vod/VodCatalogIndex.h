@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <vector>
@@ -13,7 +14,8 @@
 // A movie or series catalogue prepared for the hub: lower-cased titles, the category of every item
 // as a small number, counts per category and the whole catalogue in every sort order, worked out
 // once per catalogue state. Listing a category, a search or a rating filter in any order is then one
-// pass over a ready order, so 100,000 items switch within a frame.
+// pass over a ready order, so 100,000 items switch within a frame. Building one takes most of a
+// second for a large catalogue: it is plain data, made on a worker thread.
 class VodCatalogIndex {
 public:
     // Ties of every order keep provider order.
@@ -35,17 +37,27 @@ public:
     qint32 categoryNumberAt(qint32 position) const { return m_categoryOf[size_t(position)]; }
     int categoryNumberCount() const { return int(m_categoryNumbers.size()); }
     const QHash<QString, qint32>& categoryNumbers() const { return m_categoryNumbers; }
-    bool titleContains(qint32 position, const QString& lowerNeedle) const
-    {
-        return m_lowerTitles.at(position).contains(lowerNeedle);
-    }
     double ratingAt(qint32 position) const { return m_ratings[size_t(position)]; }
+
+    // The lower-cased title of an item.
+    QStringView lowerTitle(qint32 position) const;
+    bool titleContains(qint32 position, QStringView lowerNeedle) const
+    {
+        return lowerTitle(position).contains(lowerNeedle);
+    }
+    // The positions, in provider order, of the items whose lower-cased title holds the needle.
+    std::vector<qint32> titleMatches(QStringView lowerNeedle) const;
+    // The same among some positions only (the matches of a shorter needle that this one extends).
+    std::vector<qint32> titleMatches(QStringView lowerNeedle, const std::vector<qint32>& among) const;
 
 private:
     void buildOrders();
 
     QList<VodItem> m_items;
-    QList<QString> m_lowerTitles;
+    // Every lower-cased title one after the other, each closed by a NUL, so a search is one scan of
+    // one text; m_titleStarts holds where each begins, and one more entry for the end.
+    QString m_lowerTitles;
+    std::vector<qsizetype> m_titleStarts;
     std::vector<double> m_ratings; // a missing rating counts as 0
     std::vector<qint32> m_categoryOf;
     QHash<QString, qint32> m_categoryNumbers;

@@ -31,6 +31,7 @@ QVariant VodCategoryListModel::data(const QModelIndex& index, int role) const
     case IdRole:
         return row.category.id;
     case LabelRole:
+    case Qt::DisplayRole:
         return labelOf(row);
     case IconRole:
         return iconOf(row);

@@ -46,7 +46,7 @@ Item {
         color: Theme.mutedText
     }
 
-    VodCategoryFilterModel {
+    CategoryFilterModel {
         id: filter
         sourceModel: panel.controller ? panel.controller.categories : null
         query: panel.query

@@ -72,6 +72,8 @@ Item {
         cellWidth: panel.tileWidth + panel.columnGap
         cellHeight: VodGridRules.tileHeight(panel.tileWidth) + VodGridRules.rowSpacing(panel.compact)
         cacheBuffer: cellHeight * 2
+        // Rows scrolling in take the tiles of the rows scrolling out instead of building new ones.
+        reuseItems: true
         topMargin: 8
         bottomMargin: 8
         model: panel.controller ? panel.controller.gridItems : null

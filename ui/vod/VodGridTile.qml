@@ -2,7 +2,7 @@ import QtQuick
 import Brelt
 
 // One grid tile: a poster card that registers its focus node with the controller under its item's
-// id while it exists, so the grid can move focus back to it.
+// id while it shows that item, so the grid can move focus back to it.
 PosterCard {
     id: tile
     required property int index
@@ -36,7 +36,20 @@ PosterCard {
         registeredId = itemId
         controller.registerItemFocusNode(itemId, tile)
     }
+    function unregister() {
+        if (controller && registeredId !== null)
+            controller.unregisterItemFocusNode(registeredId, tile)
+        registeredId = null
+    }
     onItemIdChanged: register()
     Component.onCompleted: register()
-    Component.onDestruction: if (controller && registeredId !== null) controller.unregisterItemFocusNode(registeredId, tile)
+    Component.onDestruction: unregister()
+    // The grid keeps tiles that scroll out for the rows that scroll in: a kept tile is no item's
+    // tile, and it must not take its focus along to the item it shows next.
+    GridView.onPooled: {
+        unregister()
+        if (activeFocus)
+            focus = false
+    }
+    GridView.onReused: register()
 }

@@ -7,6 +7,9 @@
 #include "VodTestWorld.h"
 #include "data/play/PlayRequest.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 using namespace VodPseudoCategories;
@@ -500,6 +503,166 @@ TEST_F(MovieHubTest, TileMarks)
         rated.rating10 = rating.rating;
         EXPECT_EQ(VodBrowseController::formatRating(rated), rating.text) << rating.rating.value_or(-1);
     }
+}
+
+struct SearchStep {
+    const char* typed;
+    QList<qint64> listed;
+};
+
+// Typing one more letter searches among the matches before it; a shorter or another text must
+// still search the whole catalogue, and the latest text is the one listed.
+TEST_F(MovieHubTest, EachSearchListsTheMatchesOfItsOwnText)
+{
+    show(catalogue());
+    const SearchStep steps[] = {{"a", {7, 2, 4, 3, 8, 1, 6}}, {"al", {1, 6}},      {"alph", {1, 6}},
+                                {"alpha ", {1, 6}},           {"l", {4, 1, 5, 6}}, {"eta", {7, 2, 8, 6}},
+                                {"et", {7, 2, 8, 6}},         {"etaz", {}},        {"ZETA", {6}},
+                                {"ta", {7, 2, 4, 8, 6}}};
+    for (const SearchStep& step : steps) {
+        m_hub.setSearch(QString::fromUtf8(step.typed));
+        EXPECT_EQ(visible(), step.listed) << step.typed;
+    }
+    // Two texts set before anything is listed: the grid shows the second.
+    m_hub.setSearch(QStringLiteral("gam"));
+    m_hub.setSearch(QStringLiteral("delta"));
+    EXPECT_EQ(visible(), (QList<qint64>{4}));
+    EXPECT_EQ(m_hub.gridModel()->count(), 1);
+}
+
+// A search never matches across the end of one title and the start of the next.
+TEST(VodCatalogIndexTest, TitleMatchesStayInsideOneTitle)
+{
+    QList<VodItem> items;
+    for (const char* title : {"Ab", "cD", "", "abab", "ÄRGER"}) {
+        VodItem listed;
+        listed.id = items.size() + 1;
+        listed.title = QString::fromUtf8(title);
+        items.append(listed);
+    }
+    const VodCatalogIndex index(items);
+    const struct {
+        const char* needle;
+        std::vector<qint32> positions;
+    } cases[] = {{"b", {0, 3}}, {"bc", {}},  {"ab", {0, 3}},       {"d", {1}},
+                 {"bab", {3}},  {"är", {4}}, {"", {0, 1, 2, 3, 4}}};
+    for (const auto& probe : cases) {
+        const QString needle = QString::fromUtf8(probe.needle);
+        EXPECT_EQ(index.titleMatches(needle), probe.positions) << probe.needle;
+    }
+    EXPECT_EQ(index.titleMatches(QStringLiteral("b"), {1, 3}), (std::vector<qint32>{3}));
+    EXPECT_EQ(index.lowerTitle(4), QStringLiteral("ärger"));
+}
+
+// Large enough to be indexed on a worker: movies 1..count, ten categories, rated by their id.
+VodCatalogState largeCatalogue(int count, const char* prefix = "Movie")
+{
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    for (int i = 1; i <= count; ++i)
+        state.items.append(item(i,
+                                QStringLiteral("%1 %2").arg(QString::fromUtf8(prefix)).arg(i).toUtf8().constData(),
+                                double(i % 100) / 10.0, i, QString::number(i % 10)));
+    for (int c = 0; c < 10; ++c)
+        state.categories.append(VodCategory{QString::number(c), QStringLiteral("Category %1").arg(c), 0});
+    return state;
+}
+
+constexpr int kLarge = int(VodBrowseController::kIndexAtOnceUpTo) + 500;
+
+// The hub's own start is over (it knows the locked categories): what loads now is the catalogue.
+void settle(const VodBrowseController& hub)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([&hub] { return !hub.loading(); }));
+}
+
+TEST_F(MovieHubTest, ALargeCatalogueShowsTheLoadingStateUntilItIsIndexed)
+{
+    settle(m_hub);
+    m_hub.applyCatalogState(largeCatalogue(kLarge));
+    EXPECT_TRUE(m_hub.indexing());
+    EXPECT_TRUE(m_hub.loading());
+    EXPECT_FALSE(m_hub.hasItems());
+    EXPECT_TRUE(m_hub.categories().isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
+    EXPECT_FALSE(m_hub.indexing());
+    EXPECT_EQ(m_hub.items().size(), kLarge);
+    EXPECT_EQ(m_hub.categories().first().category.count, kLarge);
+    EXPECT_EQ(m_hub.recentlyAddedRail().first().id, kLarge);
+}
+
+// A choice made while the first catalogue is indexed holds once it is listed, whether a hub row
+// or a provider category (which passes the gate first).
+TEST_F(MovieHubTest, ACategoryChosenWhileIndexingHoldsOnceListed)
+{
+    settle(m_hub);
+    m_hub.applyCatalogState(largeCatalogue(kLarge));
+    // A hub row is chosen at once, before the worker can be done.
+    auto choice = m_hub.selectCategory(pseudo(kTopId));
+    EXPECT_TRUE(m_hub.indexing());
+    TestSupport::run(std::move(choice));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.indexing(); }));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kTopId);
+    EXPECT_DOUBLE_EQ(*m_hub.visibleItems().first().rating10, 9.9);
+    EXPECT_EQ(m_hub.gridModel()->count(), kLarge);
+
+    // A new catalogue on its way: the hub keeps listing the one it has, and a choice made
+    // meanwhile holds on the new one with its new count.
+    m_hub.applyCatalogState(largeCatalogue(kLarge + 10, "Film"));
+    EXPECT_TRUE(m_hub.indexing());
+    EXPECT_FALSE(m_hub.loading());
+    EXPECT_EQ(m_hub.items().size(), kLarge);
+    select(providerRow("3"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.indexing(); }));
+    EXPECT_EQ(m_hub.selectedCategory().category.id, "3");
+    EXPECT_EQ(m_hub.selectedCategory().category.count, (kLarge + 10) / 10);
+    EXPECT_TRUE(m_hub.visibleItems().first().title.startsWith("Film"));
+}
+
+// Of two catalogues published while the first is still indexed the newer one is listed, also when
+// the older one's index is ready last; a status change of the one on its way keeps its build.
+TEST_F(MovieHubTest, TheNewestCatalogueWinsOverOneStillBeingIndexed)
+{
+    settle(m_hub);
+    const VodCatalogState older = largeCatalogue(kLarge, "Old");
+    VodCatalogState newer = largeCatalogue(kLarge + 1, "New");
+    m_hub.applyCatalogState(older);
+    m_hub.applyCatalogState(newer);
+    newer.status = CatalogStatus::refreshing;
+    m_hub.applyCatalogState(newer);
+    EXPECT_TRUE(m_hub.refreshing());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.indexing(); }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_hub.items().size(), kLarge + 1);
+    EXPECT_TRUE(m_hub.items().first().title.startsWith("New"));
+    EXPECT_FALSE(m_hub.loading());
+}
+
+// A hub closed while its catalogue is indexed drops the index when it comes.
+TEST_F(MovieHubTest, AHubGoneBeforeItsIndexIsReadyIsLeftAlone)
+{
+    auto hub = std::make_unique<MoviesBrowseController>();
+    hub->applyCatalogState(largeCatalogue(kLarge));
+    EXPECT_TRUE(hub->indexing());
+    hub.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+// The grid follows a new rating filter at once; the preference reaches the disk afterwards.
+TEST_F(MovieHubTest, ARatingFilterChoiceFiltersBeforeTheStoreHasWritten)
+{
+    show(catalogue());
+    m_hub.setSort(SortMode::defaultOrder);
+    select(pseudo(kRecentId));
+    m_hub.setMinRatingValue(int(RatingFilter::r8));
+    EXPECT_EQ(visible(), (QList<qint64>{4, 7}));
+    EXPECT_EQ(m_hub.gridModel()->count(), 2);
+    EXPECT_EQ(m_hub.minRating(), RatingFilter::r8);
+    TestSupport::run(m_world.store->metaBox().flush());
+    EXPECT_EQ(m_world.store->getVodMinRating(), QStringLiteral("r8"));
 }
 
 TEST(VodGridRulesTest, TilesShareTheWidthAndNeverVanish)

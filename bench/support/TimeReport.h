@@ -17,6 +17,6 @@ inline void reportTimes(benchmark::State& state, const std::string& name, std::v
     state.counters["max_" + name + "_ms"] = times.back();
     state.counters["p99_" + name + "_ms"] = times[size_t(double(times.size() - 1) * 0.99)];
     state.counters["median_" + name + "_ms"] = times[times.size() / 2];
-    state.counters[name + "s_over_limit"] =
+    state.counters[name + "s_over_" + std::to_string(int(limitMs)) + "ms"] =
         double(std::count_if(times.begin(), times.end(), [limitMs](double ms) { return ms > limitMs; }));
 }
