@@ -62,6 +62,9 @@ Translator::Translator()
 {
     m_fallback = loadTable(m_language);
     m_current = m_fallback;
+    // qsTr answers from the tables before any language is applied (when an application exists yet;
+    // else applying the saved language at start installs them).
+    installQtTranslator();
 }
 
 QStringList Translator::supportedLanguages()

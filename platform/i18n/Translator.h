@@ -31,8 +31,10 @@ public:
 
     // The text for the key in the current language, else in English, else the key itself; every
     // "{name}" in it is replaced by the argument of that name. Call it with a QString key from C++: a
-    // string literal picks QObject's static tr instead (or use the free function translate).
-    Q_INVOKABLE QString tr(const QString& key, const QVariantMap& args = {}) const;
+    // string literal picks QObject's static tr instead (or use the free function translate). Not for
+    // QML: a binding cannot see that a call's answer changes with the language, so QML texts come
+    // through qsTr, which the switch re-evaluates.
+    QString tr(const QString& key, const QVariantMap& args = {}) const;
     // Fills "{name}" placeholders only; for QML texts that come through qsTr.
     Q_INVOKABLE QString format(const QString& text, const QVariantMap& args) const;
 

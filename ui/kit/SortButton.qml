@@ -51,7 +51,7 @@ FocusTile {
             AppText {
                 objectName: "sortLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr(SortModes.labelKey(button.current))
+                text: qsTr(SortModes.labelKey(button.current))
                 size: 13
             }
             Item { width: 2; height: 1 }
@@ -108,7 +108,7 @@ FocusTile {
                         }
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: I18n.tr(SortModes.labelKey(entry.modelData))
+                            text: qsTr(SortModes.labelKey(entry.modelData))
                             size: 13
                         }
                     }

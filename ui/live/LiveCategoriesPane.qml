@@ -54,7 +54,7 @@ Item {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 44
-                text: I18n.tr("nav.live_tv")
+                text: qsTr("nav.live_tv")
                 size: 16
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -66,7 +66,7 @@ Item {
             id: search
             objectName: "categorySearch"
             width: parent.width
-            hint: I18n.tr("common.search_categories")
+            hint: qsTr("common.search_categories")
             onSearchChanged: text => pane.query = text
             onBack: pane.screen.focusFirstOf([pane.screen.selectedCategoryNode, pane.screen.firstCategoryNode]) // qmllint disable type
         }
@@ -87,7 +87,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         visible: pane.controller !== null && !pane.controller.loading && filter.count === 0
-        text: I18n.tr("common.no_results")
+        text: qsTr("common.no_results")
     }
 
     CategoryFilterModel {
@@ -132,7 +132,7 @@ Item {
             required property var channelCount
             objectName: "categoryRow" + index
             width: ListView.view.width
-            label: labelKey.length > 0 ? I18n.tr(labelKey) : name
+            label: labelKey.length > 0 ? qsTr(labelKey) : name
             count: channelCount === undefined || channelCount === null ? 0 : channelCount
             kind: categoryId === "__recent__" ? "recent" : categoryId === "__fav__" ? "favourites" : ""
             selected: pane.controller !== null && pane.controller.hasSelectedCategory && pane.controller.selectedCategoryId === categoryId

@@ -65,7 +65,7 @@ Item {
             id: search
             objectName: "channelSearch"
             width: parent.width - sort.width - 8
-            hint: I18n.tr("live.search_channels")
+            hint: qsTr("live.search_channels")
             onSearchChanged: text => { if (pane.controller) pane.controller.searchText = text }
             onBack: {
                 if (query.length > 0) {
@@ -95,8 +95,8 @@ Item {
         visible: text.length > 0
         text: !pane.controller ? ""
               : pane.controller.categoryChannelCount === 0
-                ? I18n.tr(pane.controller.errorKey.length > 0 ? "live.load_error" : "live.no_channels")
-              : pane.controller.channels.count === 0 ? I18n.tr("common.no_results")
+                ? qsTr(pane.controller.errorKey.length > 0 ? "live.load_error" : "live.no_channels")
+              : pane.controller.channels.count === 0 ? qsTr("common.no_results")
               : ""
     }
 

@@ -18,14 +18,14 @@ Column {
         objectName: "epgNow"
         width: view.width
         visible: !(view.controller !== null && view.controller.epgLoading)
-        caption: I18n.tr(view.entries.length > 0 ? "live.now" : "live.now_next")
-        text: view.entries.length > 0 ? view.entries[0] : I18n.tr("common.no_information")
+        caption: qsTr(view.entries.length > 0 ? "live.now" : "live.now_next")
+        text: view.entries.length > 0 ? view.entries[0] : qsTr("common.no_information")
     }
     LiveEpgCard {
         objectName: "epgNext"
         width: view.width
         visible: !(view.controller !== null && view.controller.epgLoading) && view.entries.length > 1
-        caption: I18n.tr("live.next")
+        caption: qsTr("live.next")
         text: view.entries.length > 1 ? view.entries[1] : ""
     }
 }

@@ -35,7 +35,7 @@ FocusTile {
             AppText {
                 objectName: "favouriteLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr(button.favourite ? "live.favorited" : "live.favorite")
+                text: qsTr(button.favourite ? "live.favorited" : "live.favorite")
                 size: 13
             }
         }

@@ -13,7 +13,7 @@ Item {
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: I18n.tr("live.loading_channels")
+            text: qsTr("live.loading_channels")
             size: 14
             color: Theme.mutedText
         }

@@ -16,7 +16,7 @@ Item {
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: I18n.tr("live.play")
+            text: qsTr("live.play")
             size: 14
             color: Theme.mutedText
         }

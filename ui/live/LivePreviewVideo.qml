@@ -72,7 +72,7 @@ FocusTile {
             AppText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: I18n.tr("player.error")
+                text: qsTr("player.error")
                 size: 14
                 wrapMode: Text.Wrap
             }
@@ -89,7 +89,7 @@ FocusTile {
         AppText {
             id: badge
             anchors.centerIn: parent
-            text: I18n.tr("live.live_badge")
+            text: qsTr("live.live_badge")
             size: 11
             font.weight: Font.Bold
         }

@@ -12,7 +12,7 @@ Column {
 
     SheetHintLine {
         visible: rows.tracks.length === 0
-        text: I18n.tr("player.audio_none")
+        text: qsTr("player.audio_none")
     }
     Repeater {
         model: rows.tracks
@@ -20,7 +20,7 @@ Column {
             required property var modelData
             required property int index
             objectName: "audioOption" + index
-            label: PlayerText.trackLabel(modelData, I18n.tr("player.audio_track"))
+            label: PlayerText.trackLabel(modelData, qsTr("player.audio_track"))
             selected: modelData.id === rows.controller.currentAudioId
             onTap: {
                 rows.controller.selectAudio(modelData.id)

@@ -4,7 +4,7 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "audioSheet"
-    title: I18n.tr("player.audio")
+    title: qsTr("player.audio")
 
     AudioRows { controller: sheet.controller; screen: sheet.screen }
 }

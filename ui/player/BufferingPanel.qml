@@ -20,7 +20,7 @@ Rectangle {
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: I18n.tr("player.buffering")
+            text: qsTr("player.buffering")
             size: 16
         }
     }

@@ -31,7 +31,7 @@ Item {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - wifi.width - parent.spacing
-                text: I18n.tr("player.poor_connection")
+                text: qsTr("player.poor_connection")
                 size: 15
                 wrapMode: Text.WordWrap
             }

@@ -69,7 +69,7 @@ FocusTile {
                 AppText {
                     id: nowPlaying
                     visible: row.current
-                    text: I18n.tr("player.now_playing")
+                    text: qsTr("player.now_playing")
                     color: Theme.accent
                     size: 13
                 }

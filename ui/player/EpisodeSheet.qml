@@ -5,7 +5,7 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "episodeSheet"
-    title: I18n.tr("player.episodes")
+    title: qsTr("player.episodes")
 
     Repeater {
         model: PlayerEpisodeListModel { controller: sheet.controller }

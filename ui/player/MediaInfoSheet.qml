@@ -5,11 +5,11 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "mediaInfoSheet"
-    title: I18n.tr("player.media_info")
+    title: qsTr("player.media_info")
     readonly property string resolution: controller
                                          ? PlayerText.resolutionLabel(controller.videoWidth, controller.videoHeight) : ""
 
-    SheetSectionCaption { caption: I18n.tr("player.video_track") }
+    SheetSectionCaption { caption: qsTr("player.video_track") }
     Row {
         visible: sheet.resolution.length > 0
         leftPadding: 10
@@ -21,10 +21,10 @@ PlayerSheetFrame {
     // The video section shares the audio section's "none" text.
     SheetHintLine {
         visible: sheet.resolution.length === 0
-        text: I18n.tr("player.audio_none")
+        text: qsTr("player.audio_none")
     }
-    SheetSectionCaption { caption: I18n.tr("player.audio") }
+    SheetSectionCaption { caption: qsTr("player.audio") }
     AudioRows { controller: sheet.controller; screen: sheet.screen }
-    SheetSectionCaption { caption: I18n.tr("player.subtitle") }
+    SheetSectionCaption { caption: qsTr("player.subtitle") }
     SubtitleRows { controller: sheet.controller; screen: sheet.screen }
 }

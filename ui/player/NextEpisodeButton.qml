@@ -27,7 +27,7 @@ FocusTile {
             spacing: 8
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr("player.next_episode")
+                text: qsTr("player.next_episode")
                 size: 15
                 font.weight: Font.Bold
             }

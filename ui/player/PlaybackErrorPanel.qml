@@ -28,7 +28,7 @@ Rectangle {
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: I18n.tr("player.error")
+            text: qsTr("player.error")
             size: 18
             font.weight: Font.DemiBold
         }
@@ -37,14 +37,14 @@ Rectangle {
             spacing: 16
             PanelButton {
                 objectName: "errorRetry"
-                label: I18n.tr("common.retry")
+                label: qsTr("common.retry")
                 primary: true
                 highlighted: panel.screen !== null && panel.screen.errorButton === 0
                 onActivated: panel.screen.activateErrorButton(0)
             }
             PanelButton {
                 objectName: "errorClose"
-                label: I18n.tr("common.close")
+                label: qsTr("common.close")
                 highlighted: panel.screen !== null && panel.screen.errorButton === 1
                 onActivated: panel.screen.activateErrorButton(1)
             }

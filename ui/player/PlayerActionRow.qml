@@ -14,13 +14,13 @@ Row {
         objectName: "playerEpisodes"
         visible: row.controller !== null && row.controller.playlistCount > 1
         icon: "playlist"
-        label: I18n.tr("player.episodes")
+        label: qsTr("player.episodes")
         onTap: row.screen.openSheetFromControls("episodes")
     }
     OverlayIconButton {
         objectName: "playerAspect"
         icon: "aspect_ratio"
-        label: I18n.tr("player.aspect")
+        label: qsTr("player.aspect")
         onTap: {
             row.screen.showControls()
             row.controller.cycleAspect()
@@ -30,19 +30,19 @@ Row {
         objectName: "playerSpeed"
         visible: !row.live
         icon: "speed"
-        label: PlayerText.speedButtonLabel(I18n.tr("player.speed_label"), row.controller ? row.controller.rate : 1)
+        label: PlayerText.speedButtonLabel(qsTr("player.speed_label"), row.controller ? row.controller.rate : 1)
         onTap: row.screen.openSheetFromControls("speed")
     }
     OverlayIconButton {
         objectName: "playerAudio"
         icon: "equalizer"
-        label: I18n.tr("player.audio")
+        label: qsTr("player.audio")
         onTap: row.screen.openSheetFromControls("audio")
     }
     OverlayIconButton {
         objectName: "playerSubtitles"
         icon: "subtitles"
-        label: I18n.tr("player.subtitle")
+        label: qsTr("player.subtitle")
         // Nothing reported yet is not a selected track either.
         active: row.controller !== null && row.controller.currentSubtitleId !== "no"
                 && row.controller.currentSubtitleId !== ""

@@ -22,7 +22,7 @@ Column {
         AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "broadcast"; color: Theme.danger; size: 20 }
         AppText {
             anchors.verticalCenter: parent.verticalCenter
-            text: I18n.tr("live.live_badge")
+            text: qsTr("live.live_badge")
             size: 14
             font.weight: Font.Bold
         }

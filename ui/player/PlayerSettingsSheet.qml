@@ -6,7 +6,7 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "playerSettingsSheet"
-    title: I18n.tr("player.settings")
+    title: qsTr("player.settings")
     property bool showSpeed: false
     readonly property string resolution: controller
                                          ? PlayerText.resolutionLabel(controller.videoWidth, controller.videoHeight) : ""
@@ -17,7 +17,7 @@ PlayerSheetFrame {
         objectName: "settingsVideoTrack"
         visible: sheet.resolution.length > 0
         icon: "hq"
-        label: I18n.tr("player.video_track")
+        label: qsTr("player.video_track")
         value: sheet.resolution
         onTap: sheet.screen.switchSheet("mediaInfo")
     }
@@ -25,26 +25,26 @@ PlayerSheetFrame {
         objectName: "settingsSpeed"
         visible: sheet.showSpeed
         icon: "speed"
-        label: I18n.tr("player.speed")
+        label: qsTr("player.speed")
         onTap: sheet.screen.switchSheet("speed")
     }
     SheetMenuRow {
         objectName: "settingsAspect"
         icon: "aspect_ratio"
-        label: I18n.tr("player.aspect")
-        value: sheet.controller ? I18n.tr(PlayerText.aspectLabelKey(sheet.controller.aspect)) : ""
+        label: qsTr("player.aspect")
+        value: sheet.controller ? qsTr(PlayerText.aspectLabelKey(sheet.controller.aspect)) : ""
         onTap: sheet.controller.cycleAspect()
     }
     SheetMenuRow {
         objectName: "settingsAudio"
         icon: "equalizer"
-        label: I18n.tr("player.audio")
+        label: qsTr("player.audio")
         onTap: sheet.screen.switchSheet("audio")
     }
     SheetMenuRow {
         objectName: "settingsSubtitle"
         icon: "subtitles"
-        label: I18n.tr("player.subtitle")
+        label: qsTr("player.subtitle")
         onTap: sheet.screen.switchSheet("subtitle")
     }
 

@@ -51,7 +51,7 @@ Item {
             AppText {
                 id: badgeText
                 anchors.centerIn: parent
-                text: I18n.tr("live.live_badge")
+                text: qsTr("live.live_badge")
                 size: 12
                 font.weight: Font.Bold
             }

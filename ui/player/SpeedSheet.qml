@@ -5,10 +5,10 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "speedSheet"
-    title: I18n.tr("player.speed")
+    title: qsTr("player.speed")
 
     Repeater {
-        model: PlayerText.speedOptions(I18n.tr("player.speed_normal"))
+        model: PlayerText.speedOptions(qsTr("player.speed_normal"))
         delegate: SheetOptionRow {
             required property var modelData
             required property int index

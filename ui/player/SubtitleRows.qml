@@ -15,7 +15,7 @@ Column {
             required property var modelData
             required property int index
             objectName: "subtitleOption" + index
-            label: PlayerText.subtitleTrackLabel(modelData, I18n.tr("player.subtitle_off"), I18n.tr("player.subtitle_track"))
+            label: PlayerText.subtitleTrackLabel(modelData, qsTr("player.subtitle_off"), qsTr("player.subtitle_track"))
             selected: modelData.id === rows.controller.currentSubtitleId
             onTap: {
                 rows.controller.selectSubtitle(modelData.id)

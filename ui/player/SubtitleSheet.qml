@@ -4,7 +4,7 @@ import Brelt
 PlayerSheetFrame {
     id: sheet
     objectName: "subtitleSheet"
-    title: I18n.tr("player.subtitle")
+    title: qsTr("player.subtitle")
 
     SubtitleRows { controller: sheet.controller; screen: sheet.screen }
 }

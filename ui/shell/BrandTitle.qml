@@ -13,7 +13,7 @@ Item {
     AppText {
         id: label
         visible: false
-        text: I18n.tr("app.name")
+        text: qsTr("app.name")
         size: brand.size
         font.weight: Font.ExtraBold
         font.letterSpacing: 2

@@ -41,7 +41,7 @@ FocusScope {
                 required property int index
                 objectName: "hubTab" + index
                 anchors.verticalCenter: parent.verticalCenter
-                label: I18n.tr(HubHeaderRules.tabLabelKey(index))
+                label: qsTr(HubHeaderRules.tabLabelKey(index))
                 selected: index === header.currentTab
                 onTap: HubHeaderRules.switchTab(header.currentTab, index)
             }
@@ -55,7 +55,7 @@ FocusScope {
             Item { width: 6; height: 1 }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr(HubHeaderRules.tabLabelKey(header.currentTab))
+                text: qsTr(HubHeaderRules.tabLabelKey(header.currentTab))
                 size: 12
                 color: Theme.mutedText
             }
@@ -80,7 +80,7 @@ FocusScope {
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "person"
-                label: I18n.tr("home.username")
+                label: qsTr("home.username")
                 value: HubHeaderRules.userNameText(header.username)
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
@@ -89,9 +89,9 @@ FocusScope {
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "calendar"
-                label: I18n.tr("home.expiry")
+                label: qsTr("home.expiry")
                 readonly property string expiry: header.expiryText
-                value: HubHeaderRules.isUnlimited(expiry) ? I18n.tr("vod.unlimited") : expiry
+                value: HubHeaderRules.isUnlimited(expiry) ? qsTr("vod.unlimited") : expiry
                 valueColor: HubHeaderRules.isUnlimited(expiry) ? Theme.success : "white"
             }
             Item { width: 8; height: 1; visible: header.showsAccount }

@@ -55,7 +55,7 @@ FocusScope {
                         required property var modelData
                         width: entries.width
                         icon: modelData.icon
-                        label: I18n.tr(modelData.labelKey)
+                        label: qsTr(modelData.labelKey)
                         selected: modelData.selected
                         onActivated: destinations.openDestination(modelData.destination)
                     }

@@ -11,20 +11,20 @@ Row {
     TopBarButton {
         objectName: "playlistButton"
         icon: "playlist"
-        tooltip: I18n.tr("nav.change_playlist")
+        tooltip: qsTr("nav.change_playlist")
         onTap: ShellActions.openPlaylists()
     }
     TopBarButton {
         objectName: "refreshButton"
         icon: "refresh"
-        tooltip: I18n.tr("nav.refresh")
+        tooltip: qsTr("nav.refresh")
         busy: ShellActions.isRefreshing
         onTap: actions.refresh()
     }
     TopBarButton {
         objectName: "homeButton"
         icon: "home"
-        tooltip: I18n.tr("nav.home")
+        tooltip: qsTr("nav.home")
         onTap: ShellActions.goHome()
     }
 }

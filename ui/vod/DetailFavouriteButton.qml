@@ -32,7 +32,7 @@ FocusTile {
             AppText {
                 objectName: "favouriteLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr(button.favourite ? "vod.in_favorites" : "vod.add_favorite")
+                text: qsTr(button.favourite ? "vod.in_favorites" : "vod.add_favorite")
                 size: 13
                 font.weight: Font.DemiBold
             }

@@ -31,7 +31,7 @@ Item {
         objectName: "episodeMessage"
         visible: strip.controller.stripMode === "error" || strip.controller.stripMode === "empty"
         anchors.centerIn: parent
-        text: I18n.tr(strip.controller.stripMode === "error" ? "vod.detail_error" : "vod.empty")
+        text: qsTr(strip.controller.stripMode === "error" ? "vod.detail_error" : "vod.empty")
         color: Theme.mutedText
         size: 14
     }

@@ -12,7 +12,7 @@ Item {
     AppText {
         id: labelText
         anchors.left: parent.left
-        text: I18n.tr(row.label) + ": "
+        text: qsTr(row.label) + ": "
         size: 14
         font.weight: Font.DemiBold
     }

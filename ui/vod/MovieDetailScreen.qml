@@ -120,7 +120,7 @@ AppPage {
                                 autofocus: true
                                 primary: true
                                 icon: "play"
-                                label: I18n.tr(page.controller.resumable ? "vod.resume" : "vod.play_now")
+                                label: qsTr(page.controller.resumable ? "vod.resume" : "vod.play_now")
                                 secondLine: page.controller.resumeSubtitle
                                 onTap: page.controller.playNow()
                             }
@@ -146,7 +146,7 @@ AppPage {
                 visible: page.controller.sectionsMode === "error"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: I18n.tr("vod.detail_error")
+                text: qsTr("vod.detail_error")
                 color: Theme.mutedText
                 size: 14
             }
@@ -158,7 +158,7 @@ AppPage {
                     objectName: "overviewSection"
                     visible: page.controller.plot.length > 0
                     width: parent.width
-                    title: I18n.tr("vod.overview")
+                    title: qsTr("vod.overview")
                     AppText {
                         width: parent.width
                         text: page.controller.plot
@@ -172,7 +172,7 @@ AppPage {
                     objectName: "castSection"
                     visible: page.controller.cast.length > 0
                     width: parent.width
-                    title: I18n.tr("vod.cast")
+                    title: qsTr("vod.cast")
                     Flow {
                         width: parent.width
                         spacing: 8

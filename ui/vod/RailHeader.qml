@@ -42,7 +42,7 @@ Item {
         AppText {
             id: label
             anchors.centerIn: parent
-            text: I18n.tr("vod.view_all")
+            text: qsTr("vod.view_all")
             size: 13
             color: Theme.accent
         }

@@ -56,7 +56,7 @@ FocusTile {
             AppText {
                 objectName: "ratingLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.tr(VodGridRules.ratingFilterLabelKey(button.current))
+                text: qsTr(VodGridRules.ratingFilterLabelKey(button.current))
                 size: 13
             }
             Item { width: 2; height: 1 }
@@ -111,7 +111,7 @@ FocusTile {
                         }
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: I18n.tr(VodGridRules.ratingFilterLabelKey(entry.modelData))
+                            text: qsTr(VodGridRules.ratingFilterLabelKey(entry.modelData))
                             size: 13
                         }
                     }

@@ -38,7 +38,7 @@ ListView {
             AppText {
                 id: label
                 anchors.centerIn: parent
-                text: I18n.tr("vod.season", {"n": chip.modelData})
+                text: I18n.format(qsTr("vod.season"), {"n": chip.modelData})
                 size: 14
                 font.weight: Font.DemiBold
                 color: chip.selected ? "white" : Theme.mutedText

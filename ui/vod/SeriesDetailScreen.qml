@@ -129,7 +129,7 @@ AppPage {
                             visible: page.controller.resumable
                             primary: true
                             icon: "play_circle"
-                            label: I18n.tr("vod.resume")
+                            label: qsTr("vod.resume")
                             secondLine: page.controller.resumeSubtitle
                             onTap: page.controller.resume()
                         }
@@ -138,7 +138,7 @@ AppPage {
                             objectName: "seriesPlay"
                             primary: !page.controller.resumable
                             icon: "play"
-                            label: I18n.tr("vod.play_now")
+                            label: qsTr("vod.play_now")
                             onTap: page.controller.playNow()
                         }
                         TrailerButton {

@@ -6,5 +6,5 @@ DetailActionButton {
     property string labelKey
 
     icon: "movies"
-    label: I18n.tr(labelKey)
+    label: qsTr(labelKey)
 }

@@ -62,7 +62,7 @@ AppPage {
             objectName: "trailerError"
             anchors.centerIn: parent
             visible: trailer.failed
-            text: I18n.tr("player.error")
+            text: qsTr("player.error")
             size: 13
             color: Theme.mutedText
         }

@@ -17,7 +17,7 @@ Item {
             id: search
             objectName: "categorySearch"
             width: parent.width
-            hint: I18n.tr("common.search_categories")
+            hint: qsTr("common.search_categories")
             onSearchChanged: text => panel.query = text
         }
     }
@@ -41,7 +41,7 @@ Item {
         anchors.right: parent.right
         horizontalAlignment: Text.AlignHCenter
         visible: panel.controller !== null && !panel.controller.loading && filter.count === 0
-        text: I18n.tr("common.no_results")
+        text: qsTr("common.no_results")
         size: 12
         color: Theme.mutedText
     }

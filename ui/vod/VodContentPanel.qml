@@ -20,7 +20,7 @@ Item {
         objectName: "contentError"
         anchors.centerIn: parent
         visible: panel.showsError
-        text: panel.showsError ? I18n.tr(panel.controller.errorKey) : ""
+        text: panel.showsError ? qsTr(panel.controller.errorKey) : ""
         color: Theme.mutedText
     }
     Loader {

@@ -52,7 +52,7 @@ Item {
         objectName: "gridEmpty"
         anchors.centerIn: parent
         visible: grid.count === 0
-        text: panel.controller ? I18n.tr(panel.controller.emptyMessageKey) : ""
+        text: panel.controller ? qsTr(panel.controller.emptyMessageKey) : ""
         color: Theme.mutedText
     }
 

@@ -26,7 +26,7 @@ AppPage {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         currentTab: hub.tab
-        searchHint: I18n.tr(hub.searchHintKey)
+        searchHint: qsTr(hub.searchHintKey)
         username: hub.controller && hub.controller.clock ? hub.controller.clock.username : ""
         expiryText: hub.controller && hub.controller.clock ? hub.controller.clock.expiryText : ""
         timeText: hub.controller && hub.controller.clock ? hub.controller.clock.timeText : ""

@@ -14,7 +14,7 @@ KeyScrollView {
         PosterRail {
             objectName: "recentRail"
             width: parent.width
-            title: I18n.tr("vod.recently_added")
+            title: qsTr("vod.recently_added")
             controller: view.controller
             list: view.controller ? view.controller.recentlyAddedRail : null
             onViewAll: view.controller.selectPseudoCategory("__recent__")
@@ -23,7 +23,7 @@ KeyScrollView {
         PosterRail {
             objectName: "topRail"
             width: parent.width
-            title: I18n.tr("vod.top_rated")
+            title: qsTr("vod.top_rated")
             controller: view.controller
             list: view.controller ? view.controller.topRatedRail : null
             onViewAll: view.controller.selectPseudoCategory("__top__")

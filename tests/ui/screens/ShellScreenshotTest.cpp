@@ -13,13 +13,13 @@ const QByteArray kSamplePage = R"(
     ShellScaffold {
         anchors.fill: parent
         destination: 2
-        title: AppText { text: I18n.tr("nav.movies"); size: 30; font.weight: Font.ExtraBold }
+        title: AppText { text: qsTr("nav.movies"); size: 30; font.weight: Font.ExtraBold }
         Column {
             anchors.fill: parent
             spacing: 20
             Row {
                 spacing: 12
-                RemoteSearchField { width: 320; hint: I18n.tr("sort.default") }
+                RemoteSearchField { width: 320; hint: qsTr("sort.default") }
                 SortButton { current: 1; options: SortModes.all }
             }
             Row {
@@ -29,11 +29,11 @@ const QByteArray kSamplePage = R"(
                 PosterCard { width: 150; title: "Casablanca"; favouriteToggleable: true }
                 SkeletonShimmer { PosterCardSkeleton { width: 150 } }
             }
-            HintBox { width: 520; text: I18n.tr("common.no_information") }
+            HintBox { width: 520; text: qsTr("common.no_information") }
             Row {
                 spacing: 12
-                FocusTile { width: 140; height: 48; DialogButton { anchors.fill: parent; label: I18n.tr("common.cancel") } }
-                FocusTile { width: 140; height: 48; DialogButton { anchors.fill: parent; label: I18n.tr("common.ok"); tint: Theme.danger } }
+                FocusTile { width: 140; height: 48; DialogButton { anchors.fill: parent; label: qsTr("common.cancel") } }
+                FocusTile { width: 140; height: 48; DialogButton { anchors.fill: parent; label: qsTr("common.ok"); tint: Theme.danger } }
             }
         }
     }
