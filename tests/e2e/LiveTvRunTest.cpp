@@ -2,7 +2,7 @@
 // provider, open live TV, preview a channel, watch it full screen and come back to the preview; and
 // a channel the stream server refuses, whose failure shows in the preview and full screen.
 // Screenshots of each step go to <build>/screenshots.
-#include "ProgramDriver.h"
+#include "ProgramRun.h"
 #include "WindowCapture.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +53,8 @@ QImage leftMiddle(const QImage& window)
     return window.copy(0, window.height() / 3, window.width() / 8, window.height() / 3);
 }
 
-class LiveTvRun : public ::testing::Test {
+class LiveTvRun : public ProgramRun {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(m_driver.start(&error)) << error;
-    }
-
     // Types the demo account into the sign-in page; true once the home page has opened.
     bool signIn(QImage* home) { return m_driver.signInToHome("demo", "demo", home); }
 
@@ -90,8 +82,6 @@ protected:
         // Live TV is the home page's first tile and has the focus.
         return m_driver.press(XcbKeyboard::kReturn) && waitForLivePage(home, live);
     }
-
-    ProgramDriver m_driver;
 };
 } // namespace
 

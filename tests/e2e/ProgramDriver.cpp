@@ -218,10 +218,23 @@ bool ProgramDriver::waitForProviderAction(const std::string& action, int timeout
         timeoutMs);
 }
 
+QString ProgramDriver::boxFile(const std::string& box) const
+{
+    return QDir(documentsFolder()).filePath(QString::fromStdString(box) + QStringLiteral(".sqlite"));
+}
+
 bool ProgramDriver::waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs)
 {
-    const QString file = QDir(documentsFolder()).filePath(QString::fromStdString(box) + QStringLiteral(".sqlite"));
+    const QString file = boxFile(box);
     return waitUntil([&] { return BoxFileProbe::holdsKey(file, QString::fromStdString(key)); }, timeoutMs);
+}
+
+bool ProgramDriver::waitForStoredValue(const std::string& box, const std::string& key, const QVariant& value,
+                                       int timeoutMs)
+{
+    const QString file = boxFile(box);
+    return waitUntil([&] { return BoxFileProbe::storedValue(file, QString::fromStdString(key)) == value; },
+                     timeoutMs);
 }
 
 bool ProgramDriver::waitForSignInPage(QImage* shown)
@@ -272,11 +285,22 @@ bool ProgramDriver::waitForLivePage(const QImage& before, QImage* shown)
         kStepTimeoutMs, shown);
 }
 
-bool ProgramDriver::setLanguage(const QString& code)
+QString ProgramDriver::languageFile() const
 {
     // The program's application data folder under the run's own data home.
+    return QDir(appSupportFolder()).filePath(QStringLiteral("language"));
+}
+
+QString ProgramDriver::storedLanguage() const
+{
+    QFile file(languageFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+bool ProgramDriver::setLanguage(const QString& code)
+{
     const QString folder = appSupportFolder();
-    QFile file(QDir(folder).filePath(QStringLiteral("language")));
+    QFile file(languageFile());
     return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(code.toUtf8()) == code.toUtf8().size();
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     // Until the program has written this key into one of its local boxes ("kavren_meta"), read
     // from the box file on disk.
     bool waitForStoredKey(const std::string& box, const std::string& key, int timeoutMs = kStepTimeoutMs);
+    // Until the key in that box holds this value, as the program would read it back.
+    bool waitForStoredValue(const std::string& box, const std::string& key, const QVariant& value,
+                            int timeoutMs = kStepTimeoutMs);
 
     // Until the sign-in page shows (its picture handed back).
     bool waitForSignInPage(QImage* shown);
@@ -78,6 +82,8 @@ public:
     bool waitForLivePage(const QImage& before, QImage* shown);
     // The language the program starts in next ("en", "ar"), stored as its own choice would be.
     bool setLanguage(const QString& code);
+    // The language the program has stored as its choice ("" while none is).
+    QString storedLanguage() const;
     // Set in the program's environment from its next start on (the start-up trace, for example).
     void setEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
     // The running program's process, for its CPU figures.
@@ -103,6 +109,8 @@ public:
 
 private:
     QProcessEnvironment environment() const;
+    QString boxFile(const std::string& box) const;
+    QString languageFile() const;
     void focusWindow();
     void disconnectDisplay();
 

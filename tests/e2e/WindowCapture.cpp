@@ -10,6 +10,7 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> own(T* reply)
 {
     return std::unique_ptr<T, decltype(&std::free)>(reply, &std::free);
 }
+} // namespace
 
 bool near(QRgb pixel, const QColor& colour, int tolerance)
 {
@@ -17,7 +18,6 @@ bool near(QRgb pixel, const QColor& colour, int tolerance)
            std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
            std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
-} // namespace
 
 QImage capture(xcb_connection_t* connection, xcb_window_t window)
 {
