@@ -52,6 +52,7 @@ Item {
                 }
             }
             AppText {
+                objectName: "liveTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 44
                 text: qsTr("nav.live_tv")

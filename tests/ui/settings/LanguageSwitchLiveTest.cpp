@@ -35,35 +35,35 @@ bool isBright(QRgb pixel)
     return qRed(pixel) > 160 && qGreen(pixel) > 160 && qBlue(pixel) > 160;
 }
 
-// How far the header's title is drawn from the back button: to its right (positive) in a left to
-// right layout, to its left (negative) when mirrored; 0 when no title is drawn on one side alone.
-int titleGapFromBack(const QImage& shot, const QRectF& pane, const QRectF& back)
+QRectF sceneBox(const QQuickItem* item)
 {
-    int leftmost = INT_MAX;
-    int rightmost = INT_MIN;
-    for (int x = int(pane.left()); x < int(pane.right()); ++x) {
-        if (x >= back.left() - 2 && x <= back.right() + 2)
-            continue;
-        for (int y = int(back.top()); y < int(back.bottom()); ++y) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// How far the drawn letters of a text item lie from its start edge: its left edge, or its right
+// edge when the layout is mirrored. -1 when nothing is drawn there.
+int inkFromStart(const QImage& shot, const QQuickItem* text, bool mirrored)
+{
+    const QRect area = sceneBox(text).toAlignedRect().intersected(shot.rect());
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             if (isBright(shot.pixel(x, y))) {
-                leftmost = std::min(leftmost, x);
-                rightmost = std::max(rightmost, x);
+                left = std::min(left, x);
+                right = std::max(right, x);
             }
         }
     }
-    if (leftmost == INT_MAX)
-        return 0;
-    if (leftmost > back.right())
-        return leftmost - int(back.right());
-    if (rightmost < back.left())
-        return rightmost - int(back.left());
-    return 0;
+    if (left == INT_MAX)
+        return -1;
+    return mirrored ? area.right() - right : left - area.left();
 }
 } // namespace
 
 // The language chosen in the settings re-lays a live page that is already built: the panes keep
-// their order, their content turns right to left and every text of theirs turns Arabic, the
-// header's title standing beside the back button on its other side.
+// their order, their content turns right to left and every text of theirs turns Arabic, starting at
+// the right.
 TEST(LanguageSwitchLiveTest, TheLivePageTurnsRightToLeftAtOnceAndBack)
 {
     MediaPlayerFactory::setBuilder([](const MediaPlayerSettings&) { return std::make_shared<FakeMediaPlayer>(); });
@@ -86,19 +86,24 @@ TEST(LanguageSwitchLiveTest, TheLivePageTurnsRightToLeftAtOnceAndBack)
     QQuickItem* pane = scene.find("categoriesPane");
     QQuickItem* back = scene.find("liveBack");
     auto withinPane = [&] {
-        const QRectF box = pane->mapRectToScene(QRectF(0, 0, pane->width(), pane->height()));
-        return (back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).center().x() - box.left()) /
-               box.width();
+        const QRectF box = sceneBox(pane);
+        return (sceneBox(back).center().x() - box.left()) / box.width();
     };
-    auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-    // The title sits one spacing from the button in both languages; a title left where it was
-    // stands the width of the pane away.
-    constexpr int kBesideBack = 16;
+    // The pane's title and the previewed channel's name start at the start side in both languages,
+    // whatever script they are in; a text left as it was stands across its box.
+    constexpr int kAtStart = 4;
+    QQuickItem* title = scene.find("liveTitle");
+    QQuickItem* name = scene.find("previewName");
     const double paneEn = across(scene, pane);
     ASSERT_LT(withinPane(), 0.5);
-    const int gapEn = titleGapFromBack(scene.window.grabWindow(), box(pane), box(back));
-    EXPECT_GT(gapEn, 0);
-    EXPECT_LT(gapEn, kBesideBack);
+    auto expectAtStart = [&](const QImage& shot, bool mirrored) {
+        for (QQuickItem* text : {title, name}) {
+            const int ink = inkFromStart(shot, text, mirrored);
+            EXPECT_GE(ink, 0) << text->objectName().toStdString();
+            EXPECT_LE(ink, kAtStart) << text->objectName().toStdString();
+        }
+    };
+    expectAtStart(scene.window.grabWindow(), false);
     const QString allEn =
         scene.find("categoryRow2")->findChild<QQuickItem*>("categoryLabel")->property("text").toString();
     saveShot(scene, "language_live_en");
@@ -111,9 +116,7 @@ TEST(LanguageSwitchLiveTest, TheLivePageTurnsRightToLeftAtOnceAndBack)
     EXPECT_NE(Translator::instance().tr("live.all_channels"), allEn);
     const QImage shotAr = saveShot(scene, "language_live_ar");
     EXPECT_GT(colourCount(shotAr), 20);
-    const int gapAr = titleGapFromBack(shotAr, box(pane), box(back));
-    EXPECT_LT(gapAr, 0);
-    EXPECT_GT(gapAr, -kBesideBack);
+    expectAtStart(shotAr, true);
     const QStringList english = englishTextsShown(screen.get());
     EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
 
