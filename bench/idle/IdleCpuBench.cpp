@@ -3,11 +3,15 @@
 // few seconds, beside a minimal Qt Quick window in this process on the same display as the floor.
 // Target: each page below 5 %. The live page is measured twice: with the provider's short category
 // names, which fit their rows, and with names too long for them, which scroll. Beside each total the
-// program's main thread is reported alone: under Xvfb the scene is drawn by a software OpenGL
-// (llvmpipe) on the render and rasteriser threads, work a graphics card does on a real desktop.
+// program's main thread is reported alone, and so are the scene graph's render thread and the
+// software OpenGL's (llvmpipe's) rasteriser threads: under Xvfb every frame is drawn on the
+// processor by those, work a graphics card does on a real desktop (the rasterisers' all of it).
+// Scrolling names need a frame about 28 times a second, and each redraws the whole window: there the
+// software drawing alone is far above 5 %, and the target is the main thread's share.
 #include "ProgramDriver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -61,6 +65,19 @@ double mainThreadCpuSeconds(qint64 pid)
     return statCpuSeconds(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
 }
 
+// The threads of the process whose names start with the prefix, together.
+double namedThreadsCpuSeconds(qint64 pid, const QByteArray& prefix)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task/").arg(pid);
+    double seconds = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks + task + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix))
+            seconds += statCpuSeconds(tasks + task + QStringLiteral("/stat"));
+    }
+    return seconds;
+}
+
 void turnEventLoop(int ms)
 {
     QEventLoop loop;
@@ -68,28 +85,41 @@ void turnEventLoop(int ms)
     loop.exec();
 }
 
-struct IdleShare {
+// Processor seconds so far of the whole process and of the parts reported beside it.
+struct CpuTimes {
     double total = 0;
     double mainThread = 0;
+    double renderThread = 0;
+    double rasterisers = 0;
 };
 
+CpuTimes programCpuSeconds(qint64 pid)
+{
+    return {processCpuSeconds(pid), mainThreadCpuSeconds(pid), namedThreadsCpuSeconds(pid, "QSGRenderThread"),
+            namedThreadsCpuSeconds(pid, "llvmpipe-")};
+}
+
 // Per cent of one core spent while nothing happens, this process's event loop turning meanwhile.
-IdleShare idlePercent(const std::function<double()>& cpuSeconds, const std::function<double()>& mainSeconds)
+CpuTimes idlePercent(const std::function<CpuTimes()>& cpuSeconds)
 {
     turnEventLoop(kSettleMs);
-    const double before = cpuSeconds();
-    const double mainBefore = mainSeconds();
+    const CpuTimes before = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     turnEventLoop(kIdleMs);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
-    return {100.0 * (cpuSeconds() - before) / seconds, 100.0 * (mainSeconds() - mainBefore) / seconds};
+    const CpuTimes after = cpuSeconds();
+    const auto percent = [seconds](double from, double to) { return 100.0 * (to - from) / seconds; };
+    return {percent(before.total, after.total), percent(before.mainThread, after.mainThread),
+            percent(before.renderThread, after.renderThread), percent(before.rasterisers, after.rasterisers)};
 }
 
-void report(benchmark::State& state, const std::string& page, IdleShare share)
+void report(benchmark::State& state, const std::string& page, CpuTimes share)
 {
     state.counters[page + "_percent"] = share.total;
     state.counters[page + "_main_thread_percent"] = share.mainThread;
+    state.counters[page + "_render_thread_percent"] = share.renderThread;
+    state.counters[page + "_rasteriser_percent"] = share.rasterisers;
 }
 
 bool hasDisplay(benchmark::State& state)
@@ -116,7 +146,7 @@ void BM_IdleMinimalQuickWindow(benchmark::State& state)
     root->setSize(QSizeF(1280, 720));
     window.show();
     for (auto _ : state)
-        state.counters["cpu_percent"] = idlePercent(&ownCpuSeconds, &ownCpuSeconds).total;
+        state.counters["cpu_percent"] = idlePercent([] { return CpuTimes{ownCpuSeconds()}; }).total;
 }
 
 // Categories whose names are far wider than their rows.
@@ -147,21 +177,20 @@ void BM_IdleProgramPages(benchmark::State& state)
             return;
         }
         const qint64 pid = driver.processId();
-        const auto cpu = [pid] { return processCpuSeconds(pid); };
-        const auto mainThread = [pid] { return mainThreadCpuSeconds(pid); };
-        report(state, "sign_in", idlePercent(cpu, mainThread));
+        const auto cpu = [pid] { return programCpuSeconds(pid); };
+        report(state, "sign_in", idlePercent(cpu));
         QImage home;
         QImage live;
         if (!driver.signInToHome("demo", "demo", &home)) {
             state.SkipWithError("no home page");
             return;
         }
-        report(state, "home", idlePercent(cpu, mainThread));
+        report(state, "home", idlePercent(cpu));
         if (!driver.press(XcbKeyboard::kReturn) || !driver.waitForLivePage(home, &live)) {
             state.SkipWithError("no live page");
             return;
         }
-        report(state, "live", idlePercent(cpu, mainThread));
+        report(state, "live", idlePercent(cpu));
         driver.closeWindow();
     }
 }

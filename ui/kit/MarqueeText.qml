@@ -2,7 +2,8 @@ import QtQuick
 import Brelt
 
 // One line of text. Still, it ends in an ellipsis; animated, it scrolls to its end at 28 px/s and
-// back, pausing 700 ms at each end, for as long as it overflows. The user cannot scroll it.
+// back, pausing 700 ms at each end, for as long as it overflows and is shown. The user cannot
+// scroll it. Every line of the window moves on one shared clock (MarqueeTextState).
 Item {
     id: marquee
     property string text
@@ -11,6 +12,8 @@ Item {
     property color color: "white"
     property bool animate: false
     readonly property bool running: loop.running
+    // How far the text is scrolled from its start.
+    readonly property real offset: loop.offset
     readonly property real overflow: ViewRules.marqueeOverflow(moving.implicitWidth, width)
 
     implicitHeight: still.implicitHeight
@@ -36,8 +39,7 @@ Item {
         visible: marquee.animate
         height: parent.height
         // Scrolled along the start side: mirrored layouts scroll towards the left end.
-        x: LayoutMirroring.enabled ? marquee.width - implicitWidth + offset : -offset
-        property real offset: 0
+        x: LayoutMirroring.enabled ? marquee.width - implicitWidth + marquee.offset : -marquee.offset
         text: marquee.text
         size: marquee.size
         font.weight: marquee.weight
@@ -46,26 +48,10 @@ Item {
         verticalAlignment: Text.AlignVCenter
     }
 
-    SequentialAnimation {
+    MarqueeTextState {
         id: loop
-        running: marquee.animate && marquee.visible && marquee.overflow > 0 && marquee.width > 0
-        loops: Animation.Infinite
-        onRunningChanged: if (!running) moving.offset = 0
-        PauseAnimation { duration: ViewRules.marqueePauseMs() }
-        NumberAnimation {
-            target: moving
-            property: "offset"
-            from: 0
-            to: marquee.overflow
-            duration: ViewRules.marqueeTravelMs(marquee.overflow)
-        }
-        PauseAnimation { duration: ViewRules.marqueePauseMs() }
-        NumberAnimation {
-            target: moving
-            property: "offset"
-            from: marquee.overflow
-            to: 0
-            duration: ViewRules.marqueeTravelMs(marquee.overflow)
-        }
+        anchors.fill: parent
+        animate: marquee.animate
+        overflow: marquee.overflow
     }
 }

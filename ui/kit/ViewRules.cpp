@@ -19,6 +19,23 @@ int ViewRules::marqueeTravelMs(qreal overflow)
     return int(std::clamp<long>(ms, kMarqueeMinTravelMs, kMarqueeMaxTravelMs));
 }
 
+qreal ViewRules::marqueeOffset(qreal overflow, qint64 elapsedMs, qreal devicePixelRatio)
+{
+    const int travel = marqueeTravelMs(overflow);
+    if (travel == 0 || elapsedMs < kMarqueePauseMs)
+        return 0;
+    const qint64 inRound = (elapsedMs - kMarqueePauseMs) % (2 * (travel + kMarqueePauseMs));
+    qreal share = 0;
+    if (inRound < travel)
+        share = qreal(inRound) / travel;
+    else if (inRound < travel + kMarqueePauseMs)
+        share = 1;
+    else if (inRound < 2 * travel + kMarqueePauseMs)
+        share = 1 - qreal(inRound - travel - kMarqueePauseMs) / travel;
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    return std::min(std::round(overflow * share * ratio) / ratio, overflow);
+}
+
 QString ViewRules::initialsOf(const QString& name)
 {
     if (name.isEmpty())

@@ -25,6 +25,10 @@ public:
     // One way across the overflow at 28 px/s, rounded, clamped to 800..8000 ms; 0 without overflow.
     Q_INVOKABLE static int marqueeTravelMs(qreal overflow);
     Q_INVOKABLE static int marqueePauseMs() { return kMarqueePauseMs; }
+    // Where a scroll loop that began `elapsedMs` ago stands: a pause at 0, the way to the overflow,
+    // a pause there, the way back, a pause at 0, and round again; in whole device pixels, so a
+    // line moving at 28 px/s needs a new frame at most 28 times a second on a plain screen.
+    static qreal marqueeOffset(qreal overflow, qint64 elapsedMs, qreal devicePixelRatio = 1);
     // The first user-perceived character in upper case, "?" for an empty name.
     Q_INVOKABLE static QString initialsOf(const QString& name);
     Q_INVOKABLE static qreal clampProgress(qreal value);

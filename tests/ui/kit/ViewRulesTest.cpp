@@ -25,6 +25,32 @@ TEST(ViewRules, MarqueeOverflowBelowAPixelIsNone)
         EXPECT_EQ(ViewRules::marqueeOverflow(c.text, c.box), c.overflow) << c.text << " in " << c.box;
 }
 
+TEST(ViewRules, MarqueeOffsetPausesTravelsAndReturns)
+{
+    // Overflow 56 takes 2000 ms each way: one round is 700 + 2000 + 700 + 2000 + 700 ms, the
+    // last pause being the first of the next round.
+    const struct {
+        qreal overflow;
+        qint64 elapsedMs;
+        qreal ratio;
+        qreal offset;
+    } cases[] = {
+        {56, 0, 1, 0},        {56, 699, 1, 0},       {56, 700, 1, 0},       {56, 736, 1, 1},
+        {56, 1700, 1, 28},    {56, 2700, 1, 56},     {56, 3399, 1, 56},     {56, 4400, 1, 28},
+        {56, 5400, 1, 0},     {56, 6099, 1, 0},      {56, 7100, 1, 28},     {56, 5400 + 4 * 5400, 1, 0},
+        // Whole device pixels: halves on a screen of ratio 2.
+        {56, 718, 2, 0.5},    {56, 719, 1, 1},       {56, 712, 1, 0},
+        // Travel clamped: 14 px in 800 ms, 420 px in 8000 ms.
+        {14, 1100, 1, 7},     {420, 4700, 1, 210},   {420, 8700, 1, 420},
+        // A fractional overflow stops at its end, not past it.
+        {30.6, 700 + 1093, 1, 30.6},
+        {0, 1700, 1, 0},      {-3, 1700, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ViewRules::marqueeOffset(c.overflow, c.elapsedMs, c.ratio), c.offset)
+            << c.overflow << " at " << c.elapsedMs << " ms, ratio " << c.ratio;
+}
+
 TEST(ViewRules, InitialsAreTheFirstPerceivedCharacterInUpperCase)
 {
     const struct {

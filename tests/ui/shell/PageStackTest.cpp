@@ -4,7 +4,9 @@
 #include "platform/navigation/Navigator.h"
 #include "ui/login/LoginController.h"
 
+#include <QFile>
 #include <QQmlError>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,5 +69,37 @@ TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
     EXPECT_FALSE(enterIsStandard());
     ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/with")));
     EXPECT_TRUE(enterIsStandard());
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
+
+// A page the next one covers is hidden once the push is over: its scrolling lines stop (nobody
+// sees them, yet they would keep the window drawing) and scroll again when it shows once more.
+TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
+{
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("ScrollingPage.qml")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("import QtQuick\nimport Brelt\nAppPage {\n"
+               "    MarqueeText { objectName: \"pageLine\"; width: 60; height: 20; animate: true\n"
+               "                  text: \"A title far too long to fit in its box\" }\n}\n");
+    page.close();
+    RootApp::navigator().reset({RouteEntry{QStringLiteral("/scrolling"), QUrl::fromLocalFile(page.fileName())}});
+
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/scrolling")));
+    ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
+    auto* below = currentPage()->findChild<QQuickItem*>(QStringLiteral("pageLine"));
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(QmlScene::until([below] { return below->property("running").toBool(); }));
+
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/scrolling")));
+    ASSERT_TRUE(QmlScene::until([this, below] { return currentPage() && currentPage() != below->parentItem(); }));
+    auto* above = currentPage()->findChild<QQuickItem*>(QStringLiteral("pageLine"));
+    ASSERT_NE(above, nullptr);
+    EXPECT_TRUE(QmlScene::until([below] { return !below->property("running").toBool(); }));
+    EXPECT_EQ(below->property("offset").toReal(), 0);
+    EXPECT_TRUE(above->property("running").toBool());
+
+    ASSERT_TRUE(RootApp::navigator().back());
+    EXPECT_TRUE(QmlScene::until([below] { return below->property("running").toBool(); }));
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
 }
