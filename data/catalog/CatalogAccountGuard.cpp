@@ -30,9 +30,11 @@ QCoro::Task<bool> CatalogAccountGuard::adoptCurrentAccount()
     const std::optional<QString> fingerprint = currentFingerprint();
     if (!fingerprint || fingerprint == m_lastFingerprint)
         co_return false;
+    // The states in memory are the account seen last, also when the other catalogue service has
+    // already cleared the shared files for the new one.
+    const bool heldAnother = m_lastFingerprint.has_value();
     m_lastFingerprint = fingerprint;
     const quint64 generation = m_generation;
-    if (!co_await m_cache.adoptAccount(*fingerprint))
-        co_return false;
-    co_return isCurrent(generation);
+    const bool cleared = co_await m_cache.adoptAccount(*fingerprint);
+    co_return (cleared || heldAnother) && isCurrent(generation);
 }

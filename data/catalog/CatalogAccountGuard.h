@@ -37,7 +37,8 @@ public:
     void forgetAccount() { m_lastFingerprint.reset(); }
 
     // Makes the cache the signed-in account's, asking the cache once per account. True when another
-    // account's files were cleared and no load was overtaken meanwhile: the caller empties its states.
+    // account's files were cleared, or this service served another account before, and no load was
+    // overtaken meanwhile: the caller empties its states.
     QCoro::Task<bool> adoptCurrentAccount();
 
 private:

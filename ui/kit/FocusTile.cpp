@@ -4,6 +4,7 @@
 #include "ui/kit/KeySets.h"
 
 #include <QMetaMethod>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -39,6 +40,15 @@ void FocusTile::setAutofocus(bool autofocus)
         return;
     m_autofocus = autofocus;
     Q_EMIT autofocusChanged();
+    // Turned on while shown (a menu that takes a form's place): the tile takes the focus once the
+    // change has settled, and only when no control holds it by then.
+    if (autofocus && isComponentComplete() && window()) {
+        m_autofocusTaken = false;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                takeAutofocus();
+        });
+    }
 }
 
 void FocusTile::setSkipFocus(bool skip)

@@ -39,6 +39,15 @@ std::optional<Profile> PlaylistListModel::at(int row) const
     return m_profiles[row];
 }
 
+int PlaylistListModel::activeRow() const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (m_profiles[row].id == m_activeId)
+            return row;
+    }
+    return -1;
+}
+
 void PlaylistListModel::setProfiles(QList<Profile> profiles, std::optional<QString> activeId)
 {
     beginResetModel();
@@ -46,4 +55,5 @@ void PlaylistListModel::setProfiles(QList<Profile> profiles, std::optional<QStri
     m_activeId = std::move(activeId);
     endResetModel();
     Q_EMIT countChanged();
+    Q_EMIT activeRowChanged();
 }

@@ -14,6 +14,8 @@ class PlaylistListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("the playlists controller fills its list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The list view's current row: the view hands the focus to its current row when it is listed.
+    Q_PROPERTY(int activeRow READ activeRow NOTIFY activeRowChanged)
 public:
     enum Role { idRole = Qt::UserRole + 1, nameRole, addressRole, activeRole };
 
@@ -26,10 +28,13 @@ public:
     int count() const { return int(m_profiles.size()); }
     const QList<Profile>& profiles() const { return m_profiles; }
     std::optional<Profile> at(int row) const;
+    // -1 without an active playlist.
+    int activeRow() const;
     void setProfiles(QList<Profile> profiles, std::optional<QString> activeId);
 
 Q_SIGNALS:
     void countChanged();
+    void activeRowChanged();
 
 private:
     QList<Profile> m_profiles;

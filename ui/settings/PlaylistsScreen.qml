@@ -39,6 +39,8 @@ AppPage {
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         model: page.controller.profiles
+        // The view gives the focus to its current row as it lists the rows: that is the active one.
+        currentIndex: page.controller.profiles.activeRow
         delegate: PlaylistTile {
             required property int index
             required property string name

@@ -29,8 +29,62 @@ void BackPressGuard::componentComplete()
 void BackPressGuard::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window)
+    if (change != ItemSceneChange)
+        return;
+    watchFocus(value.window);
+    if (value.window)
         focusOnceOpened();
+}
+
+bool BackPressGuard::holds(const QQuickItem* item) const
+{
+    return item && (item == this || isAncestorOf(item));
+}
+
+void BackPressGuard::watchFocus(QQuickWindow* window)
+{
+    disconnect(m_focusWatch);
+    disconnect(m_focusedControlWatch);
+    m_controlFocused = false;
+    if (window)
+        m_focusWatch =
+            connect(window, &QQuickWindow::activeFocusItemChanged, this, &BackPressGuard::onActiveFocusChanged);
+}
+
+// A destroyed control leaves the focus to the scope around it, here the page; a hidden one keeps it
+// out of sight. From either no key moves it on.
+void BackPressGuard::onActiveFocusChanged()
+{
+    disconnect(m_focusedControlWatch);
+    QQuickWindow* shown = window();
+    QQuickItem* active = shown ? shown->activeFocusItem() : nullptr;
+    const bool inPage = holds(active);
+    const bool control = inPage && FocusTraversal::holdsControlFocus(shown);
+    const bool fellBack = inPage && !control && m_controlFocused;
+    m_controlFocused = control;
+    if (control) {
+        m_focusedControlWatch = connect(active, &QQuickItem::visibleChanged, this, [this, active] {
+            if (!active->isVisible())
+                refocusOnceSettled();
+        });
+    }
+    if (fellBack)
+        refocusOnceSettled();
+}
+
+// Once the change has settled, and unless a control in sight took the focus meanwhile, the page's
+// first control has it.
+void BackPressGuard::refocusOnceSettled()
+{
+    FrameCallback::afterNextFrame(this, [this] {
+        QQuickWindow* shown = window();
+        if (m_removed || !isVisible() || currentIn(shown) != this)
+            return;
+        QQuickItem* active = shown->activeFocusItem();
+        const bool held = FocusTraversal::holdsControlFocus(shown) && active->isVisible();
+        if (holds(active) && !held)
+            focusFirstControl();
+    });
 }
 
 // After the first frame: the page's own autofocus and start-up focus moves have had their turn.

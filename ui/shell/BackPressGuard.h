@@ -8,7 +8,8 @@
 // The root of every routed page (AppPage): takes the back request (Escape, the remote's Back) so the
 // page never leaves by itself. Off the root page back pops a page, or opens the home page alone;
 // on the root page a first press shows a notice and a second one within 2 s closes the application.
-// A page that opens with nothing focused focuses its first control in reading order.
+// A page that opens with nothing focused focuses its first control in reading order, and so does a
+// page whose focused control went away (hidden or destroyed) with nothing taking its place.
 class BackPressGuard : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -47,11 +48,20 @@ private:
     void goHomeInstead();
     void confirmExit();
     void focusOnceOpened();
+    // The page itself or an item inside it.
+    bool holds(const QQuickItem* item) const;
+    void watchFocus(QQuickWindow* window);
+    void onActiveFocusChanged();
+    void refocusOnceSettled();
 
     bool m_guarded = true;
     bool m_isRoot = false;
     bool m_removed = false;
     bool m_mirrored = false;
     bool m_openingFocusDone = false;
+    // A control of this page had the focus when it last moved; it is watched for going out of sight.
+    bool m_controlFocused = false;
+    QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_focusedControlWatch;
     std::optional<qint64> m_lastBackAt;
 };

@@ -308,11 +308,10 @@ void VodBrowseController::applyIndexed(const VodCatalogState& state)
     });
     const VodCategoryRow selected = kept != rows.cend() ? *kept : rows.first();
     m_categoryModel.setRows(std::move(rows));
+    rebuildRails();
     setSelected(selected);
     setLoading(false);
     setErrorKey(std::nullopt);
-    rebuildRails();
-    rebuildGrid();
 }
 
 QList<VodCategoryRow> VodBrowseController::folderCategories() const
@@ -358,10 +357,8 @@ void VodBrowseController::refreshFolderCategories()
     const bool rowsChanged = rows != m_categoryModel.rows();
     if (rowsChanged)
         m_categoryModel.setRows(std::move(rows));
-    if (!selectionListed) {
+    if (!selectionListed)
         setSelected(pseudoRow(kFavouritesId));
-        rebuildGrid();
-    }
 }
 
 void VodBrowseController::setSelected(VodCategoryRow row)
@@ -376,13 +373,21 @@ void VodBrowseController::setSelected(VodCategoryRow row)
     const bool changed = !(row.provider == m_selected.provider && row.category.id == m_selected.category.id);
     m_selected = row;
     m_categoryModel.setSelected(row);
+    const bool rails = showsRails();
+    const bool railsCome = rails && !m_showsRails;
+    const bool railsChanged = rails != m_showsRails;
+    m_showsRails = rails;
+    // A grid made for the new selection finds its list there as it is built, and with it the tile
+    // it focuses; a grid that gives way to the rails goes first, or it would take the new list's
+    // reset for a scroll to the top and remember that.
+    if (!railsCome)
+        rebuildGrid();
     if (changed)
         Q_EMIT selectedCategoryChanged();
-    const bool rails = showsRails();
-    if (rails != m_showsRails) {
-        m_showsRails = rails;
+    if (railsChanged)
         Q_EMIT showsRailsChanged();
-    }
+    if (railsCome)
+        rebuildGrid();
 }
 
 QCoro::Task<> VodBrowseController::selectCategory(VodCategoryRow row)
@@ -422,7 +427,6 @@ void VodBrowseController::showCategory(VodCategoryRow row)
     m_focusGridPending = true;
     ++m_focusGridSerial;
     setSelected(std::move(row));
-    rebuildGrid();
 }
 
 void VodBrowseController::setSearch(const QString& text)
@@ -432,7 +436,6 @@ void VodBrowseController::setSearch(const QString& text)
     m_searchText = text;
     Q_EMIT searchTextChanged();
     setSelected(m_selected);
-    rebuildGrid();
 }
 
 void VodBrowseController::setSort(SortMode mode)

@@ -206,6 +206,7 @@ private:
     const std::vector<qint32>& searchMatches(const QString& query);
     void setRefreshing(bool refreshing);
     void setErrorKey(std::optional<QString> key);
+    // Selects the row and lists its items in the grid.
     void setSelected(VodCategoryRow row);
     void rebuildGrid();
     void rebuildRails();

@@ -52,6 +52,22 @@ TEST_F(CatalogAccountGuardTest, AnAccountIsCheckedOnceUntilItIsForgotten)
     EXPECT_EQ(m_cache.readFingerprint(), QStringLiteral("http://a.example|user"));
 }
 
+// The live and the movie catalogue share the files: the one that comes second to a new account finds
+// them adopted already, and still holds the old account's lists.
+TEST_F(CatalogAccountGuardTest, ANewAccountEmptiesTheStatesOfEveryGuardThatServedTheOldOne)
+{
+    CatalogAccountGuard other{m_cache, m_credentials};
+    EXPECT_TRUE(adopt());
+    EXPECT_FALSE(TestSupport::run(other.adoptCurrentAccount())) << "a first account finds nothing to empty";
+
+    m_credentials.setCredentials(std::make_shared<StreamCredentials>(StreamCredentials{
+        QStringLiteral("http://b.example"), QStringLiteral("user"), QStringLiteral("pass"), SourceType::xtream}));
+    EXPECT_TRUE(TestSupport::run(other.adoptCurrentAccount()));
+    EXPECT_EQ(m_cache.readFingerprint(), QStringLiteral("http://b.example|user"));
+    EXPECT_TRUE(adopt()) << "the files were the new account's already";
+    EXPECT_FALSE(adopt());
+}
+
 // Emptying the states then would wipe what the next account's load has published since.
 TEST_F(CatalogAccountGuardTest, ClearOvertakenByAResetDoesNotAskForEmptyStates)
 {

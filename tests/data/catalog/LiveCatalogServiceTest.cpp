@@ -1,6 +1,7 @@
+#include "data/catalog/LiveCatalogService.h"
 #include "data/catalog/CatalogAccountGuard.h"
 #include "data/catalog/CatalogCacheStore.h"
-#include "data/catalog/LiveCatalogService.h"
+#include "data/catalog/VodCatalogService.h"
 
 #include "CatalogCacheTestSupport.h"
 #include "FakeProvider.h"
@@ -230,6 +231,25 @@ TEST_F(LiveCatalogServiceTest, OtherAccountClearsTheCacheAndDownloadsAgain)
     TestSupport::run(restarted.load());
     EXPECT_EQ(streamRequests(), 2u);
     EXPECT_EQ(restarted.state().channels.size(), m_provider.catalogue().options().liveCount);
+}
+
+// A sign-in with another account changes the credentials without clearing anything. The movie
+// catalogue shares the cache files: when it adopts the new account first, the files are the new
+// account's already, yet the live catalogue still holds the old account's channels.
+TEST_F(LiveCatalogServiceTest, AnotherAccountAdoptedFirstByTheMovieCatalogueIsDownloadedAgain)
+{
+    VodCatalogService movies(m_cache, m_providerService, m_credentials);
+    TestSupport::run(m_live.load());
+    TestSupport::run(movies.load(CatalogKind::movies));
+    m_provider.script("get_live_streams", FakeRule{.body = R"([{"stream_id":1,"name":"Other account"}])"});
+    signIn("other");
+    TestSupport::run(movies.load(CatalogKind::movies));
+    TestSupport::run(m_live.load());
+
+    EXPECT_EQ(streamRequests(), 2u);
+    ASSERT_EQ(m_live.state().channels.size(), 1);
+    EXPECT_EQ(m_live.state().channels[0].name, QStringLiteral("Other account"));
+    EXPECT_EQ(cachedFile()->channels.size(), 1);
 }
 
 TEST_F(LiveCatalogServiceTest, ResultOfALoadOverTakenByAnAccountChangeIsDropped)

@@ -111,6 +111,34 @@ TEST_P(SettingsScreensTest, ThePinFormIsFilledAndSavedByKeysThenTheMenuShows)
         scene.find("newPinField")->findChild<QQuickItem*>("pinInput")->property("text").toString().isEmpty());
 }
 
+// The form and the menu take each other's place; the keyboard carries on from the page that is left.
+TEST_P(SettingsScreensTest, TheFocusStaysOnThePageAsTheMenuAndThePinFormTakeTurns)
+{
+    t.signIn();
+    auto& parental = t.open<ParentalControlsController>(kParental);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !parental.loading(); }));
+    QmlScene& scene = show("ParentalScreen.qml", &parental);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.focused() != nullptr; }));
+    scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusIn("newPinField"));
+    type("1234");
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIn("confirmPinField"));
+    type("1234");
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("parentalMenu"); }));
+    EXPECT_TRUE(focusIn("manageLocks")) << "the menu's first tile takes the saved form's focus";
+
+    scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusIn("changePin"));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([this] { return !shown("parentalMenu"); }));
+    // The page's first control, from where Down leads into the form.
+    EXPECT_TRUE(focusIn("backButton"));
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusIn("newPinField"));
+}
+
 TEST_P(SettingsScreensTest, TheLocksAndHiddenListsToggleByKeysAndSelectAllByClick)
 {
     t.signIn();
@@ -165,6 +193,26 @@ TEST_P(SettingsScreensTest, ThePlaylistListMarksTheActiveOneAndHidesServerCodeAd
     scene.press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::until([&] { return list.profiles().size() == 1; }));
     EXPECT_EQ(t.routeNames(), (QStringList{kHome, kPlaylists}));
+}
+
+// The list comes in after the page has opened, as it does in the program: the active playlist, not
+// the first one, has the focus once it is listed.
+TEST_P(SettingsScreensTest, TheActivePlaylistHasTheFocusWhenTheListComesInLate)
+{
+    t.signIn(QString(), "First");
+    servePoolAndSignIn();
+    auto& list = t.open<PlaylistsController>(kPlaylists);
+    run(list.reload());
+    QmlScene& scene = show("PlaylistsScreen.qml", &list);
+    ASSERT_TRUE(focusIn("playlistTile1"));
+    scene.press(Qt::Key_Up);
+    ASSERT_TRUE(focusIn("playlistTile0"));
+
+    // Listed again, as after a removal: the active one takes the focus back.
+    run(list.reload());
+    EXPECT_TRUE(focusIn("playlistTile1"));
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("playlistTile0")) << "the list keeps its order";
 }
 
 TEST_P(SettingsScreensTest, TheEditorShowsAServerCodePlaylistReadOnlyAndAddsWithTheProgressLine)

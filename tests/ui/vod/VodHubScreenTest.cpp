@@ -1,10 +1,14 @@
 #include "../QmlScene.h"
 
 #include "VodTestWorld.h"
+#include "platform/navigation/OverlayHost.h"
+#include "ui/settings/ParentalPinPrompt.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/VodPseudoCategories.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace VodPseudoCategories;
 
@@ -38,11 +42,12 @@ protected:
     VodHubScreenTest() { m_hub.start(); }
     ~VodHubScreenTest() override { m_scene.reset(); }
 
-    QmlScene& show(const QString& language, QSize size = {1280, 720})
+    // The body goes under the page's root beside the page (an overlay layer, for one).
+    QmlScene& show(const QString& language, QSize size = {1280, 720}, const QByteArray& body = {})
     {
         m_hub.applyCatalogState(catalogue());
         EXPECT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
-        m_scene = std::make_unique<QmlScene>("", size, language);
+        m_scene = std::make_unique<QmlScene>(body, size, language);
         QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/vod/MoviesScreen.qml")));
         auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
             {{QStringLiteral("objectName"), QStringLiteral("screen")},
@@ -131,6 +136,16 @@ TEST_F(VodHubScreenTest, TheTileWhoseDetailWasOpenedTakesTheFocusBack)
     EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
 }
 
+// The grid that takes the rails' place focuses the first tile of the chosen category, not that of
+// the list the rails page had (Drama's newest is also the newest of all; Comedy's is not).
+TEST_F(VodHubScreenTest, ACategoryChosenOnTheRailsPageFocusesItsOwnFirstTile)
+{
+    QmlScene& scene = show(QStringLiteral("en"));
+    ASSERT_TRUE(scene.find("recentRail")->isVisible());
+    chooseRow(7);
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 29; })) << focused().toStdString();
+}
+
 TEST_F(VodHubScreenTest, EmptyListsSayWhyAndContinueWatchingHasNoHeader)
 {
     QmlScene& scene = show(QStringLiteral("en"));
@@ -172,6 +187,91 @@ TEST_F(VodHubScreenTest, TheGridReopensAtItsLastOffset)
     })) << "offset "
         << m_hub.gridScrollOffset() << " of " << offset << ", grid at "
         << (again ? again->property("contentY").toReal() : -1);
+}
+
+// The hub under the overlay layer with the application's PIN dialog behind the category gate and
+// the real parental service (its PIN in the session's keychain): Drama, the even ids, is locked.
+class VodHubParentalTest : public VodHubScreenTest {
+protected:
+    VodHubParentalTest()
+    {
+        ParentalPinPrompt::install();
+        TestSupport::run(m_world.parental->setPin(QStringLiteral("1234")));
+        TestSupport::run(m_world.parental->setLockedKeys({QStringLiteral("movie:1")}));
+        TestSupport::run(m_hub.refreshLocks());
+    }
+    ~VodHubParentalTest() override
+    {
+        while (OverlayHost::instance().back()) {
+        }
+    }
+
+    QmlScene& showWithOverlays()
+    {
+        return show(QStringLiteral("en"), {1280, 720},
+                    "OverlayLayer { objectName: \"overlays\"; anchors.fill: parent; z: 10 }");
+    }
+    bool dialogShown() const { return OverlayHost::instance().overlayCount() == 1; }
+    QQuickItem* pinInput() const { return m_scene->find("pinDialogField")->findChild<QQuickItem*>("pinInput"); }
+    void typePin(const char* digits)
+    {
+        for (const char* digit = digits; *digit; ++digit)
+            QTest::keyClick(&m_scene->window, *digit);
+        m_scene->press(Qt::Key_Return);
+    }
+    // The item ids of the list a view of the page is bound to (a rail's cards, the grid).
+    QList<qint64> idsShownBy(const char* view) const
+    {
+        auto* model = m_scene->find(view)->property("model").value<QAbstractItemModel*>();
+        QList<qint64> ids;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            ids.append(model->index(row, 0).data(VodGridModel::IdRole).toLongLong());
+        return ids;
+    }
+    static bool anyEven(const QList<qint64>& ids)
+    {
+        return std::any_of(ids.begin(), ids.end(), [](qint64 id) { return id % 2 == 0; });
+    }
+};
+
+TEST_F(VodHubParentalTest, ALockedCategoryAsksForThePinAndOpensOnlyWithTheRightOne)
+{
+    QmlScene& scene = showWithOverlays();
+    ASSERT_FALSE(idsShownBy("recentRailCards").isEmpty());
+    EXPECT_FALSE(anyEven(idsShownBy("recentRailCards"))) << "a locked category's items stay out of the rails";
+    EXPECT_FALSE(anyEven(idsShownBy("topRailCards")));
+
+    for (int i = 0; i < 6; ++i)
+        scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusBecomes("categoryRow6"));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([this] { return dialogShown(); })) << "Drama opened without the PIN";
+    ASSERT_TRUE(QmlScene::until([this] { return pinInput()->hasActiveFocus(); })) << focused().toStdString();
+
+    typePin("9999");
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.find("pinWrong")->isVisible(); }));
+    EXPECT_EQ(pinInput()->property("text").toString(), "") << "emptied for another try";
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(m_hub.selectedCategoryId(), kAllId) << "a wrong PIN keeps the selection";
+    EXPECT_TRUE(scene.find("recentRail")->isVisible());
+    EXPECT_FALSE(anyEven(idsShownBy("recentRailCards"))) << "a wrong PIN keeps the items hidden";
+
+    typePin("1234");
+    ASSERT_TRUE(QmlScene::until([this] { return !dialogShown(); }));
+    ASSERT_TRUE(QmlScene::until([this] { return m_hub.selectedCategoryId() == "1"; }));
+    // Drama's items in the grid, its newest tile with the focus.
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    const QList<qint64> drama = idsShownBy("vodGrid");
+    EXPECT_EQ(drama.size(), 15);
+    EXPECT_TRUE(std::all_of(drama.begin(), drama.end(), [](qint64 id) { return id % 2 == 0; }));
+
+    // Open for the rest of the run: its items are back on the "all" page, and it opens at once.
+    chooseRow(0);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.find("recentRail")->isVisible(); }));
+    EXPECT_TRUE(QmlScene::until([this] { return idsShownBy("recentRailCards").value(0) == 30; }));
+    chooseRow(6);
+    EXPECT_TRUE(QmlScene::until([this] { return m_hub.selectedCategoryId() == "1"; }));
+    EXPECT_FALSE(dialogShown());
 }
 
 } // namespace

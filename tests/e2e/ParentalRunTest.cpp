@@ -1,0 +1,275 @@
+// The real program driven with the keyboard alone through its settings: a second playlist added,
+// which becomes the active one, and a switch back to the first; a PIN set and a live category locked
+// with it, which then asks for the PIN on the live page. Screenshots of each step go to
+// <build>/screenshots.
+#include "ProgramDriver.h"
+#include "WindowCapture.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+constexpr double kNewScreenShare = 0.2;
+// A focus frame that moves from one control to another changes at least this much of the window.
+constexpr double kFocusMoveShare = 0.0002;
+// Two pictures in a row this close: nothing moves any more (a text cursor may still blink).
+constexpr double kStillShare = 0.00015;
+// The page behind the live panes.
+const QColor kPageBackground(0x07, 0x08, 0x14);
+const QColor kDanger(0xEF, 0x44, 0x44);
+
+// The clock in the top right corner ticks every second: pictures are compared without it.
+QImage withoutClock(QImage image)
+{
+    QPainter painter(&image);
+    painter.fillRect(image.width() * 3 / 4, 0, image.width() / 4, image.height() / 7, Qt::black);
+    return image;
+}
+
+// The live page's channel pane, from this share of the height down: plain page background where
+// the list has ended.
+QImage channelPaneFrom(const QImage& window, double top)
+{
+    constexpr int kCategoryPane = 212;
+    const int width = (window.width() - kCategoryPane) / 2;
+    const int y = int(window.height() * top);
+    return window.copy(kCategoryPane + 8, y, width - 16, window.height() - y);
+}
+
+bool channelListEndsAbove(const QImage& window, double top)
+{
+    return WindowCapture::colourFraction(channelPaneFrom(window, top), kPageBackground) > 0.97;
+}
+
+// The dialog in the middle, the panes dimmed by its barrier.
+QImage dialogArea(const QImage& window)
+{
+    return window.copy(window.width() / 2 - 170, window.height() / 2 - 100, 340, 200);
+}
+
+bool showsPinDialog(const QImage& window)
+{
+    const QImage categories = window.copy(0, window.height() / 5, window.width() / 8, window.height() * 3 / 5);
+    return WindowCapture::colourFraction(dialogArea(window), ProgramDriver::kCardSurface) > 0.5 &&
+           WindowCapture::colourFraction(categories, ProgramDriver::kCardSurface) < 0.05;
+}
+
+// The red line under the PIN field.
+bool saysWrongPin(const QImage& window)
+{
+    return WindowCapture::colourFraction(dialogArea(window), kDanger, 40) > 0.001;
+}
+
+// The notice at the bottom of the window.
+bool showsNotice(const QImage& window)
+{
+    const QImage bottom = window.copy(window.width() / 2 - 60, window.height() - 100, 120, 60);
+    return WindowCapture::colourFraction(bottom, ProgramDriver::kCardSurface) > 0.3;
+}
+
+size_t actionCount(const FakeProvider& provider, const std::string& action)
+{
+    const std::vector<FakeRequest> requests = provider.requests();
+    return size_t(std::count_if(requests.begin(), requests.end(),
+                                [&](const FakeRequest& request) { return request.param("action") == action; }));
+}
+
+class ParentalRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        std::string error;
+        ASSERT_TRUE(m_driver.start(&error)) << error;
+    }
+
+    // Until the picture satisfies the test and stands still, clock aside; that picture is handed back.
+    bool waitForStill(const std::function<bool(const QImage&)>& isShown, QImage* shown = nullptr)
+    {
+        QImage last;
+        return m_driver.waitForScreen(
+            [&](const QImage& image) {
+                const QImage now = withoutClock(image);
+                const bool still = !last.isNull() && WindowCapture::differenceFraction(now, last) < kStillShare;
+                last = now;
+                return still && isShown(image);
+            },
+            ProgramDriver::kStepTimeoutMs, shown);
+    }
+    // ...and differs from the picture before by more than this share (any still picture when there
+    // is none before).
+    bool settleFrom(const QImage& before, double share, QImage* shown = nullptr)
+    {
+        const QImage from = before.isNull() ? before : withoutClock(before);
+        return waitForStill(
+            [&](const QImage& image) {
+                return from.isNull() || WindowCapture::differenceFraction(withoutClock(image), from) > share;
+            },
+            shown);
+    }
+    // Presses the key and waits until what it changed stands on screen.
+    bool step(uint32_t key, double share = kFocusMoveShare)
+    {
+        const QImage before = m_driver.screenshot();
+        return m_driver.press(key) && settleFrom(before, share);
+    }
+    bool steps(uint32_t key, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            if (!step(key))
+                return false;
+        }
+        return true;
+    }
+    bool typeAndSettle(const std::string& text)
+    {
+        const QImage before = m_driver.screenshot();
+        return m_driver.type(text) && settleFrom(before, kFocusMoveShare);
+    }
+    std::string shot(const char* name) { return m_driver.saveScreenshot(QString::fromLatin1(name)).toStdString(); }
+
+    // Signed in to the fake provider, on the home page standing still.
+    bool homeOfFirstAccount()
+    {
+        QImage home;
+        return m_driver.signInToHome("demo", "demo", &home) && settleFrom({}, 0);
+    }
+    // From the live tile of the home page (where it opens) down to the settings tile, and in.
+    bool openSettingsFromHome()
+    {
+        return steps(XcbKeyboard::kDown, 2) && step(XcbKeyboard::kReturn, kNewScreenShare);
+    }
+
+    ProgramDriver m_driver;
+};
+} // namespace
+
+TEST_F(ParentalRun, ASecondPlaylistAddedInTheSettingsShowsItsChannelsAndTheFirstComesBackOnASwitch)
+{
+    // A catalogue of three channels in two categories, against the first one's forty in six.
+    FakeProvider second(FakeCatalogueOptions{.liveCount = 3, .categoryCount = 2});
+    second.start();
+    second.setAccount("kim", "secret");
+    ASSERT_TRUE(homeOfFirstAccount()) << shot("playlists-home-missing");
+
+    // The settings page opens on the top bar's change-playlist button.
+    ASSERT_TRUE(openSettingsFromHome()) << shot("playlists-settings-missing");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("playlists-list-missing");
+    shot("playlists-01-list");
+    // The active playlist has the focus; above it, the add button.
+    ASSERT_TRUE(step(XcbKeyboard::kUp) && step(XcbKeyboard::kReturn, kNewScreenShare))
+        << shot("playlists-editor-missing");
+    // Name, then past the source toggle to the address, the user and the password, whose Enter saves.
+    ASSERT_TRUE(typeAndSettle("Kim") && steps(XcbKeyboard::kDown, 2) &&
+                typeAndSettle("127.0.0.1:" + std::to_string(second.port())) && step(XcbKeyboard::kDown) &&
+                typeAndSettle("kim") && step(XcbKeyboard::kDown) && typeAndSettle("secret"))
+        << shot("playlists-editor-unfilled");
+    shot("playlists-02-editor");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("playlists-home2-missing");
+    ASSERT_TRUE(m_driver.waitUntil([&] {
+        return actionCount(second, "get_live_streams") == 1 && actionCount(second, "get_live_categories") == 1;
+    })) << "the added playlist's lists were not asked for; see "
+        << shot("playlists-lists-missing");
+    shot("playlists-03-home-of-the-second");
+
+    // Its live page lists its three channels.
+    QImage home = m_driver.screenshot();
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage live;
+    ASSERT_TRUE(m_driver.waitForLivePage(home, &live)) << shot("playlists-live2-missing");
+    EXPECT_TRUE(waitForStill([](const QImage& image) { return channelListEndsAbove(image, 0.35); }))
+        << "not the added playlist's channels; see " << shot("playlists-live2-wrong");
+    shot("playlists-04-live-of-the-second");
+    EXPECT_EQ(actionCount(m_driver.provider(), "get_live_streams"), 1u);
+
+    // Back home, to the list again, up to the first playlist and switch to it.
+    ASSERT_TRUE(step(XcbKeyboard::kEscape, kNewScreenShare)) << shot("playlists-back-home-missing");
+    ASSERT_TRUE(openSettingsFromHome()) << shot("playlists-settings2-missing");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("playlists-list2-missing");
+    ASSERT_TRUE(step(XcbKeyboard::kUp)) << shot("playlists-first-unfocused");
+    shot("playlists-05-list-of-two");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.waitUntil([&] { return actionCount(m_driver.provider(), "get_live_streams") == 2; }))
+        << "the switch did not load the first playlist again; see " << shot("playlists-switch-missing");
+    ASSERT_TRUE(settleFrom(live, kNewScreenShare, &home)) << shot("playlists-home1-missing");
+    shot("playlists-06-home-of-the-first");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.waitForLivePage(home, &live)) << shot("playlists-live1-missing");
+    EXPECT_TRUE(waitForStill([](const QImage& image) { return !channelListEndsAbove(image, 0.35); }))
+        << "not the first playlist's channels; see " << shot("playlists-live1-wrong");
+    shot("playlists-07-live-of-the-first");
+
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
+    second.stop();
+}
+
+TEST_F(ParentalRun, ALiveCategoryLockedInTheSettingsAsksForThePinAndOpensWithTheRightOne)
+{
+    ASSERT_TRUE(homeOfFirstAccount()) << shot("parental-home-missing");
+    // From the top bar's first button down to the parental tile, the third of the first row.
+    ASSERT_TRUE(openSettingsFromHome() && step(XcbKeyboard::kDown)) << shot("parental-settings-missing");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("parental-page-missing");
+    shot("parental-01-pin-form");
+
+    // From the back button into the new PIN; Enter moves on to its confirmation, whose Enter saves.
+    ASSERT_TRUE(step(XcbKeyboard::kDown) && typeAndSettle("1234") && step(XcbKeyboard::kReturn) &&
+                typeAndSettle("1234"))
+        << shot("parental-form-unfilled");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, 0.02)) << shot("parental-menu-missing");
+    shot("parental-02-menu");
+    // The menu's first tile has the focus: the locks.
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("parental-locks-missing");
+    shot("parental-03-locks");
+
+    // From the back button down to the second live category, "Live 2", and lock it.
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 2) && step(XcbKeyboard::kReturn)) << shot("parental-lock-missing");
+    shot("parental-04-locked");
+    // Up to the back button, across to save, which goes back to the menu.
+    ASSERT_TRUE(steps(XcbKeyboard::kUp, 2) && step(XcbKeyboard::kRight)) << shot("parental-save-unfocused");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn, kNewScreenShare)) << shot("parental-save-missing");
+
+    // Back to home, whose focus walks back up the way it came to the live tile, and into live TV.
+    // The back key would first put away the notice that the PIN was saved.
+    ASSERT_TRUE(waitForStill([](const QImage& image) { return !showsNotice(image); }));
+    ASSERT_TRUE(step(XcbKeyboard::kEscape, kNewScreenShare) && step(XcbKeyboard::kEscape, kNewScreenShare))
+        << shot("parental-home-again-missing");
+    ASSERT_TRUE(steps(XcbKeyboard::kUp, 2)) << shot("parental-live-tile-unfocused");
+    QImage home = m_driver.screenshot();
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage live;
+    ASSERT_TRUE(m_driver.waitForLivePage(home, &live)) << shot("parental-live-missing");
+    ASSERT_TRUE(settleFrom({}, 0, &live));
+    EXPECT_FALSE(channelListEndsAbove(live, 0.7)) << "all channels fill the pane";
+    shot("parental-05-live");
+
+    // Recently watched, favourites, all channels, Live 1, Live 2.
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 4)) << shot("parental-category-unfocused");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    QImage dialog;
+    ASSERT_TRUE(waitForStill(showsPinDialog, &dialog)) << "no PIN asked for; see " << shot("parental-pin-missing");
+    shot("parental-06-pin-dialog");
+
+    // A wrong PIN: the dialog stays and says so, the channels behind it stay those of all channels.
+    ASSERT_TRUE(typeAndSettle("9999") && m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(waitForStill([](const QImage& image) { return showsPinDialog(image) && saysWrongPin(image); }))
+        << shot("parental-wrong-missing");
+    shot("parental-07-wrong-pin");
+    EXPECT_FALSE(channelListEndsAbove(m_driver.screenshot(), 0.7));
+
+    // The right one opens Live 2: its seven channels end in the upper two thirds of the pane.
+    ASSERT_TRUE(typeAndSettle("1234") && m_driver.press(XcbKeyboard::kReturn));
+    EXPECT_TRUE(waitForStill([](const QImage& image) {
+        return !showsPinDialog(image) && channelListEndsAbove(image, 0.7);
+    })) << "the category did not open; see "
+        << shot("parental-open-missing");
+    shot("parental-08-opened");
+
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
+}
