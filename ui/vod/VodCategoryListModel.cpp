@@ -55,9 +55,15 @@ QHash<int, QByteArray> VodCategoryListModel::roleNames() const
 QString VodCategoryListModel::labelOf(const VodCategoryRow& row) const
 {
     const QString& id = row.category.id;
-    if (row.provider || isFolderId(id) || id == kFavouriteEpisodesId || id == kManageFoldersId)
+    if (row.provider || isFolderId(id))
         return row.category.name;
+    // The pseudo rows are named by key here (not by the name they were built with), so a language
+    // switch renames them in place.
     Translator& translator = Translator::instance();
+    if (id == kFavouriteEpisodesId)
+        return translator.tr(QStringLiteral("vod.favorite_episodes"));
+    if (id == kManageFoldersId)
+        return translator.tr(QStringLiteral("vod.manage_folders"));
     if (id == kAllId)
         return translator.tr(m_allLabelKey);
     if (id == kFavouritesId)

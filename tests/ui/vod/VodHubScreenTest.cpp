@@ -1,4 +1,5 @@
 #include "../QmlScene.h"
+#include "../ShownTexts.h"
 
 #include "VodTestWorld.h"
 #include "platform/navigation/OverlayHost.h"
@@ -114,6 +115,25 @@ TEST_P(VodHubLanguageTest, AChosenCategoryFocusesItsFirstTileAndArrowsWalkTheGri
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VodHubLanguageTest, ::testing::Values("en", "ar"));
+
+// The settings open over the hub, so a language chosen there reaches a hub that is already built:
+// every text of its header, panels and rails turns Arabic at once.
+TEST_F(VodHubScreenTest, ALanguageSwitchTurnsEveryTextOfTheBuiltHub)
+{
+    QmlScene& scene = show(QStringLiteral("en"));
+    // As the start does: the texts of this engine follow the interface language.
+    Translator::instance().setQmlEngine(&scene.engine);
+    QQuickItem* screen = scene.find("screen");
+    const QSet<QString> english = englishTexts();
+    ASSERT_FALSE(englishTextsShown(screen, english).isEmpty()) << "the hub shows English texts to begin with";
+
+    Translator::instance().setLanguage(QStringLiteral("ar"));
+    QStringList left;
+    EXPECT_TRUE(QmlScene::until([&] {
+        left = englishTextsShown(screen, english);
+        return left.isEmpty();
+    })) << left.join(QStringLiteral(" | ")).toStdString();
+}
 
 // A rail card opens the detail page; a grid that lists the item later focuses its tile, once.
 TEST_F(VodHubScreenTest, TheTileWhoseDetailWasOpenedTakesTheFocusBack)
