@@ -8,6 +8,7 @@
 
 class MarqueeTextState;
 class QQuickWindow;
+class QWindow;
 
 // The one clock every scrolling line of a window follows. It ticks a little over 28 times a second
 // (a whole pixel of travel at the marquee's speed), and on each tick every line takes its place at
@@ -37,7 +38,9 @@ private:
     void tick();
     void updateTicking();
 
-    QPointer<QQuickWindow> m_window;
+    // A plain window: it still says it hides while it is destroyed, when it is no Qt Quick window
+    // any more.
+    QPointer<QWindow> m_window;
     QList<QPointer<MarqueeTextState>> m_lines;
     QTimer m_timer;
     QElapsedTimer m_elapsed;
