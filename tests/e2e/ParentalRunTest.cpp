@@ -2,10 +2,7 @@
 // which becomes the active one, and a switch back to the first; a PIN set and a live category locked
 // with it, which then asks for the PIN on the live page. Screenshots of each step go to
 // <build>/screenshots.
-#include "ProgramDriver.h"
-#include "WindowCapture.h"
-
-#include <QPainter>
+#include "KeyboardRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +10,9 @@
 #include <functional>
 
 namespace {
-constexpr double kNewScreenShare = 0.2;
-// A focus frame that moves from one control to another changes at least this much of the window.
-constexpr double kFocusMoveShare = 0.0002;
-// Two pictures in a row this close: nothing moves any more (a text cursor may still blink).
-constexpr double kStillShare = 0.00015;
 // The page behind the live panes.
 const QColor kPageBackground(0x07, 0x08, 0x14);
 const QColor kDanger(0xEF, 0x44, 0x44);
-
-// The clock in the top right corner ticks every second: pictures are compared without it.
-QImage withoutClock(QImage image)
-{
-    QPainter painter(&image);
-    painter.fillRect(image.width() * 3 / 4, 0, image.width() / 4, image.height() / 7, Qt::black);
-    return image;
-}
 
 // The live page's channel pane, from this share of the height down: plain page background where
 // the list has ended.
@@ -78,74 +62,14 @@ size_t actionCount(const FakeProvider& provider, const std::string& action)
                                 [&](const FakeRequest& request) { return request.param("action") == action; }));
 }
 
-class ParentalRun : public ::testing::Test {
+class ParentalRun : public KeyboardRun {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display";
-        std::string error;
-        ASSERT_TRUE(m_driver.start(&error)) << error;
-    }
-
-    // Until the picture satisfies the test and stands still, clock aside; that picture is handed back.
-    bool waitForStill(const std::function<bool(const QImage&)>& isShown, QImage* shown = nullptr)
-    {
-        QImage last;
-        return m_driver.waitForScreen(
-            [&](const QImage& image) {
-                const QImage now = withoutClock(image);
-                const bool still = !last.isNull() && WindowCapture::differenceFraction(now, last) < kStillShare;
-                last = now;
-                return still && isShown(image);
-            },
-            ProgramDriver::kStepTimeoutMs, shown);
-    }
-    // ...and differs from the picture before by more than this share (any still picture when there
-    // is none before).
-    bool settleFrom(const QImage& before, double share, QImage* shown = nullptr)
-    {
-        const QImage from = before.isNull() ? before : withoutClock(before);
-        return waitForStill(
-            [&](const QImage& image) {
-                return from.isNull() || WindowCapture::differenceFraction(withoutClock(image), from) > share;
-            },
-            shown);
-    }
-    // Presses the key and waits until what it changed stands on screen.
-    bool step(uint32_t key, double share = kFocusMoveShare)
-    {
-        const QImage before = m_driver.screenshot();
-        return m_driver.press(key) && settleFrom(before, share);
-    }
-    bool steps(uint32_t key, int times)
-    {
-        for (int i = 0; i < times; ++i) {
-            if (!step(key))
-                return false;
-        }
-        return true;
-    }
-    bool typeAndSettle(const std::string& text)
-    {
-        const QImage before = m_driver.screenshot();
-        return m_driver.type(text) && settleFrom(before, kFocusMoveShare);
-    }
-    std::string shot(const char* name) { return m_driver.saveScreenshot(QString::fromLatin1(name)).toStdString(); }
-
-    // Signed in to the fake provider, on the home page standing still.
-    bool homeOfFirstAccount()
-    {
-        QImage home;
-        return m_driver.signInToHome("demo", "demo", &home) && settleFrom({}, 0);
-    }
     // From the live tile of the home page (where it opens) down to the settings tile, and in.
     bool openSettingsFromHome()
     {
         return steps(XcbKeyboard::kDown, 2) && step(XcbKeyboard::kReturn, kNewScreenShare);
     }
 
-    ProgramDriver m_driver;
 };
 } // namespace
 

@@ -22,12 +22,21 @@ std::chrono::steady_clock::time_point deadlineIn(int timeoutMs)
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
+
+// The catalogue's pictures on the backend, started for it, which answers them "not found" at once:
+// nothing is looked up or fetched outside the machine, and no poster hangs on a name lookup.
+FakeCatalogueOptions picturesFrom(FakeBackend& backend, FakeCatalogueOptions catalogue)
+{
+    backend.start();
+    catalogue.imageOrigin = backend.origin();
+    return catalogue;
+}
 } // namespace
 
-ProgramDriver::ProgramDriver(FakeCatalogueOptions catalogue) : m_provider(std::move(catalogue))
+ProgramDriver::ProgramDriver(FakeCatalogueOptions catalogue)
+    : m_provider(picturesFrom(m_backend, std::move(catalogue)))
 {
     m_provider.start();
-    m_backend.start();
 }
 
 ProgramDriver::~ProgramDriver()
@@ -234,6 +243,14 @@ bool ProgramDriver::waitForStoredValue(const std::string& box, const std::string
 {
     const QString file = boxFile(box);
     return waitUntil([&] { return BoxFileProbe::storedValue(file, QString::fromStdString(key)) == value; },
+                     timeoutMs);
+}
+
+bool ProgramDriver::waitForProfileValue(const std::string& box, const std::string& key,
+                                        const std::function<bool(const QVariant&)>& holds, int timeoutMs)
+{
+    const QString file = boxFile(box);
+    return waitUntil([&] { return holds(BoxFileProbe::profileValue(file, QString::fromStdString(key))); },
                      timeoutMs);
 }
 

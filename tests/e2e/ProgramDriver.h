@@ -71,6 +71,9 @@ public:
     // Until the key in that box holds this value, as the program would read it back.
     bool waitForStoredValue(const std::string& box, const std::string& key, const QVariant& value,
                             int timeoutMs = kStepTimeoutMs);
+    // Until the value of a key kept per profile (watch progress, favourites) passes the test.
+    bool waitForProfileValue(const std::string& box, const std::string& key,
+                             const std::function<bool(const QVariant&)>& holds, int timeoutMs = kStepTimeoutMs);
 
     // Until the sign-in page shows (its picture handed back).
     bool waitForSignInPage(QImage* shown);
@@ -115,8 +118,9 @@ private:
     void disconnectDisplay();
 
     QTemporaryDir m_home;
-    FakeProvider m_provider;
+    // The backend first: the provider's pictures point at it.
     FakeBackend m_backend;
+    FakeProvider m_provider;
     std::unique_ptr<XcbWindowWatcher> m_watcher;
     xcb_connection_t* m_connection = nullptr;
     std::unique_ptr<XcbKeyboard> m_keyboard;

@@ -46,25 +46,11 @@ bool showsHomePage(const QImage& window)
            WindowCapture::colourFraction(window, ProgramDriver::kCardSurface) > kHomeShare;
 }
 
-// Where the focus border is drawn below the page's header: the span of the long lines of its colour
-// (its top and bottom edges; a tile cut off at the bottom of a list shows only its top). Nothing
-// when no control there has the focus; the edges of glyphs never make such a line.
+// Where the focus border is drawn below the page's header; nothing when no control there has it.
 std::optional<QRect> focusBorder(const QImage& window)
 {
     constexpr int kEdgeLength = 120;
-    QRect found;
-    for (int y = window.height() / 8; y < window.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(window.constScanLine(y));
-        int runStart = 0;
-        for (int x = 0; x <= window.width(); ++x) {
-            if (x < window.width() && WindowCapture::near(line[x], kFocusBorder, kBorderTolerance))
-                continue;
-            if (x - runStart >= kEdgeLength)
-                found |= QRect(runStart, y, x - runStart, 1);
-            runStart = x + 1;
-        }
-    }
-    return found.isEmpty() ? std::nullopt : std::optional<QRect>(found);
+    return WindowCapture::colourRunSpan(window, kFocusBorder, kBorderTolerance, kEdgeLength, window.height() / 8);
 }
 
 // Which third of the window the focused control stands in: 0 left, 1 middle, 2 right.

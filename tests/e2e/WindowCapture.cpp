@@ -1,5 +1,6 @@
 #include "WindowCapture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,24 @@ double differenceFraction(const QImage& a, const QImage& b)
             differing += (lineA[x] & 0xFFFFFF) != (lineB[x] & 0xFFFFFF) ? 1 : 0;
     }
     return double(differing) / (double(a.width()) * a.height());
+}
+
+std::optional<QRect> colourRunSpan(const QImage& image, const QColor& colour, int tolerance, int minLength,
+                                   int fromY)
+{
+    QRect found;
+    for (int y = std::max(0, fromY); y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int runStart = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            if (x < image.width() && near(line[x], colour, tolerance))
+                continue;
+            if (x - runStart >= minLength)
+                found |= QRect(runStart, y, x - runStart, 1);
+            runStart = x + 1;
+        }
+    }
+    return found.isEmpty() ? std::nullopt : std::optional<QRect>(found);
 }
 
 } // namespace WindowCapture

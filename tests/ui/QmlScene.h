@@ -60,12 +60,19 @@ public:
 
     template <typename T = QQuickItem> T* find(const char* objectName) const
     {
+        T* found = lookUp<T>(objectName);
+        if (!found)
+            throw std::runtime_error(std::string("no item named ") + objectName);
+        return found;
+    }
+    // Whether the item is there yet: a view makes the rows of a new model entry a moment after it.
+    bool contains(const char* objectName) const { return lookUp<QQuickItem>(objectName) != nullptr; }
+    template <typename T> T* lookUp(const char* objectName) const
+    {
         T* found = root->findChild<T*>(QString::fromLatin1(objectName));
         // Repeater delegates are children in the item tree only.
         if (!found)
             found = qobject_cast<T*>(findInTree(root.get(), QString::fromLatin1(objectName)));
-        if (!found)
-            throw std::runtime_error(std::string("no item named ") + objectName);
         return found;
     }
     static QQuickItem* findInTree(QQuickItem* item, const QString& name)

@@ -90,7 +90,7 @@ std::string FakeCatalogue::liveStreams() const
             quoted((q && i % 9 == 2 ? "  Channel " : "Channel ") + num(i + 1) + (q && i % 9 == 2 ? " HD " : "")) +
             ",\"stream_type\":\"live\",\"stream_id\":" + intField(id, q && i % 7 == 3) + ",\"stream_icon\":" +
             (q && i % 13 == 4 ? std::string("\"\"")
-                              : quoted("http://img.fake-provider.test/logo/" + num(id) + ".png")) +
+                              : quoted(logoUrl("/logo/" + num(id) + ".png"))) +
             ",\"epg_channel_id\":" + (q && i % 6 == 1 ? std::string("null") : quoted("ch" + num(id) + ".fake")) +
             ",\"added\":" + intField(1700000000 + i, q && i % 2 == 0) +
             ",\"is_adult\":\"0\",\"category_id\":" + categoryField(i, m_options.categoryCount, q) +
@@ -99,6 +99,18 @@ std::string FakeCatalogue::liveStreams() const
             ",\"direct_source\":\"\",\"tv_archive_duration\":" + (i % 4 == 0 ? "\"3\"" : "0") + "}";
     }
     return out + "]";
+}
+
+std::string FakeCatalogue::pictureUrl(const std::string& path) const
+{
+    return (m_options.imageOrigin.empty() ? std::string("https://image.fake-provider.test") : m_options.imageOrigin) +
+           path;
+}
+
+std::string FakeCatalogue::logoUrl(const std::string& path) const
+{
+    return (m_options.imageOrigin.empty() ? std::string("http://img.fake-provider.test") : m_options.imageOrigin) +
+           path;
 }
 
 std::string FakeCatalogue::categories(const char* prefix, int offset) const
@@ -146,7 +158,7 @@ std::string FakeCatalogue::vodStreams() const
             "\",\"stream_type\":\"movie\",\"stream_id\":" + intField(id, q && i % 7 == 3) + ",\"stream_icon\":" +
             (q && i % 13 == 4
                  ? std::string("\"\"")
-                 : quoted("https://image.fake-provider.test/t/p/w600_and_h900_bestv2/poster" + num(id) + ".jpg")) +
+                 : quoted(pictureUrl("/t/p/w600_and_h900_bestv2/poster" + num(id) + ".jpg"))) +
             "," + ratingFields(i, q) + ",\"added\":" + intField(1690000000 + i * 60, q && i % 2 == 1) +
             ",\"is_adult\":0,\"category_id\":" + categoryField(i, m_options.categoryCount, q) +
             ",\"category_ids\":[" + num(1 + i % m_options.categoryCount) + "],\"container_extension\":\"" +
@@ -167,12 +179,12 @@ std::string FakeCatalogue::series() const
         out += "{\"num\":" + num(i + 1) + ",\"name\":" + quoted("Series " + num(i + 1)) +
                ",\"series_id\":" + intField(id, q && i % 3 == 1) + ",\"cover\":" +
                (q && i % 5 == 4 ? std::string("null")
-                                : quoted("https://image.fake-provider.test/cover" + num(id) + ".jpg")) +
+                                : quoted(pictureUrl("/cover") + num(id) + ".jpg")) +
                ",\"plot\":\"A plot.\",\"cast\":\"Ann, Bob\",\"director\":\"Dee\",\"genre\":" +
                quoted(kGenres[i % 5]) +
                ",\"releaseDate\":\"2019-01-01\",\"last_modified\":" + intField(1680000000 + i, true) + "," +
                ratingFields(i, q) + ",\"backdrop_path\":[" +
-               quoted("https://image.fake-provider.test/backdrop" + num(id) + ".jpg") +
+               quoted(pictureUrl("/backdrop") + num(id) + ".jpg") +
                "],\"youtube_trailer\":\"\",\"episode_run_time\":\"45\",\"category_id\":" +
                categoryField(i, m_options.categoryCount, q) + "}";
     }
@@ -185,15 +197,15 @@ std::string FakeCatalogue::vodInfo(long long movieId) const
     const std::string id = num(movieId);
     return "{\"info\":{\"kinopoisk_url\":\"\",\"tmdb_id\":" + intField(100000 + movieId % 1000, q) +
            ",\"name\":\"Movie " + id + "\",\"o_name\":\"Movie " + id +
-           "\",\"cover_big\":" + quoted("https://image.fake-provider.test/big" + id + ".jpg") +
-           ",\"movie_image\":" + quoted("https://image.fake-provider.test/poster" + id + ".jpg") +
+           "\",\"cover_big\":" + quoted(pictureUrl("/big") + id + ".jpg") +
+           ",\"movie_image\":" + quoted(pictureUrl("/poster") + id + ".jpg") +
            ",\"releasedate\":\"2021-05-04\",\"episode_run_time\":\"\",\"youtube_trailer\":\"dQw4w9WgXcQ\"," +
            "\"director\":\"Jane Doe\",\"actors\":\"Ann Actor, Bob Actor\",\"cast\":\"Ann Actor, Bob Actor/ann "
            "actor, Cy\"," +
            "\"description\":\"A description.\",\"plot\":" +
            (q ? std::string("\"\"") : std::string("\"A plot.\"")) +
            ",\"age\":\"\",\"country\":\"France\",\"genre\":\"Drama\",\"backdrop_path\":[" +
-           quoted("https://image.fake-provider.test/backdrop" + id + ".jpg") +
+           quoted(pictureUrl("/backdrop") + id + ".jpg") +
            "],\"duration_secs\":" + intField(5400, q) + ",\"duration\":\"01:30:00\",\"video\":{\"index\":0," +
            "\"codec_name\":\"h264\",\"width\":1920,\"height\":\"1080\"},\"audio\":{\"codec_name\":\"aac\"}," +
            "\"bitrate\":4500,\"rating\":\"7.1\"},\"movie_data\":{\"stream_id\":" + id + ",\"name\":\"Movie " + id +
@@ -279,7 +291,7 @@ std::string FakeCatalogue::m3u(const std::string& streamBase, const std::string&
         const long long id = 1000 + i;
         const std::string group = "Group " + num(1 + i % m_options.categoryCount);
         out += "#EXTINF:-1 tvg-id=\"ch" + num(id) + ".fake\" tvg-name=\"Channel " + num(i + 1) +
-               "\" tvg-logo=\"http://img.fake-provider.test/logo/" + num(id) + ".png\" group-title=\"" + group +
+               "\" tvg-logo=\"" + logoUrl("/logo/" + num(id) + ".png") + "\" group-title=\"" + group +
                "\",Channel " + num(i + 1) + "\n" + streamBase + "live/" + user + "/" + pass + "/" + num(id) +
                ".ts\n";
     }

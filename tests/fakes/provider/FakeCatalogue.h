@@ -14,6 +14,10 @@ struct FakeCatalogueOptions {
     int seasonCount = 3;
     int episodesPerSeason = 4;
     bool quirks = true;
+    // Where the pictures (posters, covers, logos) are said to be, "http://host:port" without a
+    // closing slash; hosts of the catalogue's own by default. A run of the real program points them
+    // at a loopback server, so that it never looks a name up outside the machine.
+    std::string imageOrigin;
 };
 
 class FakeCatalogue {
@@ -40,6 +44,9 @@ public:
 
 private:
     std::string categories(const char* prefix, int offset) const;
+    // A picture's address: the path on the poster host, or on the logo host.
+    std::string pictureUrl(const std::string& path) const;
+    std::string logoUrl(const std::string& path) const;
 
     FakeCatalogueOptions m_options;
 };

@@ -134,6 +134,7 @@ TEST_P(FolderScreensTest, TheKeyboardCreatesFoldersAndEnterWithAClickMakesOne)
     scene.press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::until([&] { return w.folderNames(MediaKind::movie) == QStringList{"Action"}; }));
     ASSERT_TRUE(QmlScene::until([&] { return text("newFolderName") == ""; }));
+    ASSERT_TRUE(QmlScene::until([&] { return scene.contains("folderName_0"); }));
     EXPECT_EQ(text("folderName_0"), "Action");
     EXPECT_EQ(text("folderCount_0"), folderItems(0));
     EXPECT_FALSE(scene.find("noFolders")->isVisible());

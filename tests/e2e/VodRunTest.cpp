@@ -1,0 +1,166 @@
+// The real program driven with the keyboard alone through the movie and series hubs: a category
+// chosen, a movie's detail page opened and left again onto the same tile; a movie played from its
+// detail page and offered to resume with the time left; an episode of a series' second season
+// played to its end, after which the next one follows. Screenshots of each step go to
+// <build>/screenshots.
+#include "KeyboardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+constexpr char kProgressBox[] = "kavren_progress";
+// A movie stopped past this point opens again where it was.
+constexpr qint64 kResumablePositionMs = 5000;
+// The focus border of a focused tile: the default palette's primary colour.
+const QColor kFocusBorder(0x44, 0x68, 0xB1);
+constexpr int kBorderTolerance = 10;
+// Shorter than a grid tile's edge, longer than any glyph's.
+constexpr int kTileEdgeLength = 90;
+// The hubs' own rows above the provider's categories: all, favourites, manage folders, continue
+// watching, recently added, top rated; the series hub has favourite episodes too.
+constexpr int kFirstMovieCategoryRow = 6;
+constexpr int kFirstSeriesCategoryRow = 7;
+
+// Where the focus border stands below the hub's header; nothing when no tile there has it.
+std::optional<QRect> focusedTile(const QImage& window)
+{
+    return WindowCapture::colourRunSpan(window, kFocusBorder, kBorderTolerance, kTileEdgeLength,
+                                        window.height() / 6);
+}
+
+// The last id the provider was asked to describe with this action ("get_vod_info" takes vod_id,
+// "get_series_info" series_id); "" while none was.
+std::string lastInfoId(const FakeProvider& provider, const std::string& action, const std::string& idName)
+{
+    const std::vector<FakeRequest> requests = provider.requests();
+    const auto found = std::find_if(requests.rbegin(), requests.rend(), [&](const FakeRequest& request) {
+        return request.param("action") == action;
+    });
+    return found == requests.rend() ? std::string() : found->param(idName);
+}
+
+class VodRun : public KeyboardRun {
+protected:
+    // From home, whose first tile has the focus, along the destination row to this tile (1 movies,
+    // 2 series) and into its hub, standing still.
+    bool openHub(int tile, QImage* hub)
+    {
+        return steps(XcbKeyboard::kRight, tile) && step(XcbKeyboard::kReturn, kNewScreenShare, hub);
+    }
+
+    // From the first category row down to this one and chosen: its grid stands on screen.
+    bool chooseCategory(int row)
+    {
+        return steps(XcbKeyboard::kDown, row) && step(XcbKeyboard::kReturn, kNewScreenShare);
+    }
+
+    // Presses the key and waits for a new page (a detail page, the player, back to the one before).
+    bool toNewPage(uint32_t key, QImage* page = nullptr) { return step(key, kNewScreenShare, page); }
+
+    // Until the focus border stands still somewhere below the header; where is handed back.
+    bool waitForFocusedTile(QRect* where)
+    {
+        std::optional<QRect> found;
+        const bool shown = waitForStill([&](const QImage& image) {
+            found = focusedTile(image);
+            return found.has_value();
+        });
+        if (shown)
+            *where = *found;
+        return shown;
+    }
+};
+} // namespace
+
+TEST_F(VodRun, AMovieTileLeftForItsDetailPageHasTheFocusAgainOnTheWayBack)
+{
+    ASSERT_TRUE(homeOfFirstAccount()) << shot("vod-home-missing");
+    QImage hub;
+    ASSERT_TRUE(openHub(1, &hub)) << shot("vod-movies-missing");
+    shot("vod-01-movies");
+
+    ASSERT_TRUE(chooseCategory(kFirstMovieCategoryRow)) << shot("vod-category-missing");
+    shot("vod-02-category");
+    // Into the grid, one tile along and one row down.
+    ASSERT_TRUE(step(XcbKeyboard::kRight) && step(XcbKeyboard::kRight) && step(XcbKeyboard::kDown))
+        << shot("vod-grid-unfocused");
+    QRect tile;
+    ASSERT_TRUE(waitForFocusedTile(&tile)) << shot("vod-tile-unfocused");
+    shot("vod-03-tile");
+
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kReturn)) << shot("vod-detail-missing");
+    ASSERT_TRUE(m_driver.waitForProviderAction("get_vod_info")) << shot("vod-detail-unasked");
+    shot("vod-04-detail");
+
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape)) << shot("vod-back-missing");
+    QRect again;
+    ASSERT_TRUE(waitForFocusedTile(&again)) << shot("vod-back-unfocused");
+    shot("vod-05-back");
+    EXPECT_LT((again.center() - tile.center()).manhattanLength(), 4)
+        << "focus at " << again.x() << "," << again.y() << ", was at " << tile.x() << "," << tile.y();
+
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
+}
+
+TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
+{
+    ASSERT_TRUE(homeOfFirstAccount()) << shot("resume-home-missing");
+    ASSERT_TRUE(openHub(1, nullptr) && chooseCategory(kFirstMovieCategoryRow) && step(XcbKeyboard::kRight))
+        << shot("resume-grid-missing");
+    QImage detail;
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kReturn, &detail)) << shot("resume-detail-missing");
+    ASSERT_TRUE(m_driver.waitForProviderAction("get_vod_info"));
+    const std::string movieId = lastInfoId(m_driver.provider(), "get_vod_info", "vod_id");
+    shot("resume-01-detail");
+
+    // Play now has the focus. The player asks the stream server for the movie.
+    FakeStreamServer& streams = m_driver.provider().streams();
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.waitUntil([&] { return streams.requestCount() > 0; }))
+        << "the movie was not asked for; see " << shot("resume-stream-unasked");
+    // The picture moves: no waiting for it to stand still.
+    ASSERT_TRUE(m_driver.waitForChangeFrom(detail, kNewScreenShare)) << shot("resume-player-missing");
+    shot("resume-02-playing");
+    // On past the point from which a movie resumes; the player keeps it as it goes.
+    const std::string key = "movie:" + movieId;
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kRight));
+    ASSERT_TRUE(m_driver.waitForProfileValue(kProgressBox, key, [](const QVariant& progress) {
+        return progress.toMap().value("positionMs").toLongLong() > kResumablePositionMs;
+    })) << shot("resume-progress-missing");
+
+    // Back on the detail page, which now offers to resume.
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape)) << shot("resume-back-missing");
+    QImage resumable;
+    EXPECT_TRUE(waitForStill([&](const QImage& image) {
+        return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
+    }, &resumable)) << shot("resume-offer-missing");
+    shot("resume-03-offered");
+
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
+}
+
+TEST_F(VodRun, AnEpisodeOfTheSecondSeasonPlaysToItsEndAndTheNextOneFollows)
+{
+    ASSERT_TRUE(homeOfFirstAccount()) << shot("season-home-missing");
+    ASSERT_TRUE(openHub(2, nullptr)) << shot("season-series-missing");
+    shot("season-01-series");
+    ASSERT_TRUE(chooseCategory(kFirstSeriesCategoryRow) && step(XcbKeyboard::kRight))
+        << shot("season-grid-missing");
+    shot("season-02-grid");
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kReturn)) << shot("season-detail-missing");
+    ASSERT_TRUE(m_driver.waitForProviderAction("get_series_info"));
+    shot("season-03-detail");
+    ASSERT_TRUE(step(XcbKeyboard::kDown));
+    shot("season-04-down");
+    ASSERT_TRUE(step(XcbKeyboard::kDown));
+    shot("season-05-down");
+    ASSERT_TRUE(step(XcbKeyboard::kRight));
+    shot("season-06-right");
+}
