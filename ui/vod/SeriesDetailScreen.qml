@@ -98,22 +98,29 @@ AppPage {
                         spacing: 10
                         // The first time the buttons show, the focus moves to the primary one once the
                         // frame that shows them has been drawn, after the autofocus of what came with them.
+                        // The bar can hide again before that frame (the details load in steps): the move
+                        // then waits for the bar's next showing, so it is made once, not lost.
                         property bool focusMoved: false
+                        property bool focusPending: false
                         function focusPrimary() {
                             const target = page.controller.resumable ? resumeButton : playButton
-                            if (actions.visible && target.visible && target.Window.window !== null)
+                            if (actions.visible && target.visible && target.Window.window !== null) {
+                                focusMoved = true
                                 FocusKit.moveFocusTo(target)
+                            }
                         }
-                        onVisibleChanged: if (visible && !focusMoved && actions.Window.window !== null) {
-                            focusMoved = true
+                        onVisibleChanged: if (visible && !focusMoved && !focusPending && actions.Window.window !== null) {
+                            focusPending = true
                             const window = actions.Window.window
                             // The page's own opening focus lands on its first control after its first
                             // frame; the move follows on the next two, so it comes last either way.
                             let frames = 0
                             const step = function () {
                                 frames += 1
-                                if (frames >= 2)
+                                if (frames >= 2) {
                                     window.frameSwapped.disconnect(step)
+                                    actions.focusPending = false
+                                }
                                 Qt.callLater(actions.focusPrimary) // qmllint disable type
                                 window.update()
                             }

@@ -82,6 +82,21 @@ TEST_P(DetailScreensTest, TheSeriesPageWalksSeasonsAndPlaysAnEpisode)
     EXPECT_EQ(playedRequest()->item->season, 2);
 }
 
+// The details come in steps, so the bar can show and hide again before the frame after which the
+// focus moves to its button: the move waits for its next showing.
+TEST_P(DetailScreensTest, TheSeriesPlayButtonTakesTheFocusWhenItsBarHidesBeforeTheMove)
+{
+    SeriesDetailController* controller = open<SeriesDetailController>(
+        RouteNames::kSeriesDetail, QVariant::fromValue(item(VodKind::series, 3, "Show")));
+    show("SeriesDetailScreen", controller);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("seriesActions"); }));
+    node("page")->setVisible(false);
+    TestSupport::waitUntil([] { return false; }, 200);
+    node("page")->setVisible(true);
+    EXPECT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == "seriesPlay"; }))
+        << m_scene->focusedName().toStdString();
+}
+
 TEST_P(DetailScreensTest, TheTrailerPageShowsTheErrorForAnEmptyKeyAndClosesOnce)
 {
     m_navigator.push(RouteNames::kTrailer, QVariant::fromValue(TrailerArgs{{}, QStringLiteral("A movie")}));
