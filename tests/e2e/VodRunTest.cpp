@@ -14,6 +14,11 @@
 
 namespace {
 constexpr char kProgressBox[] = "kavren_progress";
+constexpr char kMetaBox[] = "kavren_meta";
+constexpr char kAutoplayKey[] = "pref_autoplay_next";
+// Forward seeks of ten seconds from the first kept point (five seconds in) past the end of the
+// forty-second clip.
+constexpr int kSeeksToTheEnd = 4;
 // A movie stopped past this point opens again where it was.
 constexpr qint64 kResumablePositionMs = 5000;
 // The focus border of a focused tile: the default palette's primary colour.
@@ -46,6 +51,16 @@ std::string lastInfoId(const FakeProvider& provider, const std::string& action, 
 
 class VodRun : public KeyboardRun {
 protected:
+    // How often the provider was asked for this episode's stream.
+    size_t episodeRequests(long long episodeId)
+    {
+        const std::string tail = "/" + std::to_string(episodeId) + ".";
+        const std::vector<FakeRequest> requests = m_driver.provider().requests();
+        return size_t(std::count_if(requests.begin(), requests.end(), [&](const FakeRequest& request) {
+            return request.path.rfind("/series/", 0) == 0 && request.path.find(tail) != std::string::npos;
+        }));
+    }
+
     // From home, whose first tile has the focus, along the destination row to this tile (1 movies,
     // 2 series) and into its hub, standing still.
     bool openHub(int tile, QImage* hub)
@@ -149,18 +164,52 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
 TEST_F(VodRun, AnEpisodeOfTheSecondSeasonPlaysToItsEndAndTheNextOneFollows)
 {
     ASSERT_TRUE(homeOfFirstAccount()) << shot("season-home-missing");
-    ASSERT_TRUE(openHub(2, nullptr)) << shot("season-series-missing");
-    shot("season-01-series");
-    ASSERT_TRUE(chooseCategory(kFirstSeriesCategoryRow) && step(XcbKeyboard::kRight))
+    // Autoplay of the next episode is off on a fresh installation: on in the settings, the third
+    // column's third tile (the focus opens on the top bar's button above that column).
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 2) && toNewPage(XcbKeyboard::kReturn) && steps(XcbKeyboard::kDown, 3))
+        << shot("season-autoplay-unfocused");
+    ASSERT_TRUE(step(XcbKeyboard::kReturn) && step(XcbKeyboard::kUp) && step(XcbKeyboard::kReturn))
+        << shot("season-autoplay-unchosen");
+    ASSERT_TRUE(m_driver.waitForStoredValue(kMetaBox, kAutoplayKey, true)) << shot("season-autoplay-unstored");
+    // Home again, its focus back up on the first tile.
+    ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape) && steps(XcbKeyboard::kUp, 2)) << shot("season-home-again");
+
+    ASSERT_TRUE(openHub(2, nullptr) && chooseCategory(kFirstSeriesCategoryRow) && step(XcbKeyboard::kRight))
         << shot("season-grid-missing");
-    shot("season-02-grid");
     ASSERT_TRUE(toNewPage(XcbKeyboard::kReturn)) << shot("season-detail-missing");
     ASSERT_TRUE(m_driver.waitForProviderAction("get_series_info"));
-    shot("season-03-detail");
-    ASSERT_TRUE(step(XcbKeyboard::kDown));
-    shot("season-04-down");
-    ASSERT_TRUE(step(XcbKeyboard::kDown));
-    shot("season-05-down");
-    ASSERT_TRUE(step(XcbKeyboard::kRight));
-    shot("season-06-right");
+    const long long seriesId = std::stoll(lastInfoId(m_driver.provider(), "get_series_info", "series_id"));
+    shot("season-01-detail");
+
+    // Play now has the focus; the chips are below it, the last one nearest. The second season's
+    // chip chosen, then its first episode below it.
+    ASSERT_TRUE(step(XcbKeyboard::kDown) && step(XcbKeyboard::kLeft) && step(XcbKeyboard::kReturn))
+        << shot("season-second-unchosen");
+    ASSERT_TRUE(step(XcbKeyboard::kDown)) << shot("season-episode-unfocused");
+    QImage season;
+    ASSERT_TRUE(waitForStill([](const QImage&) { return true; }, &season));
+    shot("season-02-second-season");
+    ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(m_driver.waitUntil([&] { return episodeRequests(seriesId * 10000 + 201) > 0; }))
+        << "the second season's first episode was not asked for; see " << shot("season-episode-unasked");
+    ASSERT_TRUE(m_driver.waitForChangeFrom(season, kNewScreenShare)) << shot("season-player-missing");
+    shot("season-03-playing");
+
+    // Once it has played a while (its progress kept under the series), on to the end of the clip; the
+    // next episode follows by itself.
+    const long long firstEpisode = seriesId * 10000 + 201;
+    ASSERT_TRUE(m_driver.waitForProfileValue(kProgressBox, "series:" + std::to_string(seriesId),
+                                             [&](const QVariant& progress) {
+                                                 return progress.toMap().value("playableId").toLongLong() ==
+                                                        firstEpisode;
+                                             }))
+        << shot("season-progress-missing");
+    // "l" seeks forward whatever control the player's bar has focused.
+    ASSERT_TRUE(m_driver.type(std::string(kSeeksToTheEnd, 'l')));
+    EXPECT_TRUE(m_driver.waitUntil([&] { return episodeRequests(seriesId * 10000 + 202) > 0; }))
+        << "the next episode did not follow; see " << shot("season-next-missing");
+    shot("season-04-next");
+
+    ASSERT_TRUE(m_driver.closeWindow())
+        << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";
 }

@@ -1,12 +1,14 @@
 #include "ui/kit/FlickableScroller.h"
 
+#include <QPointer>
 #include <QPropertyAnimation>
 
 #include <algorithm>
 
 namespace {
 constexpr char kAnimationName[] = "kitScrollAnimation";
-}
+constexpr char kCentringFollowerName[] = "kitCentringFollower";
+} // namespace
 
 bool FlickableScroller::isFlickable(const QObject* object)
 {
@@ -87,6 +89,40 @@ void FlickableScroller::animateTo(bool vertical, qreal offset, int durationMs) c
     QObject::connect(animation, &QAbstractAnimation::finished, m_flickable,
                      [flickable = m_flickable, vertical] { FlickableScroller(flickable).keepInRange(vertical); });
     animation->start();
+}
+
+qreal FlickableScroller::centringOffset(QQuickItem* item, bool vertical) const
+{
+    auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
+    const QPointF centre =
+        (content ? content : m_flickable)->mapFromItem(item, QPointF(item->width() / 2, item->height() / 2));
+    return vertical ? centre.y() - m_flickable->height() / 2 : centre.x() - m_flickable->width() / 2;
+}
+
+void FlickableScroller::centreOn(QQuickItem* item, int durationMs) const
+{
+    const bool vertical = isVertical();
+    animateTo(vertical, centringOffset(item, vertical), durationMs);
+    followSizeFor(item, durationMs);
+}
+
+void FlickableScroller::followSizeFor(QQuickItem* item, int durationMs) const
+{
+    // One item is followed at a time: the last one centred.
+    delete m_flickable->findChild<QObject*>(QLatin1String(kCentringFollowerName), Qt::FindDirectChildrenOnly);
+    auto* follower = new QObject(m_flickable);
+    follower->setObjectName(QLatin1String(kCentringFollowerName));
+    const auto recentre = [flickable = m_flickable, follower, item = QPointer<QQuickItem>(item), durationMs] {
+        if (!item || !item->hasActiveFocus()) {
+            follower->deleteLater();
+            return;
+        }
+        const FlickableScroller scroller(flickable);
+        const bool vertical = scroller.isVertical();
+        scroller.animateTo(vertical, scroller.centringOffset(item, vertical), durationMs);
+    };
+    QObject::connect(m_flickable, &QQuickItem::heightChanged, follower, recentre);
+    QObject::connect(m_flickable, &QQuickItem::widthChanged, follower, recentre);
 }
 
 void FlickableScroller::keepInRange(bool vertical) const

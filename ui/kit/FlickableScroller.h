@@ -27,6 +27,10 @@ public:
     Range range(bool vertical) const;
     // Animates the offset to the value clamped to the range; a new call replaces a running one.
     void animateTo(bool vertical, qreal offset, int durationMs) const;
+    // Animates the offset that puts the item's centre in the middle of the view. While the item keeps
+    // the active focus, a change of the view's size centres it again: a pane laid out only after its
+    // row took the focus was aimed at with the wrong size, and would keep its first rows cut off.
+    void centreOn(QQuickItem* item, int durationMs) const;
     // Ends a running animation of animateTo where it stands.
     void stop() const;
     // Moves an offset that lies outside the range (the view or its content changed size) back to its
@@ -35,6 +39,8 @@ public:
 
 private:
     qreal read(const char* property) const;
+    qreal centringOffset(QQuickItem* item, bool vertical) const;
+    void followSizeFor(QQuickItem* item, int durationMs) const;
 
     QQuickItem* m_flickable;
 };

@@ -41,16 +41,8 @@ bool FocusKit::isFocusInOverlayOver(QQuickItem* item) const
 
 void FocusKit::ensureVisibleCentered(QQuickItem* item) const
 {
-    QQuickItem* flickable = FlickableScroller::enclosing(item);
-    if (!flickable)
-        return;
-    const FlickableScroller scroller(flickable);
-    const bool vertical = scroller.isVertical();
-    QQuickItem* content = flickable->property("contentItem").value<QQuickItem*>();
-    const QPointF centre =
-        (content ? content : flickable)->mapFromItem(item, QPointF(item->width() / 2, item->height() / 2));
-    const qreal target = vertical ? centre.y() - flickable->height() / 2 : centre.x() - flickable->width() / 2;
-    scroller.animateTo(vertical, target, kEnsureVisibleMs);
+    if (QQuickItem* flickable = FlickableScroller::enclosing(item))
+        FlickableScroller(flickable).centreOn(item, kEnsureVisibleMs);
 }
 
 bool FocusKit::isSelectKey(int key) const

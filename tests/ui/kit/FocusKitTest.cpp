@@ -291,27 +291,32 @@ TEST(EnsureVisibleCentered, CentresTheItemInItsList)
 
 // A pane laid out only after its first row took focus: centring aimed with no height would leave
 // the list scrolled past its end, the first row cut off under whatever stands above it.
+// The same for a list longer than the view it ends up with: the first row was centred for a view
+// with no height, and stays at the top once the view has one.
 TEST(EnsureVisibleCentered, AViewThatGetsItsHeightLaterEndsInsideItsRange)
 {
-    QmlScene scene(R"(
-        ListView {
-            objectName: "list"
-            width: 300; height: 0
-            model: 5
-            keyNavigationEnabled: false
-            delegate: FocusTile {
-                objectName: "row" + index
-                width: 300; height: 50
-                onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+    for (const int rows : {5, 30}) {
+        SCOPED_TRACE(rows);
+        QmlScene scene(R"(
+            ListView {
+                objectName: "list"
+                width: 300; height: 0
+                keyNavigationEnabled: false
+                delegate: FocusTile {
+                    objectName: "row" + index
+                    width: 300; height: 50
+                    onFocusChange: hasFocus => { if (hasFocus) FocusKit.ensureVisibleCentered(this) }
+                }
             }
-        }
-    )");
-    auto* list = scene.find("list");
-    scene.find("row0")->forceActiveFocus();
-    QTest::qWait(FocusKit::kEnsureVisibleMs / 2);
-    list->setHeight(400);
-    QTest::qWait(FocusKit::kEnsureVisibleMs * 2);
-    EXPECT_EQ(list->property("contentY").toReal(), 0);
+        )");
+        auto* list = scene.find("list");
+        list->setProperty("model", rows);
+        scene.find("row0")->forceActiveFocus();
+        QTest::qWait(FocusKit::kEnsureVisibleMs / 2);
+        list->setHeight(400);
+        QTest::qWait(FocusKit::kEnsureVisibleMs * 2);
+        EXPECT_EQ(list->property("contentY").toReal(), 0);
+    }
 }
 
 namespace {
