@@ -20,6 +20,15 @@ BackPressGuard::BackPressGuard(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemIsFocusScope);
 }
 
+// The item's own destructor, which runs after this one, takes the focus out of the page, and the
+// window reports that at once: by then this is no BackPressGuard any more, so nothing of it may be
+// called.
+BackPressGuard::~BackPressGuard()
+{
+    disconnect(m_focusWatch);
+    disconnect(m_focusedControlWatch);
+}
+
 void BackPressGuard::componentComplete()
 {
     QQuickItem::componentComplete();

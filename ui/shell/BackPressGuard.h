@@ -26,6 +26,7 @@ public:
     static constexpr int kNoticeMs = 2000;
 
     explicit BackPressGuard(QQuickItem* parent = nullptr);
+    ~BackPressGuard() override;
 
     Q_INVOKABLE void onBack();
     void focusFirstControl();
