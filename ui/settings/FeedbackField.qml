@@ -19,6 +19,7 @@ Item {
 
     AppText {
         id: caption
+        width: parent.width
         text: wrapper.label
         size: 12
         color: Theme.mutedText

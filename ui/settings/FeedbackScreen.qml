@@ -34,6 +34,8 @@ AppPage {
             spacing: 14
 
             Row {
+                // The column's width, so that a mirrored layout lays it from the right edge.
+                width: parent.width
                 spacing: 12
                 BackButton { anchors.verticalCenter: parent.verticalCenter }
                 AppText {

@@ -16,6 +16,8 @@ DialogFrame {
     }
 
     Row {
+        // The dialog's width, so that a mirrored layout lays it from the right edge.
+        width: parent.width
         spacing: 10
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

@@ -16,6 +16,7 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         icon: "arrow_back"
+        iconRotation: I18n.rightToLeft ? 180 : 0
         onTap: Navigator.back()
     }
     AppText {

@@ -6,6 +6,7 @@ FocusTile {
     id: button
     property string icon
     property bool busy: false
+    property real iconRotation: 0
 
     width: 36 + 2 * borderWidth
     height: 36 + 2 * borderWidth
@@ -21,6 +22,7 @@ FocusTile {
         border.width: 1
         border.color: Theme.hairline
         Spinner { objectName: "busySpinner"; anchors.centerIn: parent; visible: button.busy; size: 16 }
-        AppIcon { anchors.centerIn: parent; visible: !button.busy; name: button.icon; size: 18; color: Theme.mutedText }
+        AppIcon { anchors.centerIn: parent; visible: !button.busy; name: button.icon; size: 18; color: Theme.mutedText
+                  rotation: button.iconRotation }
     }
 }

@@ -52,9 +52,14 @@ ArrowKeyTraversal {
 
         // The floating label: inside the field while it is empty and unfocused, small above the text otherwise.
         AppText {
+            objectName: "fieldLabel"
             visible: field.labelled
             readonly property bool floated: field.activeFocus || field.text.length > 0
-            x: field.leftPadding
+            // Anchored, so it stands at the start side in either direction.
+            anchors.left: parent.left
+            anchors.leftMargin: field.leftPadding
+            anchors.right: parent.right
+            anchors.rightMargin: field.rightPadding
             y: floated ? 6 : (field.height - height) / 2
             text: wrapper.label
             size: floated ? 11 : 14

@@ -11,6 +11,7 @@ Column {
     bottomPadding: 20
 
     AppText {
+        width: parent.width
         text: section.title
         size: 16
         font.weight: Font.DemiBold

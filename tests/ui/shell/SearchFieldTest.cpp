@@ -122,3 +122,23 @@ TEST(LoginTextField, HidesTextAndWalksTheForm)
     scene.press(Qt::Key_Return);
     EXPECT_EQ(scene.root->property("submits").toInt(), 1);
 }
+
+// The floating label stands at the start side of the field: the right end in Arabic.
+TEST(LoginTextField, ItsLabelStandsAtTheStartSideInEitherDirection)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        QmlScene scene(R"(LoginTextField { objectName: "user"; width: 300; label: "User" })", {1280, 720},
+                       QString::fromLatin1(language));
+        auto* label = scene.find("fieldLabel");
+        const qreal textWidth = label->property("contentWidth").toReal();
+        const bool alignedRight = label->property("effectiveHorizontalAlignment").toInt() == Qt::AlignRight;
+        const qreal left = label->mapToItem(scene.find("user"), QPointF(0, 0)).x() +
+                           (alignedRight ? label->width() - textWidth : 0);
+        const qreal padding = 14;
+        if (QString::fromLatin1(language) == "ar")
+            EXPECT_NEAR(left + textWidth, 300 - padding, 1);
+        else
+            EXPECT_NEAR(left, padding, 1);
+    }
+}
