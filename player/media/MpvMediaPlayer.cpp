@@ -248,6 +248,10 @@ void MpvMediaPlayer::configure(const MediaPlayerSettings& settings)
     option("vo", m_renderVideo ? QStringLiteral("libmpv") : QStringLiteral("null"));
     if (!settings.audio)
         option("ao", QStringLiteral("null"));
+    // Without a sound device mpv plays the picture on, but keeps the failed audio output as the
+    // file's error and reports the natural end as a failure. Playing into the null output instead
+    // keeps the end an end.
+    option("audio-fallback-to-null", QStringLiteral("yes"));
     option("ytdl", settings.ytdl ? QStringLiteral("yes") : QStringLiteral("no"));
     option("demuxer-max-bytes", QString::number(settings.demuxerBufferBytes));
     option("demuxer-max-back-bytes", QString::number(settings.demuxerBufferBytes));

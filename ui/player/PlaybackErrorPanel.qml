@@ -27,6 +27,7 @@ Rectangle {
             size: 56
         }
         AppText {
+            objectName: "playbackErrorText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("player.error")
             size: 18

@@ -36,9 +36,12 @@ Item {
         screen: controls.screen
     }
 
+    // A failed stream has nothing to play or seek, and the failure panel's message sits where the
+    // row would be drawn over it.
     PlayerTransport {
         anchors.centerIn: parent
         controller: controls.controller
+        visible: controls.controller !== null && !controls.controller.hasError
     }
 
     PlayerBottomBar {

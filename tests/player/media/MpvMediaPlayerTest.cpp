@@ -68,6 +68,23 @@ TEST_F(MpvMediaPlayerTest, ReachesTheEndAndSaysSo)
     run(player->dispose());
 }
 
+// With no sound device to open, the picture plays on into the null output and the file's end is
+// reported as its end, not as a failure of the media.
+TEST_F(MpvMediaPlayerTest, WithoutASoundDeviceTheEndIsStillTheEnd)
+{
+    MediaPlayerSettings settings = EngineOptions::previewPlayerSettings();
+    settings.video = MediaPlayerSettings::Video::none;
+    auto player = std::make_unique<MpvMediaPlayer>(settings);
+    QSignalSpy errors(player.get(), &MediaPlayer::errorOccurred);
+    run(player->setProperty(QStringLiteral("audio-device"), QStringLiteral("alsa/brelt-no-such-device")));
+    run(player->open(url(FakeStreamServer::kVodPath), {}, MediaTime((TestMedia::kVodSeconds - 2) * 1000)));
+    ASSERT_TRUE(waitUntil([&] { return player->isCompleted() || !errors.isEmpty(); }, 15000));
+    EXPECT_TRUE(player->isCompleted());
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
+    EXPECT_FALSE(player->isPlaying());
+    run(player->dispose());
+}
+
 TEST_F(MpvMediaPlayerTest, AFailedMediaReportsAnErrorWithPlayingFalse)
 {
     for (const char* path : {"/missing.m3u8", FakeStreamServer::kCorruptPath}) {

@@ -1,5 +1,7 @@
 #include "RealPlayerFixture.h"
 
+#include <QSignalSpy>
+
 using TestSupport::run;
 using TestSupport::waitUntil;
 using namespace std::chrono_literals;
@@ -112,6 +114,51 @@ TEST_F(MpvPlayerControllerTest, TheEndOfAnEpisodeOpensTheNextWithAutoplay)
     EXPECT_EQ(controller.title(), QStringLiteral("Episode 2"));
     ASSERT_TRUE(waitPlaying());
     EXPECT_TRUE(waitUntil([&] { return m_server.requestCount(m_server.episodePath(901)) > 0; }));
+}
+
+// Played at its own pace from near its end, with and without a sound device to find: the end is
+// reported as the end, never as a failure that brings up the error panel.
+TEST_F(MpvPlayerControllerTest, AMovieThatPlaysToItsEndEndsWithoutAnError)
+{
+    struct Case {
+        const char* name;
+        bool withoutSoundDevice;
+    };
+    long long id = 40;
+    for (const Case& c : {Case{"null sound output", false}, Case{"no sound device", true}}) {
+        SCOPED_TRACE(c.name);
+        m_withoutSoundDevice = c.withoutSoundDevice;
+        MpvPlayerController& controller = start(movie(++id));
+        QSignalSpy errors(controller.player(), &MediaPlayer::errorOccurred);
+        ASSERT_TRUE(waitPlaying());
+        ASSERT_TRUE(waitUntil([&] { return controller.durationMs() > 0; }));
+        controller.seekTo(controller.duration() - 2s);
+        ASSERT_TRUE(waitUntil([&] { return controller.player()->isCompleted() || !errors.isEmpty(); }, 15000));
+        EXPECT_TRUE(controller.player()->isCompleted());
+        EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
+        EXPECT_FALSE(controller.hasError());
+        EXPECT_FALSE(controller.buffering());
+        EXPECT_FALSE(controller.playing());
+        closeController();
+    }
+}
+
+TEST_F(MpvPlayerControllerTest, WithoutASoundDeviceTheEndOfAnEpisodeStillOpensTheNext)
+{
+    run(ServiceRegistry::instance().get<PreferencesService>().setAutoplayNext(true));
+    m_withoutSoundDevice = true;
+    MpvPlayerController& controller = start(season(950, 2));
+    QSignalSpy errors(controller.player(), &MediaPlayer::errorOccurred);
+    ASSERT_TRUE(waitPlaying());
+    ASSERT_TRUE(waitUntil([&] { return controller.durationMs() > 0; }));
+    controller.seekTo(controller.duration() - 2s);
+    ASSERT_TRUE(waitUntil([&] { return controller.index() == 1 || !errors.isEmpty(); }, 15000));
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
+    EXPECT_EQ(controller.index(), 1);
+    EXPECT_EQ(controller.title(), QStringLiteral("Episode 2"));
+    ASSERT_TRUE(waitPlaying());
+    EXPECT_GT(m_server.requestCount(m_server.episodePath(951)), 0);
+    EXPECT_FALSE(controller.hasError());
 }
 
 TEST_F(MpvPlayerControllerTest, AStallShowsBufferingAndPlaybackRecovers)

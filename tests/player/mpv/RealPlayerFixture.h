@@ -6,6 +6,7 @@
 #include "data/library/LibraryService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
+#include "platform/async/Spawn.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/registry/ServiceRegistry.h"
 #include "player/EngineOptions.h"
@@ -34,9 +35,16 @@ protected:
         MediaPlayerFactory::setBuilder([this](const MediaPlayerSettings& requested) {
             MediaPlayerSettings settings = requested;
             settings.video = MediaPlayerSettings::Video::none;
-            settings.audio = false;
+            settings.audio = m_withoutSoundDevice;
             ++m_playersMade;
-            return std::make_shared<MpvMediaPlayer>(settings);
+            auto player = std::make_shared<MpvMediaPlayer>(settings);
+            // Queued ahead of the first open, so the engine's own search for a sound output fails
+            // on every machine, as it does on one without sound.
+            if (m_withoutSoundDevice)
+                spawn(player->setProperty(QStringLiteral("audio-device"),
+                                          QStringLiteral("alsa/brelt-no-such-device")),
+                      QStringLiteral("test"));
+            return player;
         });
         KeepAwakeHolder::instance().setApplier([](bool) {});
     }
@@ -86,6 +94,30 @@ protected:
         return request;
     }
 
+    PlayRequest season(long long firstEpisodeId, int episodes) const
+    {
+        std::vector<PlayRequest> entries;
+        for (int i = 0; i < episodes; ++i) {
+            PlayRequest entry;
+            entry.url = url(m_server.episodePath(firstEpisodeId + i));
+            entry.title = QStringLiteral("Episode %1").arg(i + 1);
+            entry.item = PlayItem{MediaKind::series,
+                                  9,
+                                  QStringLiteral("Series"),
+                                  {},
+                                  firstEpisodeId + i,
+                                  QStringLiteral("mp4"),
+                                  qint64(1),
+                                  qint64(i + 1),
+                                  entry.title};
+            entries.push_back(entry);
+        }
+        PlayRequest request = entries[0];
+        request.playlist = entries;
+        request.startIndex = 0;
+        return request;
+    }
+
     bool waitPlaying(int timeoutMs = 10000)
     {
         return TestSupport::waitUntil([this] { return m_controller->playing() && !m_controller->buffering(); },
@@ -98,4 +130,7 @@ protected:
     LibraryService m_library{*m_store};
     std::unique_ptr<MpvPlayerController> m_controller;
     int m_playersMade = 0;
+    // Players made from now on ask the engine for a sound output and find none, instead of
+    // playing into the null output from the start.
+    bool m_withoutSoundDevice = false;
 };

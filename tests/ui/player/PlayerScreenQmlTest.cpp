@@ -14,7 +14,7 @@ namespace {
 // The player page and the overlay layer (where its sheets open) offscreen, on a fake player.
 class PlayerScreenQmlTest : public PlayerScreenFixture {
 protected:
-    void show(const PlayRequest& request)
+    void show(const PlayRequest& request, const QString& language = QStringLiteral("en"))
     {
         start(request);
         mediaReady();
@@ -26,7 +26,7 @@ protected:
             OverlayLayer { anchors.fill: parent }
         )";
         const QVariantMap properties{{"pageController", QVariant::fromValue(m_controller.get())}};
-        m_scene = std::make_unique<QmlScene>(body, QSize{1280, 720}, QStringLiteral("en"), properties);
+        m_scene = std::make_unique<QmlScene>(body, QSize{1280, 720}, language, properties);
         ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == QLatin1String("playerKeys"); }));
         waitForFrames();
     }
@@ -45,6 +45,11 @@ protected:
     QQuickItem* page() const { return m_scene->find("page"); }
     PlayerScreenState& state() const { return *page()->property("playerState").value<PlayerScreenState*>(); }
     bool shown(const char* name) const { return m_scene->find(name)->isVisible(); }
+    QRectF placed(const char* name) const
+    {
+        QQuickItem* item = m_scene->find(name);
+        return item->mapRectToScene(QRectF(QPointF(), item->size()));
+    }
     void openSheet(const char* sheet, const char* objectName)
     {
         state().openSheetFromControls(QString::fromLatin1(sheet));
@@ -224,6 +229,37 @@ TEST_F(PlayerScreenQmlTest, StatusPanelsFollowTheController)
     m_scene->press(Qt::Key_Return);
     EXPECT_FALSE(shown("playbackErrorPanel"));
     EXPECT_TRUE(shown("bufferingPanel"));
+}
+
+// With the controls called up over a failure, the message stays readable in either language: no
+// transport button is drawn over it.
+TEST_F(PlayerScreenQmlTest, TheErrorMessageIsClearOfTheControlsShownOverIt)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        show(movie(1), QString::fromLatin1(language));
+        m_player->setPlaying(false);
+        m_player->fail(QStringLiteral("refused"));
+        m_timers.advance(MpvPlayerController::kErrorDelay);
+        ASSERT_TRUE(shown("playbackErrorPanel"));
+        state().showControls();
+        waitForFrames();
+        ASSERT_TRUE(shown("playbackErrorText"));
+        ASSERT_TRUE(shown("playerControls"));
+        const QRectF message = placed("playbackErrorText");
+        for (const char* button : {"playerReplay", "playerPlayPause", "playerForward"}) {
+            SCOPED_TRACE(button);
+            EXPECT_FALSE(shown(button) && placed(button).intersects(message))
+                << "message " << message.y() << "-" << message.bottom() << ", button " << placed(button).y() << "-"
+                << placed(button).bottom();
+        }
+        // Once the failure is gone the row is back.
+        m_controller->retry();
+        EXPECT_TRUE(shown("playerPlayPause"));
+        m_scene.reset();
+        m_controller->close();
+        m_controller.reset();
+    }
 }
 
 TEST_F(PlayerScreenQmlTest, SpeedSheetMarksTheRateAndAChoiceClosesIt)
