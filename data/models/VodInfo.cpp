@@ -76,7 +76,10 @@ VodInfo VodInfo::fromProviderJson(const JsonObject& body)
     const JsonObject& video = objectOrEmpty(info["video"], "video");
 
     VodInfo result;
-    result.plot = toTrimmedOrNull(either(info, "plot", "description"));
+    // Some providers send an empty plot beside a filled description: only a plot with text wins.
+    result.plot = toTrimmedOrNull(info["plot"]);
+    if (!result.plot)
+        result.plot = toTrimmedOrNull(info["description"]);
     result.cast = splitCastList(either(info, "cast", "actors"));
     result.director = toTrimmedOrNull(info["director"]);
     result.genre = toTrimmedOrNull(info["genre"]);

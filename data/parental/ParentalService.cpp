@@ -35,6 +35,7 @@ QCoro::Task<> ParentalService::deleteAllEntries()
     m_loaded = true;
     m_unlocked.clear();
     co_await m_storage.remove(QString::fromLatin1(kDocumentKey));
+    Q_EMIT locksChanged(QString());
 }
 
 QCoro::Task<> ParentalService::ensureLoaded()
@@ -114,6 +115,7 @@ QCoro::Task<> ParentalService::setPin(QString pin)
     QJsonObject entry = co_await profileEntry(key);
     entry.insert(kPin, pin);
     co_await saveProfileEntry(key, entry);
+    Q_EMIT locksChanged(key);
 }
 
 QCoro::Task<> ParentalService::setLockedKeys(QStringList keys)
@@ -122,6 +124,7 @@ QCoro::Task<> ParentalService::setLockedKeys(QStringList keys)
     QJsonObject entry = co_await profileEntry(key);
     entry.insert(kLocked, QJsonArray::fromStringList(keys));
     co_await saveProfileEntry(key, entry);
+    Q_EMIT locksChanged(key);
 }
 
 QCoro::Task<> ParentalService::clearPinAndLocks()
@@ -132,6 +135,7 @@ QCoro::Task<> ParentalService::clearPinAndLocks()
     entry.insert(kLocked, QJsonArray());
     co_await saveProfileEntry(key, entry);
     m_unlocked.remove(key);
+    Q_EMIT locksChanged(key);
 }
 
 QCoro::Task<> ParentalService::forgetProfile(QString profileId)
@@ -142,11 +146,25 @@ QCoro::Task<> ParentalService::forgetProfile(QString profileId)
         co_return;
     m_document.remove(profileId);
     co_await writeDocument();
+    Q_EMIT locksChanged(profileId);
 }
 
 bool ParentalService::isUnlockedForSession(const QString& key, const QString& categoryKey) const
 {
     return m_unlocked.value(key).contains(categoryKey);
+}
+
+QSet<QString> ParentalService::closedKeys(const QString& key) const
+{
+    QSet<QString> closed;
+    const QJsonObject entry = m_document.value(key).toObject();
+    if (!entry.value(kPin).isString())
+        return closed;
+    for (const QJsonValue& value : entry.value(kLocked).toArray()) {
+        if (value.isString() && !isUnlockedForSession(key, value.toString()))
+            closed.insert(value.toString());
+    }
+    return closed;
 }
 
 void ParentalService::unlockForSession(const QString& key, const QString& categoryKey)

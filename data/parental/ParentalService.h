@@ -44,6 +44,14 @@ public:
     QCoro::Task<QString> profileKey();
     bool isUnlockedForSession(const QString& profileKey, const QString& categoryKey) const;
     void unlockForSession(const QString& profileKey, const QString& categoryKey);
+    // What the lists of a profile leave out at once, from the document as read: its locked keys
+    // not opened in this run, none without a PIN. Empty before the document is read.
+    QSet<QString> closedKeys(const QString& profileKey) const;
+
+Q_SIGNALS:
+    // The profile's PIN or locks were stored or removed ("" for every profile), so screens open
+    // meanwhile (a hub below the settings pages) can apply closedKeys without waiting.
+    void locksChanged(const QString& profileKey);
 
 private:
     QCoro::Task<> ensureLoaded();

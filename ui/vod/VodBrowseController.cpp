@@ -153,6 +153,14 @@ void VodBrowseController::subscribe()
         m_subscriptions.append(
             connect(library, &LibraryService::progressChanged, this, &VodBrowseController::onProgressChanged));
     }
+    if (ParentalService* parental = findService<ParentalService>()) {
+        // The settings pages can be opened on top of the hub: a lock saved there applies on return.
+        m_subscriptions.append(
+            connect(parental, &ParentalService::locksChanged, this, [this, parental](const QString& profile) {
+                if (m_locksProfile && (profile.isEmpty() || profile == *m_locksProfile))
+                    applyLocks(parental->closedKeys(*m_locksProfile));
+            }));
+    }
     if (PreferencesService* preferences = findService<PreferencesService>()) {
         m_subscriptions.append(connect(preferences, &PreferencesService::vodMinRatingChanged, this, [this] {
             Q_EMIT minRatingChanged();
@@ -170,30 +178,34 @@ QCoro::Task<> VodBrowseController::refreshLocks()
     QSet<QString> locked;
     const LifeGuard alive = lifeGuard();
     if (parental) {
+        const QString profile = co_await parental->profileKey();
+        if (!alive)
+            co_return;
+        // Reads the document; what it finds is the same closedKeys gives on a later change.
         const bool hasPin = co_await parental->hasPin();
         if (!alive)
             co_return;
-        if (hasPin) {
-            const QString profile = co_await parental->profileKey();
-            if (!alive)
-                co_return;
-            const QSet<QString> keys = co_await parental->lockedKeys();
-            if (!alive)
-                co_return;
-            for (const QString& key : keys) {
-                if (!parental->isUnlockedForSession(profile, key))
-                    locked.insert(key);
-            }
-        }
+        m_locksProfile = profile;
+        if (hasPin)
+            locked = parental->closedKeys(profile);
     }
+    applyLocks(std::move(locked));
+}
+
+void VodBrowseController::applyLocks(QSet<QString> locked)
+{
     const bool changed = !m_locksKnown || locked != m_lockedKeys;
     m_lockedKeys = std::move(locked);
     m_locksKnown = true;
     notifyLoading();
-    if (changed) {
-        rebuildRails();
+    if (!changed)
+        return;
+    rebuildRails();
+    // A category that was open when it became locked closes: it needs the PIN now.
+    if (m_selected.provider && m_lockedKeys.contains(categoryKey(m_variant.mediaKind, m_selected.category.id)))
+        setSelected(pseudoRow(kAllId));
+    else
         rebuildGrid();
-    }
 }
 
 void VodBrowseController::setLoading(bool value)

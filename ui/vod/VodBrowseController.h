@@ -198,6 +198,7 @@ private:
     void setLoading(bool loading);
     void setIndexPending(bool pending);
     void notifyLoading();
+    void applyLocks(QSet<QString> locked);
     QCoro::Task<> applyWhenIndexed(VodCatalogState state, quint64 serial);
     void setIndex(std::shared_ptr<const VodCatalogIndex> index);
     void applyIndexed(const VodCatalogState& state);
@@ -257,5 +258,7 @@ private:
     // items stay out of every list but their own.
     QSet<QString> m_lockedKeys;
     bool m_locksKnown = false;
+    // The profile whose locks were read; a change of another profile's leaves the hub as it is.
+    std::optional<QString> m_locksProfile;
     QList<QMetaObject::Connection> m_subscriptions;
 };

@@ -158,7 +158,7 @@ TEST(VodInfo, ReadsTheDetails)
                  "rating": "0", "duration_secs": "5400", "duration": " 01:30:00 ", "backdrop_path": [" "],
                  "backdrop": "http://b", "cover_big": "http://c", "tmdb_id": "0", "video": {"width": 1920, "height": "1080"}},
         "movie_data": {"container_extension": "mkv"}})"));
-    EXPECT_EQ(info.plot, std::nullopt); // an empty plot does not fall back to the description
+    EXPECT_EQ(info.plot, QString("D"));
     EXPECT_EQ(info.cast, QStringList({"A", "B"}));
     EXPECT_EQ(info.releaseDate, QString("2020"));
     EXPECT_EQ(info.rating, std::nullopt);
@@ -171,6 +171,35 @@ TEST(VodInfo, ReadsTheDetails)
     EXPECT_EQ(info.videoWidth, 1920);
     EXPECT_EQ(info.videoHeight, 1080);
 }
+
+struct PlotCase {
+    const char* info;
+    std::optional<QString> expected;
+};
+
+void PrintTo(const PlotCase& c, std::ostream* os)
+{
+    printCaseLabel(c.info, os);
+}
+
+class VodInfoPlot : public testing::TestWithParam<PlotCase> {};
+
+// A plot with text wins; a missing, null, empty or blank one gives way to the description.
+TEST_P(VodInfoPlot, FallsBackToTheDescriptionUnlessThePlotHasText)
+{
+    const std::string body = std::string(R"({"info":)") + GetParam().info + "}";
+    EXPECT_EQ(VodInfo::fromProviderJson(object(body.c_str())).plot, GetParam().expected) << GetParam().info;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VodInfoPlot,
+    testing::Values(PlotCase{R"({"plot":" P ","description":"D"})", QString("P")},
+                    PlotCase{R"({"plot":"","description":"D"})", QString("D")},
+                    PlotCase{R"({"plot":" \t ","description":" D "})", QString("D")},
+                    PlotCase{R"({"plot":null,"description":"D"})", QString("D")},
+                    PlotCase{R"({"description":"D"})", QString("D")},
+                    PlotCase{R"({"plot":"","description":"  "})", std::nullopt},
+                    PlotCase{R"({"plot":""})", std::nullopt}, PlotCase{R"({})", std::nullopt}));
 
 TEST(VodInfo, AcceptsOnlyObjectsWhereObjectsBelong)
 {

@@ -139,6 +139,32 @@ TEST_F(ParentalServiceTest, EachProfileHasItsOwnPinLocksAndOpenedCategories)
     EXPECT_EQ(document.value(second).toObject().value(QStringLiteral("pin")).toString(), QStringLiteral("3333"));
 }
 
+// What an open screen applies on a change: the profile's locks not opened in this run, none
+// without a PIN, and each change names the profile it was made for.
+TEST_F(ParentalServiceTest, EachChangeNamesItsProfileAndClosedKeysFollowIt)
+{
+    QStringList changed;
+    QObject::connect(m_service, &ParentalService::locksChanged,
+                     [&changed](const QString& profile) { changed.append(profile); });
+    const QString profile = addProfile(QStringLiteral("a"));
+    run(m_service->setLockedKeys({QStringLiteral("live:1"), QStringLiteral("movie:2")}));
+    EXPECT_TRUE(m_service->closedKeys(profile).isEmpty()) << "locks without a PIN close nothing";
+    run(m_service->setPin(QStringLiteral("1234")));
+    EXPECT_EQ(m_service->closedKeys(profile), (QSet<QString>{"live:1", "movie:2"}));
+    EXPECT_TRUE(m_service->closedKeys(QStringLiteral("_default")).isEmpty());
+
+    m_dialog.typed = QStringLiteral("1234");
+    EXPECT_TRUE(request("movie:2"));
+    EXPECT_EQ(m_service->closedKeys(profile), (QSet<QString>{"live:1"})) << "opened in this run";
+
+    run(m_service->clearPinAndLocks());
+    EXPECT_TRUE(m_service->closedKeys(profile).isEmpty());
+    run(m_service->setPin(QStringLiteral("1234")));
+    run(m_service->forgetProfile(profile));
+    run(m_service->deleteAllEntries());
+    EXPECT_EQ(changed, (QStringList{profile, profile, profile, profile, profile, QString()}));
+}
+
 TEST_F(ParentalServiceTest, UnreadableDocumentReadsEmpty)
 {
     run(m_storage.write(QString::fromLatin1(ParentalService::kDocumentKey), QStringLiteral("{not json")));

@@ -1,3 +1,4 @@
+#include "ui/settings/ParentalControlsController.h"
 #include "ui/vod/FolderScreenArgs.h"
 #include "ui/vod/MoviesBrowseController.h"
 #include "ui/vod/SeriesBrowseController.h"
@@ -11,6 +12,9 @@
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace VodPseudoCategories;
 
@@ -704,5 +708,164 @@ TEST_F(LoadedHubTest, AFailedFirstLoadShowsTheError)
     EXPECT_EQ(m_hub.errorKey(), QStringLiteral("vod.load_error"));
     EXPECT_TRUE(m_hub.categories().isEmpty());
 }
+
+// A category locked on the settings page, over the fake provider's catalogue of each kind: the hub
+// asks for the PIN before it opens the row, and until then lists none of its items anywhere else.
+struct SettingsLockCase {
+    const char* kind; // the settings section: "movie" or "series"
+    const char* categoryName;
+    std::function<std::unique_ptr<VodBrowseController>()> makeHub;
+};
+
+template <typename Hub> std::unique_ptr<VodBrowseController> makeHub()
+{
+    return std::make_unique<Hub>();
+}
+
+void PrintTo(const SettingsLockCase& c, std::ostream* os)
+{
+    *os << c.kind;
+}
+
+class SettingsLockedHubTest : public ::testing::TestWithParam<SettingsLockCase> {
+protected:
+    // The key the settings page lists for the category of that name, locked and saved with a PIN.
+    QString lockOnTheSettingsPage()
+    {
+        ParentalControlsController page;
+        TestSupport::run(page.load());
+        TestSupport::run(page.savePin(QStringLiteral("1234")));
+        CategoryChecklistModel* section = page.section(parseMediaKind(kindName()));
+        QString key;
+        for (const KeyedCategory& category : section->categories()) {
+            if (category.name == QString::fromLatin1(GetParam().categoryName))
+                key = category.key;
+        }
+        EXPECT_FALSE(key.isEmpty()) << "no such category on the settings page";
+        page.toggleLock(key);
+        TestSupport::run(page.saveLocks());
+        return key;
+    }
+    std::optional<QString> kindName() const { return QString::fromLatin1(GetParam().kind); }
+    std::unique_ptr<VodBrowseController> openHub()
+    {
+        std::unique_ptr<VodBrowseController> hub = GetParam().makeHub();
+        hub->start();
+        EXPECT_TRUE(TestSupport::waitUntil([&hub] { return !hub->loading(); }));
+        return hub;
+    }
+    // The provider row of that name as the hub lists it.
+    static std::optional<VodCategoryRow> listedRow(const VodBrowseController& hub, const QString& name)
+    {
+        for (const VodCategoryRow& row : hub.categories()) {
+            if (row.provider && row.category.name == name)
+                return row;
+        }
+        return std::nullopt;
+    }
+    static QList<qint64> idsIn(const QList<VodItem>& items, const QString& categoryId)
+    {
+        QList<qint64> result;
+        for (const VodItem& listed : items) {
+            if (listed.categoryId == categoryId)
+                result.append(listed.id);
+        }
+        return result;
+    }
+
+    VodTestWorld m_world;
+};
+
+TEST_P(SettingsLockedHubTest, TheRowAsksForThePinAndItsItemsStayOutOfTheSharedLists)
+{
+    lockOnTheSettingsPage();
+    const std::unique_ptr<VodBrowseController> hub = openHub();
+    const std::optional<VodCategoryRow> row = listedRow(*hub, QString::fromLatin1(GetParam().categoryName));
+    ASSERT_TRUE(row);
+    const QString id = row->category.id;
+    ASSERT_GT(row->category.count, 0) << "the catalogue has items in the locked category";
+    ASSERT_FALSE(idsIn(hub->items(), id).isEmpty());
+    // One item's own title, searched: it still stays out.
+    const QString lockedTitle = [&] {
+        for (const VodItem& listed : hub->items()) {
+            if (listed.categoryId == id)
+                return listed.title;
+        }
+        return QString();
+    }();
+
+    const auto expectHidden = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const QString& pseudoId : {kAllId, kRecentId, kTopId}) {
+            TestSupport::run(hub->selectCategory(pseudo(pseudoId)));
+            EXPECT_TRUE(idsIn(hub->visibleItems(), id).isEmpty()) << pseudoId.toStdString();
+        }
+        TestSupport::run(hub->selectCategory(pseudo(kAllId)));
+        EXPECT_TRUE(idsIn(hub->recentlyAddedRail(), id).isEmpty());
+        EXPECT_TRUE(idsIn(hub->topRatedRail(), id).isEmpty());
+        hub->setSearch(lockedTitle);
+        EXPECT_TRUE(idsIn(hub->visibleItems(), id).isEmpty()) << lockedTitle.toStdString();
+        hub->setSearch({});
+    };
+    expectHidden("before the row is tried");
+
+    // Without the PIN the row stays shut and the selection where it was.
+    TestSupport::run(hub->selectCategory(*row));
+    EXPECT_EQ(m_world.pin.shown, 1) << "the PIN was asked for";
+    EXPECT_EQ(hub->selectedCategory().category.id, kAllId);
+    expectHidden("after a refused PIN");
+
+    // A hub opened again in the same run, as after leaving the page, still keeps it shut.
+    const std::unique_ptr<VodBrowseController> again = openHub();
+    m_world.pin.typed = QStringLiteral("0000");
+    TestSupport::run(again->selectCategory(*row));
+    EXPECT_EQ(m_world.pin.shown, 2);
+    EXPECT_EQ(again->selectedCategory().category.id, kAllId);
+
+    m_world.pin.typed = QStringLiteral("1234");
+    TestSupport::run(again->selectCategory(*row));
+    EXPECT_EQ(m_world.pin.shown, 3);
+    EXPECT_EQ(again->selectedCategory().category.id, id);
+    EXPECT_EQ(idsIn(again->visibleItems(), id).size(), row->category.count);
+}
+
+// The settings pages opened on top of a hub that shows the category: the lock saved there closes it
+// and takes its items out of the shared lists at once; removing the PIN brings them back.
+TEST_P(SettingsLockedHubTest, ALockSavedWhileTheHubIsOpenAppliesWithoutReopeningIt)
+{
+    const std::unique_ptr<VodBrowseController> hub = openHub();
+    const std::optional<VodCategoryRow> row = listedRow(*hub, QString::fromLatin1(GetParam().categoryName));
+    ASSERT_TRUE(row);
+    const QString id = row->category.id;
+    TestSupport::run(hub->selectCategory(*row));
+    ASSERT_EQ(hub->selectedCategory().category.id, id);
+    EXPECT_EQ(m_world.pin.shown, 0) << "no PIN is set yet";
+    const qsizetype inCategory = idsIn(hub->items(), id).size();
+    ASSERT_GT(inCategory, 0);
+
+    lockOnTheSettingsPage();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hub->selectedCategory().category.id == kAllId; }))
+        << "the locked category stays open";
+    EXPECT_TRUE(idsIn(hub->visibleItems(), id).isEmpty());
+    EXPECT_TRUE(idsIn(hub->recentlyAddedRail(), id).isEmpty());
+    EXPECT_TRUE(idsIn(hub->topRatedRail(), id).isEmpty());
+    TestSupport::run(hub->selectCategory(*row));
+    EXPECT_EQ(m_world.pin.shown, 1);
+    EXPECT_EQ(hub->selectedCategory().category.id, kAllId);
+
+    ParentalControlsController page;
+    TestSupport::run(page.load());
+    TestSupport::run(page.removePin());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return idsIn(hub->visibleItems(), id).size() == inCategory; }))
+        << "the items come back with the PIN removed";
+    TestSupport::run(hub->selectCategory(*row));
+    EXPECT_EQ(m_world.pin.shown, 1);
+    EXPECT_EQ(hub->selectedCategory().category.id, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsLockedHubTest,
+                         testing::Values(SettingsLockCase{"movie", "Movies 1", &makeHub<MoviesBrowseController>},
+                                         SettingsLockCase{"series", "Series 1",
+                                                          &makeHub<SeriesBrowseController>}));
 
 } // namespace
