@@ -110,6 +110,11 @@ QString isolatedLeftToRight(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString isolatedByItsOwnDirection(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString unreadBadgeText(int count)
 {
     if (count <= 0)

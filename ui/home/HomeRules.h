@@ -32,6 +32,9 @@ QString formatUpdateTime(qint64 msSinceEpoch, bool twentyFourHours);
 // The text as one left-to-right run isolated from what surrounds it, so right-to-left text around
 // a time ("12:55 pm") cannot split it.
 QString isolatedLeftToRight(const QString& text);
+// The text isolated from what surrounds it and set in the direction of its own first letter: a
+// panel's English notice inside an Arabic line keeps its punctuation at its own end.
+QString isolatedByItsOwnDirection(const QString& text);
 // The unread badge: none for 0, "99+" from 100 on.
 QString unreadBadgeText(int count);
 // The parts that are not empty, joined by "  ·  ".

@@ -193,7 +193,12 @@ QString HomeScreenState::lastUpdateText() const
 
 QString HomeScreenState::footerText() const
 {
-    return HomeRules::footerText(lastUpdateText(), m_homePanel ? m_homePanel->panel().footer : QString());
+    QString panelFooter = m_homePanel ? m_homePanel->panel().footer : QString();
+    // In an Arabic line the panel's notice, English as built in, would have its closing full stop
+    // and its leading sign carried to the line's ends.
+    if (Translator::instance().isRightToLeft() && !panelFooter.isEmpty())
+        panelFooter = HomeRules::isolatedByItsOwnDirection(panelFooter);
+    return HomeRules::footerText(lastUpdateText(), panelFooter);
 }
 
 void HomeScreenState::rebuildSectionTiles()

@@ -29,42 +29,50 @@ FocusScope {
         width: parent.width
         spacing: 0
 
-        BrandLockup {
-            objectName: "hubLockup"
-            anchors.verticalCenter: parent.verticalCenter
-            lockupHeight: header.narrow ? 20 : 24
-        }
-        Item { width: header.narrow ? 8 : 16; height: 1 }
-        Repeater {
-            model: 4
-            delegate: HubTabButton {
-                required property int index
-                objectName: "hubTab" + index
-                anchors.verticalCenter: parent.verticalCenter
-                label: qsTr(HubHeaderRules.tabLabelKey(index))
-                selected: index === header.currentTab
-                onTap: HubHeaderRules.switchTab(header.currentTab, index)
-            }
-        }
-        Item { width: header.narrow ? 8 : 14; height: 1 }
+        // The fixed parts before the search field, measured as one: the field's width is what they
+        // and the trailing group leave, which holds in either direction. A width taken from the
+        // field's own x would depend on itself once the row is mirrored and starts from the right.
         Row {
-            objectName: "sectionLabel"
-            visible: !header.narrow
+            id: leading
             anchors.verticalCenter: parent.verticalCenter
-            AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 18; color: Theme.dimText }
-            Item { width: 6; height: 1 }
-            AppText {
+            BrandLockup {
+                objectName: "hubLockup"
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr(HubHeaderRules.tabLabelKey(header.currentTab))
-                size: 12
-                color: Theme.mutedText
+                lockupHeight: header.narrow ? 20 : 24
             }
-            Item { width: 8; height: 1 }
+            Item { width: header.narrow ? 8 : 16; height: 1 }
+            Repeater {
+                model: 4
+                delegate: HubTabButton {
+                    required property int index
+                    objectName: "hubTab" + index
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: qsTr(HubHeaderRules.tabLabelKey(index))
+                    selected: index === header.currentTab
+                    onTap: HubHeaderRules.switchTab(header.currentTab, index)
+                }
+            }
+            Item { width: header.narrow ? 8 : 14; height: 1 }
+            Row {
+                objectName: "sectionLabel"
+                visible: !header.narrow
+                anchors.verticalCenter: parent.verticalCenter
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 18; color: Theme.dimText }
+                Item { width: 6; height: 1 }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr(HubHeaderRules.tabLabelKey(header.currentTab))
+                    size: 12
+                    color: Theme.mutedText
+                }
+                Item { width: 8; height: 1 }
+            }
         }
         RemoteSearchField {
             id: search
+            objectName: "hubSearch"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, Math.min(560, header.width - x - trailing.width - (header.narrow ? 8 : 14)))
+            width: Math.max(0, Math.min(560, header.width - leading.width - trailing.width - (header.narrow ? 8 : 14)))
             hint: header.searchHint
             radius: 22
             fill: Theme.cardSurface

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -165,15 +166,54 @@ TEST_F(HomeScreenStateTest, TheUpdateTimeIsOneRunInRightToLeftText)
     const struct {
         const char* language;
         QString time;
-    } cases[] = {{"ar", QString(QChar(0x2066)) + "12:05 am" + QChar(0x2069)}, {"en", "12:05 am"}};
+        QString panelFooter;
+    } cases[] = {{"ar", QString(QChar(0x2066)) + "12:05 am" + QChar(0x2069),
+                  QString(QChar(0x2068)) + "© Panel" + QChar(0x2069)},
+                 {"en", "12:05 am", "© Panel"}};
     QTemporaryDir folder;
     Translator::instance().setStorageFolder(folder.path());
     for (const auto& c : cases) {
         Translator::instance().setLanguage(c.language);
         HomeScreenState state;
         const QString updated = translate("home.last_update", {{"time", c.time}});
-        EXPECT_EQ(state.footerText(), updated + "  ·  © Panel") << c.language;
+        EXPECT_EQ(state.footerText(), updated + "  ·  " + c.panelFooter) << c.language;
         EXPECT_EQ(tile(state, "live").value("subtitle"), updated) << c.language;
+    }
+}
+
+// The footer as a text item lays it out: the paragraph takes the direction of its first letter,
+// Arabic in Arabic. The panel's English notice must still read "© Brelt Player. All rights
+// reserved." in its own order, the sign before the name and the full stop after the last word,
+// not carried to the far ends of the Arabic line.
+TEST_F(HomeScreenStateTest, ThePanelNoticeKeepsItsOwnOrderInTheFooterLine)
+{
+    const QString notice = "© Brelt Player. All rights reserved.";
+    s.servePanel(R"({"footer":"© Brelt Player. All rights reserved."})");
+    run(s.homePanel->fetch());
+    s.signIn();
+    run(s.store->setLastCatalogUpdate(QDateTime(QDate(2026, 3, 5), QTime(12, 30)).toMSecsSinceEpoch()));
+    QTemporaryDir folder;
+    Translator::instance().setStorageFolder(folder.path());
+    for (const char* language : {"ar", "en"}) {
+        Translator::instance().setLanguage(language);
+        const QString footer = HomeScreenState().footerText();
+        ASSERT_TRUE(footer.contains(notice)) << language;
+        QTextLayout layout(footer, QFont(QStringLiteral("Cairo"), 12));
+        layout.beginLayout();
+        layout.createLine().setLineWidth(100000);
+        layout.endLayout();
+        const int start = int(footer.indexOf(notice));
+        const auto glyphX = [&layout](qsizetype index) {
+            const QList<QGlyphRun> runs = layout.glyphRuns(int(index), 1);
+            return runs.isEmpty() || runs.first().positions().isEmpty() ? qreal(-1)
+                                                                        : runs.first().positions().first().x();
+        };
+        const qreal sign = glyphX(start);
+        const qreal firstLetter = glyphX(start + 2);
+        const qreal lastLetter = glyphX(start + notice.size() - 2);
+        const qreal fullStop = glyphX(start + notice.size() - 1);
+        EXPECT_LT(sign, firstLetter) << language << ": the sign stands before the name";
+        EXPECT_GT(fullStop, lastLetter) << language << ": the full stop follows the last word";
     }
 }
 

@@ -179,3 +179,60 @@ TEST(HubHeader, ChipsFollowTheWidth)
         }
     }
 }
+
+// The header keeps every control inside its own bounds at the hubs' usual widths, in Arabic as in
+// English: the search field takes what is left after the fixed parts on either side, whichever
+// side the row starts from, and the trailing buttons stay on screen.
+TEST(HubHeader, EveryControlStaysInsideTheHeaderInBothDirections)
+{
+    const char* const controls[] = {"hubLockup",  "hubTab0",      "hubTab1",    "hubTab2",
+                                    "hubTab3",    "sectionLabel", "hubSearch",  "userChip",
+                                    "expiryChip", "clockChip",    "hubRefresh", "hubSettings"};
+    for (const int sceneWidth : {1280, 800}) {
+        for (const char* language : {"en", "ar"}) {
+            QmlScene scene(R"(
+                HubHeader { objectName: "header"; x: 16; width: parent.width - 32; currentTab: 2
+                            searchHint: "Search"; username: "someone"; expiryText: "05-03-2027"
+                            timeText: "01:07:09 pm"; dateText: "05-03-2026" }
+            )",
+                           {sceneWidth, 500}, language);
+            // Rows place their children when the window polishes them for a frame.
+            scene.window.grabWindow();
+            QQuickItem* header = scene.find("header");
+            const QRectF bounds = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+            const bool mirrored = QString::fromLatin1(language) == "ar";
+            QList<QRectF> shown;
+            for (const char* name : controls) {
+                QQuickItem* item = scene.find(name);
+                if (!item->isVisible())
+                    continue;
+                const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                const auto where = testing::Message() << name << " at " << sceneWidth << " in " << language;
+                EXPECT_GE(box.left(), bounds.left() - 0.5) << where;
+                EXPECT_LE(box.right(), bounds.right() + 0.5) << where;
+                EXPECT_GT(box.width(), 0) << where;
+                for (const QRectF& other : shown)
+                    EXPECT_FALSE(box.intersects(other)) << where << " overlaps an earlier control";
+                // Each control follows the previous one in reading order.
+                if (!shown.isEmpty()) {
+                    if (mirrored)
+                        EXPECT_LE(box.right(), shown.last().left() + 0.5) << where;
+                    else
+                        EXPECT_GE(box.left(), shown.last().right() - 0.5) << where;
+                }
+                shown.append(box);
+            }
+            // The row spans the header from its start side to its end side: the lockup opens it and,
+            // with the search field below its 560 limit, the settings button closes it.
+            EXPECT_EQ(shown.size(), sceneWidth == 1280 ? 12 : 9) << language;
+            const qreal start =
+                mirrored ? bounds.right() - shown.first().right() : shown.first().left() - bounds.left();
+            EXPECT_NEAR(start, 0, 0.5) << sceneWidth << language;
+            QQuickItem* search = scene.find("hubSearch");
+            EXPECT_LT(search->width(), 560) << sceneWidth << language;
+            const qreal end =
+                mirrored ? shown.last().left() - bounds.left() : bounds.right() - shown.last().right();
+            EXPECT_NEAR(end, 0, 0.5) << sceneWidth << language;
+        }
+    }
+}
