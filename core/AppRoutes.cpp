@@ -22,9 +22,6 @@ QUrl page(const char* file)
     return QUrl(QStringLiteral("qrc:/Brelt/") + QLatin1String(file));
 }
 
-// The page of a screen that is not built yet: its route name on a plain page.
-const char kPlaceholder[] = "ui/shell/RoutePlaceholderPage.qml";
-
 RouteEntry unguarded(const QString& name, const char* file)
 {
     return RouteEntry{name, page(file), RouteEntry::BackGuard::none, {}, {}};

@@ -50,6 +50,13 @@ ProgramDriver::~ProgramDriver()
     m_provider.stop();
 }
 
+std::optional<QRect> ProgramDriver::focusFrame(const QImage& window, int edgeLength, int fromY)
+{
+    static const QColor kFocusFrame(0x44, 0x68, 0xB1);
+    constexpr int kTolerance = 10;
+    return WindowCapture::colourRunSpan(window, kFocusFrame, kTolerance, edgeLength, fromY);
+}
+
 std::string ProgramDriver::providerAddress() const
 {
     return "127.0.0.1:" + std::to_string(m_provider.port());

@@ -8,12 +8,14 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Runs the real program on the X display against a fake provider and a fake backend on loopback,
@@ -31,6 +33,11 @@ public:
     static constexpr int kEndTimeoutMs = 20000;
     // The fixed card surface of the sign-in form and of the panes.
     static inline const QColor kCardSurface{0x12, 0x16, 0x2A};
+
+    // Where the focus frame of a focused control stands (the default palette's primary colour),
+    // from this row down: the span of its edges of at least this length. Nothing when no control
+    // there has the focus.
+    static std::optional<QRect> focusFrame(const QImage& window, int edgeLength, int fromY);
 
     // Starts the fake servers, the provider with this catalogue; the program is started by start().
     explicit ProgramDriver(FakeCatalogueOptions catalogue = {});

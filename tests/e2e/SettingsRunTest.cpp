@@ -19,9 +19,6 @@ namespace {
 constexpr char kMetaBox[] = "kavren_meta";
 constexpr char kDiagnosticsKey[] = "pref_diagnostics";
 
-// The focus border of a focused tile: the default palette's primary colour.
-const QColor kFocusBorder(0x44, 0x68, 0xB1);
-constexpr int kBorderTolerance = 10;
 // The frame and the heading of the diagnostics panel.
 const QColor kDiagnosticsAccent(0xF8, 0x71, 0x71);
 constexpr int kAccentTolerance = 24;
@@ -50,7 +47,7 @@ bool showsHomePage(const QImage& window)
 std::optional<QRect> focusBorder(const QImage& window)
 {
     constexpr int kEdgeLength = 120;
-    return WindowCapture::colourRunSpan(window, kFocusBorder, kBorderTolerance, kEdgeLength, window.height() / 8);
+    return ProgramDriver::focusFrame(window, kEdgeLength, window.height() / 8);
 }
 
 // Which third of the window the focused control stands in: 0 left, 1 middle, 2 right.

@@ -21,9 +21,6 @@ constexpr char kAutoplayKey[] = "pref_autoplay_next";
 constexpr int kSeeksToTheEnd = 4;
 // A movie stopped past this point opens again where it was.
 constexpr qint64 kResumablePositionMs = 5000;
-// The focus border of a focused tile: the default palette's primary colour.
-const QColor kFocusBorder(0x44, 0x68, 0xB1);
-constexpr int kBorderTolerance = 10;
 // Shorter than a grid tile's edge, longer than any glyph's.
 constexpr int kTileEdgeLength = 90;
 // The hubs' own rows above the provider's categories: all, favourites, manage folders, continue
@@ -34,8 +31,7 @@ constexpr int kFirstSeriesCategoryRow = 7;
 // Where the focus border stands below the hub's header; nothing when no tile there has it.
 std::optional<QRect> focusedTile(const QImage& window)
 {
-    return WindowCapture::colourRunSpan(window, kFocusBorder, kBorderTolerance, kTileEdgeLength,
-                                        window.height() / 6);
+    return ProgramDriver::focusFrame(window, kTileEdgeLength, window.height() / 6);
 }
 
 // The last id the provider was asked to describe with this action ("get_vod_info" takes vod_id,
