@@ -1,7 +1,8 @@
 // The real program as installed in the build (its fonts from the data folder beside it), in
-// English and in Arabic: the sign-in page, home and live TV, photographed into
+// English and in Arabic: the sign-in page, home, the movies hub and live TV, photographed into
 // <build>/screenshots as look-<language>-<page>.png for review.
 #include "ProgramDriver.h"
+#include "WindowCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,29 @@ TEST_P(LookRun, SignInHomeAndLiveTv)
     ASSERT_TRUE(driver.signInToHome("demo", "demo", &home))
         << driver.saveScreenshot(prefix + "home-missing").toStdString();
     driver.saveScreenshot(prefix + "home");
-    // Live TV is the home page's first tile and has the focus.
+
+    // Along to the movies tile and into its hub, photographed once it stands still; back home.
+    constexpr double kNewScreenShare = 0.2;
+    const bool mirrored = language == QLatin1String("ar");
+    const uint32_t endward = mirrored ? XcbKeyboard::kLeft : XcbKeyboard::kRight;
+    const uint32_t startward = mirrored ? XcbKeyboard::kRight : XcbKeyboard::kLeft;
+    ASSERT_TRUE(driver.press(endward) && driver.press(XcbKeyboard::kReturn));
+    ASSERT_TRUE(driver.waitForChangeFrom(home, kNewScreenShare))
+        << driver.saveScreenshot(prefix + "movies-missing").toStdString();
+    QImage movies;
+    EXPECT_TRUE(driver.waitForScreen([&](const QImage& image) {
+        constexpr double kStillShare = 0.002;
+        const bool still = !movies.isNull() && WindowCapture::differenceFraction(image, movies) < kStillShare;
+        movies = image;
+        return still;
+    }));
+    driver.saveScreenshot(prefix + "movies");
+    ASSERT_TRUE(driver.press(XcbKeyboard::kEscape));
+    ASSERT_TRUE(driver.waitForChangeFrom(movies, kNewScreenShare, ProgramDriver::kStepTimeoutMs, &home))
+        << driver.saveScreenshot(prefix + "home-again-missing").toStdString();
+    ASSERT_TRUE(driver.press(startward));
+
+    // Live TV is the home page's first tile.
     ASSERT_TRUE(driver.press(XcbKeyboard::kReturn));
     QImage live;
     ASSERT_TRUE(driver.waitForLivePage(home, &live))
