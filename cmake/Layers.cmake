@@ -81,6 +81,10 @@ qt_add_qml_module(brelt_ui
     DEPENDENCIES QtQuick
     QML_FILES ${BRELT_UI_QML}
     RESOURCES ${BRELT_ASSETS})
+find_package(Qt6 REQUIRED COMPONENTS ShaderTools)
+qt_add_shaders(brelt_ui "brelt_ui_shaders"
+    PREFIX "/Brelt"
+    FILES assets/shaders/rounded_clip.frag)
 # qmlcachegen compiles the bindings of a file against the types of the module's other files, yet
 # its rule names only the file itself: a property whose type changed elsewhere would leave the
 # compiled bindings of its users stale ("TypeError: Type error" at run time). Every file is compiled

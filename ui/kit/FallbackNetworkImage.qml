@@ -25,14 +25,17 @@ Item {
         cache: true
         onStatusChanged: if (status === Image.Error) picture.stage += 1
     }
-    SkeletonShimmer {
+    // Made only while they show: lists make their pictures as rows scroll in.
+    Loader {
         anchors.fill: parent
-        visible: image.status === Image.Loading
-        SkeletonBlock { radius: 8 }
+        active: image.status === Image.Loading
+        sourceComponent: SkeletonShimmer {
+            SkeletonBlock { radius: 8 }
+        }
     }
-    InitialsTile {
+    Loader {
         anchors.fill: parent
-        visible: picture.showsInitials
-        name: picture.name
+        active: picture.showsInitials
+        sourceComponent: InitialsTile { name: picture.name }
     }
 }

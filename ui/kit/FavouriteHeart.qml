@@ -11,16 +11,19 @@ Item {
     implicitWidth: 32
     implicitHeight: 32
 
-    FocusTile {
+    // The tap target exists only where the heart toggles: on most cards it is a mark.
+    Loader {
         anchors.fill: parent
-        visible: heart.toggleable
-        skipFocus: true
-        focusScale: 1.04
-        radius: 20
-        glow: true
-        clipContent: true
-        borderWidth: 0
-        onTap: heart.toggle()
+        active: heart.toggleable
+        sourceComponent: FocusTile {
+            skipFocus: true
+            focusScale: 1.04
+            radius: 20
+            glow: true
+            clipContent: true
+            borderWidth: 0
+            onTap: heart.toggle()
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -19,21 +19,24 @@ FocusTileBase {
         NumberAnimation { duration: tile.easeOutDuration; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
 
-    RectangularGlow {
+    // Made only while it shows: a list builds tiles as they scroll in, and most never take focus.
+    Loader {
         anchors.fill: parent
-        visible: tile.glow && glowOpacity.value > 0
-        glowRadius: tile.glowReach
-        spread: 0.1
-        cornerRadius: tile.radius + glowRadius
-        color: Theme.glow
-        opacity: glowOpacity.value
+        active: tile.glow && (tile.focused || glowOpacity.value > 0)
+        sourceComponent: RectangularGlow {
+            glowRadius: tile.glowReach
+            spread: 0.1
+            cornerRadius: tile.radius + glowRadius
+            color: Theme.glow
+            opacity: glowOpacity.value
+        }
+    }
 
-        QtObject {
-            id: glowOpacity
-            property real value: tile.focused && tile.glow ? 0.55 : 0
-            Behavior on value {
-                NumberAnimation { duration: tile.easeOutDuration; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
+    QtObject {
+        id: glowOpacity
+        property real value: tile.focused && tile.glow ? 0.55 : 0
+        Behavior on value {
+            NumberAnimation { duration: tile.easeOutDuration; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
     }
 
@@ -46,17 +49,11 @@ FocusTileBase {
             NumberAnimation { duration: tile.easeOutDuration }
         }
         layer.enabled: tile.clipContent
-        layer.effect: OpacityMask {
-            maskSource: clipShape
+        layer.effect: ShaderEffect {
+            readonly property size itemSize: Qt.size(width, height)
+            readonly property real radius: Math.max(0, tile.radius - tile.borderWidth)
+            fragmentShader: "qrc:/Brelt/assets/shaders/rounded_clip.frag.qsb"
         }
-    }
-
-    // The rounded shape the child is clipped to; drawn only into the mask.
-    Rectangle {
-        id: clipShape
-        anchors.fill: holder
-        visible: false
-        radius: Math.max(0, tile.radius - tile.borderWidth)
     }
 
     Rectangle {

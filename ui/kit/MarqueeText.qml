@@ -14,7 +14,7 @@ Item {
     readonly property bool running: loop.running
     // How far the text is scrolled from its start.
     readonly property real offset: loop.offset
-    readonly property real overflow: ViewRules.marqueeOverflow(moving.implicitWidth, width)
+    readonly property real overflow: moving.item ? ViewRules.marqueeOverflow(moving.implicitWidth, width) : 0
 
     implicitHeight: still.implicitHeight
     clip: animate
@@ -34,18 +34,21 @@ Item {
         verticalAlignment: Text.AlignVCenter
     }
 
-    AppText {
+    // Laid out only while animated: a still line needs no full-width layout of its text.
+    Loader {
         id: moving
-        visible: marquee.animate
+        active: marquee.animate
         height: parent.height
         // Scrolled along the start side: mirrored layouts scroll towards the left end.
         x: LayoutMirroring.enabled ? marquee.width - implicitWidth + marquee.offset : -marquee.offset
-        text: marquee.text
-        size: marquee.size
-        font.weight: marquee.weight
-        color: marquee.color
-        wrapMode: Text.NoWrap
-        verticalAlignment: Text.AlignVCenter
+        sourceComponent: AppText {
+            text: marquee.text
+            size: marquee.size
+            font.weight: marquee.weight
+            color: marquee.color
+            wrapMode: Text.NoWrap
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 
     MarqueeTextState {

@@ -51,22 +51,26 @@ FocusTile {
                 fallbackUrl: card.fallbackImageUrl
                 name: card.title
             }
-            NewBadge {
-                objectName: "newBadge"
-                visible: card.isNew
+            // Grids make cards as rows scroll in: badges that most cards never show are made only
+            // on the cards that show them.
+            Loader {
+                active: card.isNew
                 anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.margins: 8
+                sourceComponent: NewBadge { objectName: "newBadge" }
             }
-            FavouriteHeart {
-                objectName: "favouriteHeart"
-                visible: card.favouriteToggleable || card.isFavourite
-                favourite: card.isFavourite
-                toggleable: card.favouriteToggleable
+            Loader {
+                active: card.favouriteToggleable || card.isFavourite
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 6
-                onToggle: card.favouriteToggle()
+                sourceComponent: FavouriteHeart {
+                    objectName: "favouriteHeart"
+                    favourite: card.isFavourite
+                    toggleable: card.favouriteToggleable
+                    onToggle: card.favouriteToggle()
+                }
             }
             RatingChip {
                 objectName: "ratingChip"
@@ -76,14 +80,16 @@ FocusTile {
                 anchors.left: parent.left
                 anchors.margins: 6
             }
-            ProgressStrip {
-                objectName: "progressStrip"
-                visible: card.hasProgress
-                value: card.progress
+            Loader {
+                active: card.hasProgress
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 6
+                sourceComponent: ProgressStrip {
+                    objectName: "progressStrip"
+                    value: card.progress
+                }
             }
         }
         Item { width: 1; height: 8 }

@@ -13,8 +13,10 @@ TEST(PosterCard, BadgesFollowTheParameters)
             PosterCard { objectName: "favourite"; width: 160; title: "Gamma"; isFavourite: true; onFavouriteToggle: toggles += 1 }
         }
     )");
+    // A badge a card does not show may not be made at all.
     auto visibleIn = [&scene](const char* card, const char* part) {
-        return scene.find(card)->findChild<QQuickItem*>(QString::fromLatin1(part))->isVisible();
+        const auto* item = scene.find(card)->findChild<QQuickItem*>(QString::fromLatin1(part));
+        return item && item->isVisible();
     };
     EXPECT_TRUE(visibleIn("progress", "progressStrip"));
     EXPECT_FALSE(visibleIn("progress", "ratingChip")) << "progress hides the rating";
