@@ -1,6 +1,6 @@
-// The Linux host: starts the engine from the data folder beside the program, shows its view once
-// the first frame exists and runs Qt's event loop until the window is closed, or until SIGTERM or
-// SIGINT closes it the same way.
+// The Linux host, started by the launcher beside it: starts the engine from the data folder beside
+// the program, shows its view once the first frame exists and runs Qt's event loop until the window
+// is closed, or until SIGTERM or SIGINT closes it the same way.
 #include "ShutdownSignals.h"
 
 #include "host/common/NativePlugins.h"
@@ -11,8 +11,6 @@
 #include <QWindow>
 
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,22 +33,6 @@ std::string programFolder()
     const std::string program(path.data(), static_cast<size_t>(length));
     const size_t slash = program.rfind('/');
     return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
-}
-
-// Start-up reads catalogues of 100,000 items into fresh memory; on 4 KiB pages every first touch is
-// a page fault, which on virtual machines costs more than the decoding itself. glibc asks the
-// kernel for transparent huge pages only when told so before the program starts, so the program
-// starts itself once more with that setting. Any failure leaves the first start running.
-void restartWithHugePages(char** argv)
-{
-    constexpr char kTunable[] = "glibc.malloc.hugetlb=1";
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
-        return;
-    const std::string value = tunables && *tunables ? std::string(tunables) + ":" + kTunable : kTunable;
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
-        return;
-    execv("/proc/self/exe", argv);
 }
 
 void showWindow(void* window)
@@ -78,7 +60,6 @@ void runUntilClosed(QWindow* window)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePages(argv);
     // From the start: a signal during start-up waits until the event loop closes the program.
     ShutdownSignals::install();
     const std::string data = programFolder() + "/data";

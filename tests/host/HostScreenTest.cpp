@@ -47,15 +47,39 @@ protected:
     }
 
     // Started somewhere else than its own folder: it must find its data beside itself.
-    void start(const QString& program, const QString& workingDirectory)
+    void start(const QString& program, const QString& workingDirectory, const QString& tunables = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (tunables.isEmpty())
+            environment.remove(QStringLiteral("GLIBC_TUNABLES"));
+        else
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         m_program.setWorkingDirectory(workingDirectory);
         m_program.start(program, {});
         ASSERT_TRUE(m_program.waitForStarted()) << m_program.errorString().toStdString();
+    }
+
+    // The running program's GLIBC_TUNABLES, from its environment as the kernel keeps it. The
+    // dynamic loader ends each tunable's value with a NUL where it stands as it reads them, so the
+    // tunables after the first read back as entries of their own.
+    QString runningTunables() const
+    {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(m_program.processId()));
+        if (!environ.open(QIODevice::ReadOnly))
+            return {};
+        QByteArrayList tunables;
+        for (const QByteArray& entry : environ.readAll().split('\0')) {
+            if (entry.startsWith("GLIBC_TUNABLES="))
+                tunables.append(entry.mid(int(sizeof("GLIBC_TUNABLES=")) - 1));
+            else if (!tunables.isEmpty() && entry.startsWith("glibc."))
+                tunables.append(entry);
+            else if (!tunables.isEmpty())
+                break;
+        }
+        return QString::fromUtf8(tunables.join(':'));
     }
 
     inline static XcbWindowWatcher* s_watcher = nullptr;
@@ -70,6 +94,10 @@ TEST_F(HostProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
     ASSERT_NE(window, XCB_NONE) << "no window titled " << kTitle << " was mapped";
 
     EXPECT_TRUE(s_watcher->waitForDrawnContent(window, kStartTimeoutMs)) << "the window shows nothing";
+    EXPECT_EQ(runningTunables(), "glibc.malloc.hugetlb=1") << "the launcher asks for huge pages";
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(m_program.processId())).symLinkTarget(),
+              QStringLiteral(BRELT_HOST_PATH))
+        << "the launcher became the host";
     const QString screenshot = QStringLiteral(BRELT_HOST_SCREENSHOT);
     QFile::remove(screenshot);
     EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {"-window", "root", screenshot}), 0);
@@ -87,6 +115,8 @@ TEST_F(HostProgram, EndsWithOneAndNoWindowWithoutApplicationModule)
     ASSERT_TRUE(bare.isValid());
     const QString program = bare.filePath(QStringLiteral("BreltPlayer"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BRELT_PLAYER_PATH), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRELT_HOST_PATH),
+                            bare.filePath(QFileInfo(QStringLiteral(BRELT_HOST_PATH)).fileName())));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BRELT_ENGINE_LIBRARY),
                             bare.filePath(QFileInfo(QStringLiteral(BRELT_ENGINE_LIBRARY)).fileName())));
     // From the folder of the complete program, so a data folder looked up from here would be found.
@@ -102,6 +132,27 @@ TEST_F(HostProgram, EndsWithOneAndNoWindowWithoutApplicationModule)
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 1);
     EXPECT_FALSE(windowSeen);
+}
+
+// The tunables a user set stay, and one who set the huge-page tunable already is not overruled.
+TEST_F(HostProgram, TheLauncherKeepsTheTunablesTheUserSet)
+{
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.given);
+        start(QStringLiteral(BRELT_PLAYER_PATH), m_elsewhere.path(), QString::fromLatin1(each.given));
+        ASSERT_NE(s_watcher->waitForMappedWindow(kTitle, kStartTimeoutMs), XCB_NONE);
+        EXPECT_EQ(runningTunables(), QString::fromLatin1(each.expected));
+        m_program.terminate();
+        ASSERT_TRUE(m_program.waitForFinished(kExitTimeoutMs));
+        s_watcher->mappedSinceLastCheck(kTitle, 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// The program as it is started: it only asks glibc for transparent huge pages and becomes the
+// player's host, which lies beside it. Start-up reads catalogues of 100,000 items into fresh
+// memory; on 4 KiB pages every first touch is a page fault, which on virtual machines costs more
+// than the decoding itself. glibc reads that setting only when a program starts, so one start has to
+// hand it to the next; this one links nothing but the C library, so the hand-over costs a
+// millisecond where the host's own restart loaded all of Qt twice.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr char kHostName[] = "BreltPlayerHost";
+constexpr char kTunable[] = "glibc.malloc.hugetlb=1";
+
+std::string programFolder()
+{
+    std::vector<char> path(PATH_MAX + 1);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), PATH_MAX);
+    if (length <= 0)
+        return ".";
+    const std::string program(path.data(), static_cast<size_t>(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
+}
+
+// Kept when the user set the tunable already; added to the other tunables they set.
+void askForHugePages()
+{
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = tunables && *tunables ? std::string(tunables) + ":" + kTunable : kTunable;
+    setenv("GLIBC_TUNABLES", value.c_str(), 1);
+}
+} // namespace
+
+int main(int /*argc*/, char** argv)
+{
+    askForHugePages();
+    const std::string host = programFolder() + "/" + kHostName;
+    execv(host.c_str(), argv);
+    std::fprintf(stderr, "Brelt Player: cannot start %s: %s\n", host.c_str(), std::strerror(errno));
+    return 1;
+}
