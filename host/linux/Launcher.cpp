@@ -4,29 +4,18 @@
 // than the decoding itself. glibc reads that setting only when a program starts, so one start has to
 // hand it to the next; this one links nothing but the C library, so the hand-over costs a
 // millisecond where the host's own restart loaded all of Qt twice.
+#include "ProgramFolder.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 constexpr char kHostName[] = "BreltPlayerHost";
 constexpr char kTunable[] = "glibc.malloc.hugetlb=1";
-
-std::string programFolder()
-{
-    std::vector<char> path(PATH_MAX + 1);
-    const ssize_t length = readlink("/proc/self/exe", path.data(), PATH_MAX);
-    if (length <= 0)
-        return ".";
-    const std::string program(path.data(), static_cast<size_t>(length));
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
-}
 
 // Kept when the user set the tunable already; added to the other tunables they set.
 void askForHugePages()

@@ -1,6 +1,7 @@
 // The Linux host, started by the launcher beside it: starts the engine from the data folder beside
 // the program, shows its view once the first frame exists and runs Qt's event loop until the window
 // is closed, or until SIGTERM or SIGINT closes it the same way.
+#include "ProgramFolder.h"
 #include "ShutdownSignals.h"
 
 #include "host/common/NativePlugins.h"
@@ -10,9 +11,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <climits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,18 +21,6 @@ constexpr int kOriginY = 10;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr double kBaseDpi = 96.0;
-
-// The program's own folder, wherever it was started from.
-std::string programFolder()
-{
-    std::vector<char> path(PATH_MAX + 1);
-    const ssize_t length = readlink("/proc/self/exe", path.data(), PATH_MAX);
-    if (length <= 0)
-        return ".";
-    const std::string program(path.data(), static_cast<size_t>(length));
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
-}
 
 void showWindow(void* window)
 {
