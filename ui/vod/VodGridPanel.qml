@@ -72,7 +72,8 @@ Item {
         cellWidth: panel.tileWidth + panel.columnGap
         cellHeight: VodGridRules.tileHeight(panel.tileWidth) + VodGridRules.rowSpacing(panel.compact)
         cacheBuffer: cellHeight * 2
-        // Rows scrolling in take the tiles of the rows scrolling out instead of building new ones.
+        // Rows scrolling in take the tiles of the rows scrolling out where the view supports it;
+        // Qt 6.4's GridView still makes every tile anew, which is why the tiles make little.
         reuseItems: true
         topMargin: 8
         bottomMargin: 8
