@@ -15,6 +15,8 @@ find_package(simdjson REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+# zlib inflates the catalogue cache as a stream; libdeflate has whole buffers only.
+find_package(ZLIB REQUIRED)
 
 set(BRELT_LAYERS platform data player ui core)
 
@@ -55,7 +57,7 @@ brelt_add_layer(platform LINKS
 target_include_directories(brelt_platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
 
-brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE)
+brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE ZLIB::ZLIB)
 # mpv is opened at run time (player/media/MpvLibrary): only its headers are used here.
 brelt_add_layer(player LINKS brelt_data Qt6::OpenGL ${CMAKE_DL_LIBS})
 target_include_directories(brelt_player PUBLIC $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -117,14 +117,17 @@ CacheFiles& files()
     return cacheFiles;
 }
 
-void writeAll(const Catalogues& catalogues)
+void writeAll(const Catalogues& catalogues, const QString& directory = files().dir.path())
 {
     using namespace CatalogCacheFile;
-    writeCatalogCacheFile(files().path("movies.bin"), kKey, catalogues.movies, catalogues.vodCategories, 1,
+    const auto path = [&directory](const char* name) {
+        return directory + QLatin1Char('/') + QLatin1String(name);
+    };
+    writeCatalogCacheFile(path("movies.bin"), kKey, catalogues.movies, catalogues.vodCategories, 1,
                           &encodeVodItems, &encodeVodCategories);
-    writeCatalogCacheFile(files().path("series.bin"), kKey, catalogues.series, catalogues.vodCategories, 1,
+    writeCatalogCacheFile(path("series.bin"), kKey, catalogues.series, catalogues.vodCategories, 1,
                           &encodeVodItems, &encodeVodCategories);
-    writeCatalogCacheFile(files().path("live.bin"), kKey, catalogues.channels, catalogues.liveCategories, 1,
+    writeCatalogCacheFile(path("live.bin"), kKey, catalogues.channels, catalogues.liveCategories, 1,
                           &encodeLiveChannels, &encodeLiveCategories);
 }
 
@@ -175,13 +178,15 @@ ReadFigures readAllThreeFiles(const QString& directory)
     const std::optional<CatalogCacheContent> liveContent = live.result();
     ReadFigures figures;
     figures.milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    figures.peakRssMb = ProcessMemory::peakRssMb();
+    figures.peakRssMb = ProcessMemory::residentHighWaterMb();
     if (movieContent && seriesContent && liveContent)
         figures.items = movieContent->items.size() + seriesContent->items.size() + liveContent->channels.size();
     return figures;
 }
 
 constexpr char kReadChildFlag[] = "--read-cache-files";
+// Leaves the three files in a folder, for reading them under a profiler with the flag above.
+constexpr char kWriteFlag[] = "--write-cache-files";
 
 // Each read runs in a process of its own, started from this one: a fresh process is what the
 // player is at start-up, and its peak resident size is then the read's alone. huge_pages 1 is the
@@ -231,6 +236,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string_view(argv[1]) == kReadChildFlag) {
         const ReadFigures figures = readAllThreeFiles(QString::fromLocal8Bit(argv[2]));
         std::printf("%.3f %.1f %lld\n", figures.milliseconds, figures.peakRssMb, (long long)figures.items);
+        return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == kWriteFlag) {
+        writeAll(makeCatalogues(), QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     QCoreApplication app(argc, argv);

@@ -7,7 +7,9 @@
 #include <libdeflate.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -53,13 +55,25 @@ auto bytePointer(QByteArray& bytes)
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-// Runs one whole CBC pass (encrypt or decrypt) over input into output, which has room for a block more.
-QByteArray runCipher(const QByteArray& input, const QByteArray& key, const QByteArray& vector, bool encrypt)
+// The last four bytes of a gzip stream: the length of the text modulo 2^32, least significant first.
+quint32 gzipTrailerLength(const unsigned char* trailer)
+{
+    return quint32(trailer[0]) | quint32(trailer[1]) << 8 | quint32(trailer[2]) << 16 | quint32(trailer[3]) << 24;
+}
+
+CipherContext startCipher(const QByteArray& key, const QByteArray& vector, bool encrypt)
 {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytePointer(key),
                                       bytePointer(vector), encrypt ? 1 : 0) != 1)
         throw CatalogCacheError("catalogue cipher could not start");
+    return context;
+}
+
+// Runs one whole CBC pass (encrypt or decrypt) over input into output, which has room for a block more.
+QByteArray runCipher(const QByteArray& input, const QByteArray& key, const QByteArray& vector, bool encrypt)
+{
+    const CipherContext context = startCipher(key, vector, encrypt);
     QByteArray output(input.size() + kVectorLength, Qt::Uninitialized);
     int written = 0;
     int tail = 0;
@@ -83,6 +97,123 @@ void flushToDisk(QFile& file)
     if (result != 0)
         throw CatalogCacheError("catalogue cache file could not be synced");
 }
+
+// The length of the text in a cache file, from the gzip trailer at the end of its plain bytes: CBC
+// lets the last two blocks be deciphered alone, with the block before them as their vector. -1 when
+// the end does not look like a padded gzip trailer (the full read then fails on its own).
+qint64 sealedTextLength(QFile& file, const QByteArray& key)
+{
+    const qint64 body = file.size() - kVectorLength;
+    const qint64 tail = std::min<qint64>(body, 2 * kVectorLength);
+    if (!file.seek(kVectorLength + body - tail - kVectorLength))
+        return -1;
+    const QByteArray sealed = file.read(kVectorLength + tail);
+    if (sealed.size() != kVectorLength + tail)
+        return -1;
+    const CipherContext context = startCipher(key, sealed.first(kVectorLength), false);
+    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    QByteArray plain(tail, Qt::Uninitialized);
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), bytePointer(plain), &written, bytePointer(sealed) + kVectorLength,
+                         int(tail)) != 1 ||
+        written != int(tail))
+        return -1;
+    const int padding = uchar(plain.back());
+    if (padding < 1 || padding > kVectorLength || written - padding < 4)
+        return -1;
+    // Deflate expands at most 1032 times: a larger figure is not a length this file can hold.
+    return std::min(qint64(gzipTrailerLength(bytePointer(plain) + written - padding - 4)), body * 1032);
+}
+
+// The JSON text of a cache file, read, deciphered and inflated a piece at a time as the decoder
+// asks for more: neither the whole ciphertext nor the gzip stream nor the text is ever held.
+class SealedFileText final : public JsonTextSource {
+public:
+    SealedFileText(QFile& file, const QByteArray& key) : m_file(file)
+    {
+        requireKey(key);
+        const qint64 body = file.size() - kVectorLength;
+        if (body <= 0 || body % kVectorLength != 0)
+            throw CatalogCacheError("catalogue cache file has a wrong length");
+        m_length = sealedTextLength(file, key);
+        if (!file.seek(0))
+            throw CatalogCacheError("catalogue cache file could not be read");
+        const QByteArray vector = file.read(kVectorLength);
+        if (vector.size() != kVectorLength)
+            throw CatalogCacheError("catalogue cache file could not be read");
+        m_cipher = startCipher(key, vector, false);
+        // 16 + 15: a gzip stream only, with the largest window, as deflate writes it.
+        if (inflateInit2(&m_stream, 16 + MAX_WBITS) != Z_OK)
+            throw CatalogCacheError("no gzip decompressor");
+    }
+    ~SealedFileText() override { inflateEnd(&m_stream); }
+    SealedFileText(const SealedFileText&) = delete;
+    SealedFileText& operator=(const SealedFileText&) = delete;
+
+    qsizetype read(char* buffer, qsizetype capacity) override
+    {
+        m_stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        m_stream.avail_out = uInt(capacity);
+        while (m_stream.avail_out > 0 && !m_ended) {
+            if (m_stream.avail_in == 0 && !decipherMore())
+                throw CatalogCacheError("gzip stream is truncated");
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END)
+                m_ended = true;
+            else if (result != Z_OK)
+                throw CatalogCacheError("gzip stream is damaged");
+        }
+        return capacity - qsizetype(m_stream.avail_out);
+    }
+
+    qint64 sizeHint() const override { return m_length; }
+
+    // Deciphers what follows the gzip stream, if anything, so that the padding is checked all the same.
+    void finish()
+    {
+        while (decipherMore())
+            m_stream.avail_in = 0;
+    }
+
+private:
+    static constexpr qsizetype kSealedPiece = 64 * 1024;
+
+    // Gives the decompressor the next deciphered bytes; false once the whole file has been.
+    bool decipherMore()
+    {
+        while (!m_deciphered) {
+            const qint64 size = m_file.read(m_sealed.data(), kSealedPiece);
+            if (size < 0)
+                throw CatalogCacheError("catalogue cache file could not be read");
+            int written = 0;
+            if (size > 0) {
+                if (EVP_CipherUpdate(m_cipher.get(), bytePointer(m_plain), &written, bytePointer(m_sealed),
+                                     int(size)) != 1)
+                    throw CatalogCacheError("catalogue decryption failed");
+            } else {
+                if (EVP_CipherFinal_ex(m_cipher.get(), bytePointer(m_plain), &written) != 1)
+                    throw CatalogCacheError("catalogue decryption failed");
+                m_deciphered = true;
+            }
+            if (written > 0) {
+                m_stream.next_in = reinterpret_cast<Bytef*>(m_plain.data());
+                m_stream.avail_in = uInt(written);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QFile& m_file;
+    CipherContext m_cipher;
+    z_stream m_stream{};
+    QByteArray m_sealed{kSealedPiece, Qt::Uninitialized};
+    // A block more than a piece: CBC holds the last block back until the next call.
+    QByteArray m_plain{kSealedPiece + kVectorLength, Qt::Uninitialized};
+    qint64 m_length = -1;
+    bool m_deciphered = false;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -127,9 +258,7 @@ QByteArray gunzipBytes(const QByteArray& bytes)
     if (!decompressor)
         throw CatalogCacheError("no gzip decompressor");
     // The trailer holds the length modulo 2^32; grow the buffer when a larger text wrapped it.
-    const auto* trailer = bytePointer(bytes) + bytes.size() - 4;
-    qsizetype capacity = qsizetype(quint32(trailer[0]) | quint32(trailer[1]) << 8 | quint32(trailer[2]) << 16 |
-                                   quint32(trailer[3]) << 24);
+    qsizetype capacity = qsizetype(gzipTrailerLength(bytePointer(bytes) + bytes.size() - 4));
     for (;;) {
         QByteArray output;
         // Room past the end for the JSON reader, which would otherwise copy the whole text.
@@ -179,8 +308,11 @@ std::optional<CatalogCacheContent> decodeCatalogCacheFile(QString path, QByteArr
     try {
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QByteArray json = gunzipBytes(decryptCatalogBytes(file.readAll(), key));
-        return decoder(json);
+        SealedFileText text(file, key);
+        std::optional<CatalogCacheContent> content = decoder(text);
+        if (content)
+            text.finish();
+        return content;
     } catch (...) {
         // A damaged, foreign or outdated file is simply not a cache: the catalogue is fetched again.
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "data/models/CatalogCacheContent.h"
 #include "data/models/CatalogCodec.h"
 
+#include "platform/json/JsonTextStream.h"
 #include "platform/json/JsonWriter.h"
 
 #include <QByteArray>
@@ -18,8 +19,8 @@ namespace CatalogCacheFile {
 inline constexpr int kKeyLength = 32;
 inline constexpr int kVectorLength = 16;
 
-// Reads the models out of a decrypted, decompressed cache text; none when it is not one.
-using ContentDecoder = std::optional<CatalogCacheContent> (*)(const QByteArray& json);
+// Reads the models out of a cache text as it is decrypted and decompressed; none when it is not one.
+using ContentDecoder = std::optional<CatalogCacheContent> (*)(JsonTextSource& text);
 // Writes one list of models as JSON.
 template <typename Model> using ListEncoder = void (*)(JsonWriter&, const QList<Model>&);
 
@@ -67,7 +68,9 @@ void writeCatalogCacheFile(QString path, QByteArray key, QList<Item> items, QLis
     writeFileAtomically(path, sealCatalogJson(json, key));
 }
 
-// The whole of a cache read, for a worker: none when the file is missing or any step fails.
+// The whole of a cache read, for a worker: none when the file is missing or any step fails. The
+// file is read, decrypted, decompressed and decoded a piece at a time, so what it holds besides the
+// models is a few buffers of tens of kilobytes, not the whole text and its parse.
 std::optional<CatalogCacheContent> decodeCatalogCacheFile(QString path, QByteArray key, ContentDecoder decoder);
 
 } // namespace CatalogCacheFile

@@ -4,6 +4,7 @@
 
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonObject.h"
+#include "platform/json/JsonTextStream.h"
 #include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriter.h"
 
@@ -54,19 +55,18 @@ qsizetype guessCount(const QByteArray& bytes, qsizetype bytesPerItem)
 // Streams the items of a cache text into the list member of the content with readItem; the small
 // category list goes through a tree with readCategories.
 template <typename Model, size_t N, typename ReadCategories>
-std::optional<CatalogCacheContent>
-readCacheText(const QByteArray& json, const std::array<std::string_view, N>& keys,
-              QList<Model> CatalogCacheContent::*list, Model (*readItem)(const JsonFields&, ModelReadContext&),
-              qsizetype bytesPerItem, ReadCategories readCategories)
+std::optional<CatalogCacheContent> readCacheText(JsonTextSource& text, const std::array<std::string_view, N>& keys,
+                                                 QList<Model> CatalogCacheContent::*list,
+                                                 Model (*readItem)(const JsonFields&, ModelReadContext&),
+                                                 qsizetype bytesPerItem, ReadCategories readCategories)
 {
-    if (!isValidJsonUtf8(json))
-        return std::nullopt;
     CatalogCacheContent content;
-    (content.*list).reserve(guessCount(json, bytesPerItem));
+    if (const qint64 size = text.sizeHint(); size > 0)
+        (content.*list).reserve(qsizetype(size / bytesPerItem + 16));
     ModelReadContext context;
     bool valid = false;
     const bool isObject = forEachJsonObjectInMemberList(
-        json, kCacheRootKeys, "items", keys,
+        text, kCacheRootKeys, "items", keys,
         [&](const JsonFields& fields) { (content.*list).append(readItem(fields, context)); },
         [&](const JsonFields& root, bool itemsSeen) {
             const JsonScalar& fetchedAt = root[1];
@@ -122,18 +122,18 @@ void encodeVodCategories(JsonWriter& writer, const QList<VodCategory>& categorie
     writeAll(writer, categories);
 }
 
-std::optional<CatalogCacheContent> decodeLiveCacheContent(const QByteArray& json)
+std::optional<CatalogCacheContent> decodeLiveCacheContent(JsonTextSource& text)
 {
-    return readCacheText(json, LiveChannel::kCacheKeys, &CatalogCacheContent::channels,
+    return readCacheText(text, LiveChannel::kCacheKeys, &CatalogCacheContent::channels,
                          &LiveChannel::fromCacheFields, 120,
                          [](CatalogCacheContent& content, std::string_view list) {
                              content.liveCategories = readObjects<LiveCategory>(list, &LiveCategory::fromJson);
                          });
 }
 
-std::optional<CatalogCacheContent> decodeVodCacheContent(const QByteArray& json)
+std::optional<CatalogCacheContent> decodeVodCacheContent(JsonTextSource& text)
 {
-    return readCacheText(json, VodItem::kCacheKeys, &CatalogCacheContent::items, &VodItem::fromCacheFields, 200,
+    return readCacheText(text, VodItem::kCacheKeys, &CatalogCacheContent::items, &VodItem::fromCacheFields, 200,
                          [](CatalogCacheContent& content, std::string_view list) {
                              content.vodCategories = readObjects<VodCategory>(list, &VodCategory::fromCacheJson);
                          });

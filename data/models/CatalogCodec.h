@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class JsonTextSource;
 class JsonWriter;
 
 // The version of the cache text; a file of another one is not read.
@@ -23,13 +24,14 @@ void encodeLiveCategories(JsonWriter& writer, const QList<LiveCategory>& categor
 void encodeVodItems(JsonWriter& writer, const QList<VodItem>& items);
 void encodeVodCategories(JsonWriter& writer, const QList<VodCategory>& categories);
 
-// Readers of a decrypted, decompressed cache text, streamed into models: none when it is not a
-// cache text of this schema (not strict UTF-8, not an object, another schema, no item list, a
+// Readers of a decrypted, decompressed cache text, streamed into models as it is decompressed:
+// none when it is not a cache text of this schema (not an object, another schema, no item list, a
 // fetchedAt that is not a whole number). Every list element that is an object is read, in order;
 // others are skipped; categories that are not a list read as none. Throw JsonParseError on a syntax
-// error and JsonTypeError when a cached text field holds another type.
-std::optional<CatalogCacheContent> decodeLiveCacheContent(const QByteArray& json);
-std::optional<CatalogCacheContent> decodeVodCacheContent(const QByteArray& json);
+// error or a text that is not strict UTF-8, and JsonTypeError when a cached text field holds
+// another type.
+std::optional<CatalogCacheContent> decodeLiveCacheContent(JsonTextSource& text);
+std::optional<CatalogCacheContent> decodeVodCacheContent(JsonTextSource& text);
 
 // Provider list bodies straight to models, without a tree in between (for the background worker):
 // an empty body gives an empty list; a body that is not a list gives an empty list; every element

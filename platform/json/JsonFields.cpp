@@ -228,11 +228,10 @@ void requireEndsWith(const QByteArray& bytes, char last)
         fail(simdjson::TRAILING_CONTENT);
 }
 
-bool streamList(const QByteArray& bytes, std::span<const std::string_view> keys,
+bool streamList(od::parser& parser, const QByteArray& bytes, std::span<const std::string_view> keys,
                 const std::function<void(const JsonFields&)>& visit)
 {
-    ParserLease lease;
-    od::document document = iterate(lease.parser(), bytes);
+    od::document document = iterate(parser, bytes);
     if (check(document.type()) != od::json_type::array) {
         // Not a list: nothing to visit, but a syntax error must still fail.
         JsonValue::parse(QByteArrayView(bytes));
@@ -290,7 +289,22 @@ bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view>
     if (!isValidJsonUtf8(bytes))
         bytes = QString::fromUtf8(bytes).toUtf8();
     reserveJsonPadding(bytes);
-    return streamList(bytes, keys, visit);
+    ParserLease lease;
+    return streamList(lease.parser(), bytes, keys, visit);
+}
+
+struct JsonListReader::Parser {
+    od::parser parser;
+};
+
+JsonListReader::JsonListReader() : m_parser(std::make_unique<Parser>()) {}
+
+JsonListReader::~JsonListReader() = default;
+
+bool JsonListReader::forEachObject(const QByteArray& bytes, std::span<const std::string_view> keys,
+                                   const std::function<void(const JsonFields&)>& visit)
+{
+    return streamList(m_parser->parser, bytes, keys, visit);
 }
 
 bool forEachJsonObjectInMemberList(const QByteArray& bytes, std::span<const std::string_view> rootKeys,

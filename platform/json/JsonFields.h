@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -49,6 +50,23 @@ bool forEachJsonObjectInMemberList(const QByteArray& bytes, std::span<const std:
                                    std::string_view listKey, std::span<const std::string_view> keys,
                                    const std::function<void(const JsonFields&)>& visit,
                                    const std::function<void(const JsonFields& root, bool listSeen)>& visitRoot);
+
+// forEachJsonObjectInList for many list texts in turn (the pieces of one long list), with a parser
+// of its own whose buffers, sized to the largest piece, serve every piece: the shared parser is
+// left to whole documents, and three readers at once do not allocate a parser per piece.
+class JsonListReader {
+public:
+    JsonListReader();
+    ~JsonListReader();
+
+    // The text must be valid UTF-8 with the parser's padding after it (reserveJsonPadding).
+    bool forEachObject(const QByteArray& bytes, std::span<const std::string_view> keys,
+                       const std::function<void(const JsonFields&)>& visit);
+
+private:
+    struct Parser;
+    std::unique_ptr<Parser> m_parser;
+};
 
 bool isValidJsonUtf8(const QByteArray& bytes);
 

@@ -75,6 +75,75 @@ TEST_F(CatalogCacheStoreTest, LiveCatalogueRoundTrips)
     EXPECT_EQ(content->liveCategories.first().name, QStringLiteral("Info"));
 }
 
+// Movies of every field shape, enough of them that the text is read in many pieces and runs.
+QList<VodItem> variedMovies(int count)
+{
+    QList<VodItem> items;
+    for (int i = 0; i < count; ++i) {
+        VodItem item = movie(i + 1, QStringLiteral("Film \"%1\" \\ ✓ é ],{").arg(i));
+        if (i % 3 == 0)
+            item.posterUrl = QStringLiteral("http://img.example/%1.jpg?a=1&b=[2]").arg(i);
+        if (i % 4 == 0)
+            item.rating10 = (i % 100) / 10.0;
+        if (i % 5 == 0)
+            item.categoryId.reset();
+        if (i % 6 == 0) {
+            item.kind = VodKind::series;
+            item.subtitle = QStringLiteral("Drama, \"Crime\"");
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+QByteArray moviesJson(const QList<VodItem>& items)
+{
+    return CatalogCacheFile::encodeCatalogJson(
+        items, QList<VodCategory>{vodCategory(QStringLiteral("7"), QStringLiteral("Drama"))}, 9, &encodeVodItems,
+        &encodeVodCategories);
+}
+
+// The gzip stream of the text followed by bytes of no meaning, sealed with a padding that is broken
+// or not: what follows the stream is not read, but the file must still decrypt as a whole.
+QByteArray sealedWithBytesAfterTheStream(const QByteArray& json, bool breakPadding)
+{
+    QByteArray sealed =
+        CatalogCacheFile::encryptCatalogBytes(CatalogCacheFile::gzipBytes(json) + QByteArray(40, 'z'), kKey);
+    if (breakPadding)
+        sealed[sealed.size() - 1] = char(sealed.back() ^ 0x5a);
+    return sealed;
+}
+
+TEST_F(CatalogCacheStoreTest, LongCatalogueReadsAsTheWholeTextDoes)
+{
+    const QList<VodItem> items = variedMovies(30'000);
+    TestSupport::run(writeMovies(items, 77));
+
+    const auto streamed = read(CatalogKind::movies);
+    ASSERT_TRUE(streamed);
+    EXPECT_EQ(streamed->items, items);
+    EXPECT_EQ(streamed->fetchedAt, 77);
+    // The file as the whole-buffer reading of earlier versions takes it: decrypted, then inflated whole.
+    JsonBufferSource whole(CatalogCacheFile::gunzipBytes(
+        CatalogCacheFile::decryptCatalogBytes(readAll(path(CatalogKind::movies)), kKey)));
+    const auto wholeContent = decodeVodCacheContent(whole);
+    ASSERT_TRUE(wholeContent);
+    EXPECT_EQ(wholeContent->items, streamed->items);
+    EXPECT_EQ(wholeContent->vodCategories, streamed->vodCategories);
+}
+
+TEST_F(CatalogCacheStoreTest, BytesAfterTheGzipStreamAreIgnoredButNotABrokenPadding)
+{
+    const QList<VodItem> items = variedMovies(10);
+    writeAll(path(CatalogKind::movies), sealedWithBytesAfterTheStream(moviesJson(items), false));
+    const auto content = read(CatalogKind::movies);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->items, items);
+
+    writeAll(path(CatalogKind::movies), sealedWithBytesAfterTheStream(moviesJson(items), true));
+    EXPECT_FALSE(read(CatalogKind::movies));
+}
+
 struct UnreadableFile {
     const char* name;
     CatalogKind kind;
@@ -108,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return sealCatalogJson(kGoodJson, kKey) + "abc"; }},
         UnreadableFile{"truncated", CatalogKind::movies,
                        [] { return sealCatalogJson(kGoodJson, kKey).chopped(16); }},
+        UnreadableFile{"longTruncatedHalfway", CatalogKind::movies,
+                       [] {
+                           const QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kKey);
+                           return sealed.first(sealed.size() / 2 / 16 * 16);
+                       }},
+        UnreadableFile{"longTamperedHalfway", CatalogKind::movies,
+                       [] {
+                           QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kKey);
+                           sealed[sealed.size() / 2] = char(sealed[sealed.size() / 2] ^ 0x01);
+                           return sealed;
+                       }},
+        UnreadableFile{"longEndingBadly", CatalogKind::movies,
+                       [] { return sealCatalogJson(moviesJson(variedMovies(5000)).chopped(1), kKey); }},
         UnreadableFile{"foreignKey", CatalogKind::movies, [] { return sealCatalogJson(kGoodJson, kOtherKey); }},
         UnreadableFile{"notGzip", CatalogKind::movies,
                        [] { return CatalogCacheFile::encryptCatalogBytes(kGoodJson, kKey); }},

@@ -6,6 +6,7 @@
 
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"
+#include "platform/json/JsonTextStream.h"
 
 #include "support/CaseLabel.h"
 
@@ -254,15 +255,17 @@ TEST(CacheContent, DecodesObjectsInOrderAndSkipsTheRest)
     QByteArray text = CatalogCacheFile::encodeCatalogJson(items, QList<VodCategory>{{"1", "A"}}, 123,
                                                           &encodeVodItems, &encodeVodCategories);
     text.replace("\"items\":[", "\"items\":[3,");
-    const std::optional<CatalogCacheContent> content = decodeVodCacheContent(text);
+    JsonBufferSource source(text);
+    const std::optional<CatalogCacheContent> content = decodeVodCacheContent(source);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->items, items);
     EXPECT_EQ(content->vodCategories, (QList<VodCategory>{{"1", "A"}}));
     EXPECT_EQ(content->fetchedAt, 123);
 
-    const std::optional<CatalogCacheContent> live = decodeLiveCacheContent(CatalogCacheFile::encodeCatalogJson(
+    JsonBufferSource liveSource(CatalogCacheFile::encodeCatalogJson(
         decodeLiveChannelList(R"([{"stream_id":4,"name":"L","tv_archive":1}])"),
         QList<LiveCategory>{{"9", "N", 3}}, 0, &encodeLiveChannels, &encodeLiveCategories));
+    const std::optional<CatalogCacheContent> live = decodeLiveCacheContent(liveSource);
     ASSERT_TRUE(live);
     ASSERT_EQ(live->channels.size(), 1);
     EXPECT_TRUE(live->channels[0].tvArchive);
