@@ -6,6 +6,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/memory/FreshMemory.h"
 
 namespace {
 template <typename Model> void writeAll(JsonWriter& writer, const QList<Model>& models)
@@ -44,8 +45,8 @@ bool isSchema(const JsonScalar& value)
 
 constexpr std::array<std::string_view, 3> kCacheRootKeys = {"schema", "fetchedAt", "categories"};
 
-// A rough count of list elements, from the body size, so the list grows once or twice, not twenty
-// times.
+// A count of list elements from the body size, on the high side: room reserved and never written
+// costs nothing, while growing the list moves every item into fresh memory.
 qsizetype guessCount(const QByteArray& bytes, qsizetype bytesPerItem)
 {
     return bytes.size() / bytesPerItem + 16;
@@ -63,11 +64,15 @@ readCacheText(const QByteArray& json, const std::array<std::string_view, N>& key
         return std::nullopt;
     CatalogCacheContent content;
     (content.*list).reserve(guessCount(json, bytesPerItem));
-    ModelReadContext context;
+    ModelReadContext context(ModelReadContext::Texts::sharedBlocks);
+    ListPrefault prefault(content.*list);
     bool valid = false;
     const bool isObject = forEachJsonObjectInMemberList(
         json, kCacheRootKeys, "items", keys,
-        [&](const JsonFields& fields) { (content.*list).append(readItem(fields, context)); },
+        [&](const JsonFields& fields) {
+            prefault.beforeAppend();
+            (content.*list).append(readItem(fields, context));
+        },
         [&](const JsonFields& root, bool itemsSeen) {
             const JsonScalar& fetchedAt = root[1];
             if (!itemsSeen || !isSchema(root[0]))
@@ -93,9 +98,12 @@ auto streamModels(const QByteArray& bytes, const std::array<std::string_view, N>
     if (bytes.isEmpty())
         return models;
     models.reserve(guessCount(bytes, bytesPerItem));
-    ModelReadContext context;
-    const bool isList = forEachJsonObjectInList(
-        bytes, keys, [&](const JsonFields& fields) { models.append(read(fields, context)); });
+    ModelReadContext context(ModelReadContext::Texts::sharedBlocks);
+    ListPrefault prefault(models);
+    const bool isList = forEachJsonObjectInList(bytes, keys, [&](const JsonFields& fields) {
+        prefault.beforeAppend();
+        models.append(read(fields, context));
+    });
     if (!isList)
         models.clear();
     return models;
@@ -141,15 +149,15 @@ std::optional<CatalogCacheContent> decodeVodCacheContent(const QByteArray& json)
 
 QList<LiveChannel> decodeLiveChannelList(const QByteArray& bytes)
 {
-    return streamModels(bytes, LiveChannel::kProviderKeys, 300, &LiveChannel::fromProviderFields);
+    return streamModels(bytes, LiveChannel::kProviderKeys, 200, &LiveChannel::fromProviderFields);
 }
 
 QList<VodItem> decodeMovieList(const QByteArray& bytes)
 {
-    return streamModels(bytes, VodItem::kMovieKeys, 400, &VodItem::fromMovieFields);
+    return streamModels(bytes, VodItem::kMovieKeys, 250, &VodItem::fromMovieFields);
 }
 
 QList<VodItem> decodeSeriesList(const QByteArray& bytes)
 {
-    return streamModels(bytes, VodItem::kSeriesKeys, 600, &VodItem::fromSeriesFields);
+    return streamModels(bytes, VodItem::kSeriesKeys, 250, &VodItem::fromSeriesFields);
 }
