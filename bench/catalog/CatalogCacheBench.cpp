@@ -2,6 +2,7 @@
 // channels written to their three files and read back into models. Reports each direction's time,
 // the resident peak while it runs, and each file's size against the gzip of the provider's JSON.
 #include "FakeCatalogue.h"
+#include "HugePagesEnvironment.h"
 #include "ProcessMemory.h"
 
 #include "data/catalog/CatalogCacheFile.h"
@@ -197,12 +198,7 @@ void BM_ReadAllThreeFiles(benchmark::State& state)
     ReadFigures last;
     for (auto _ : state) {
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (state.range(0) != 0)
-            environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.hugetlb=1"));
-        else
-            environment.remove(QStringLiteral("GLIBC_TUNABLES"));
-        child.setProcessEnvironment(environment);
+        child.setProcessEnvironment(hugePagesEnvironment(state.range(0) != 0));
         child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kReadChildFlag), files().dir.path()});
         if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
             state.SkipWithError("the reading process failed");

@@ -5,6 +5,7 @@
 // body arrives from the network: the figure a user meets (target: 250 MB/s), beside the warm one;
 // huge_pages 1 starts it with the memory setting the player's host starts with, 0 without.
 #include "FakeCatalogue.h"
+#include "HugePagesEnvironment.h"
 #include "ProcessMemory.h"
 
 #include "data/models/CatalogCodec.h"
@@ -99,13 +100,19 @@ void BM_M3uPlaylistToModels(benchmark::State& state)
     });
 }
 constexpr char kFreshChildFlag[] = "--decode-fresh";
+// Writes the inputs of the fresh decode into a folder and stops, so that the child can be run
+// under a profiler: provider_bench --write-fresh-inputs DIR; perf record provider_bench --decode-fresh DIR.
+constexpr char kWriteInputsFlag[] = "--write-fresh-inputs";
 
 // The 100,000 items of one provider: 70,000 movies, 15,000 series, 15,000 channels, and a
 // playlist of 100,000 entries.
 struct FreshInputs {
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    QString folder = temporary.path();
     qint64 bytes = 0;
-    FreshInputs()
+    FreshInputs() { writeAll(); }
+    explicit FreshInputs(const QString& into) : folder(into) { writeAll(); }
+    void writeAll()
     {
         FakeCatalogueOptions options;
         options.movieCount = 70'000;
@@ -124,7 +131,7 @@ struct FreshInputs {
     }
     void write(const char* name, const std::string& body)
     {
-        QFile file(folder.filePath(QLatin1String(name)));
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
         if (file.open(QIODevice::WriteOnly))
             file.write(body.data(), qint64(body.size()));
         bytes += qint64(body.size());
@@ -142,13 +149,14 @@ QByteArray readPadded(const QString& path)
 }
 
 // In the child: reads the four bodies, then decodes each once; prints the decoding time in ms,
-// the items decoded and the peak resident size.
+// the items decoded, the peak resident size and the page faults of the decoding.
 int decodeFresh(const QString& folder)
 {
     const QByteArray movies = readPadded(folder + QStringLiteral("/movies"));
     const QByteArray series = readPadded(folder + QStringLiteral("/series"));
     const QByteArray live = readPadded(folder + QStringLiteral("/live"));
     const QByteArray m3u = readPadded(folder + QStringLiteral("/m3u"));
+    const long faultsBefore = minorFaults();
     QElapsedTimer timer;
     timer.start();
     qsizetype items = decodeMovieList(movies).size();
@@ -156,7 +164,8 @@ int decodeFresh(const QString& folder)
     items += decodeLiveChannelList(live).size();
     items += parseM3uPlaylist(QByteArrayView(m3u), QStringLiteral("http://lists.example.test/list.m3u"))
                  .channels.size();
-    std::printf("%.3f %lld %.1f\n", double(timer.nsecsElapsed()) / 1e6, (long long)items, peakRssMb());
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.3f %lld %.1f %ld\n", ms, (long long)items, peakRssMb(), minorFaults() - faultsBefore);
     return 0;
 }
 
@@ -165,24 +174,27 @@ void BM_FreshProcessDecode(benchmark::State& state)
     static FreshInputs inputs;
     double ms = 0;
     double peak = 0;
+    double faults = 0;
     for (auto _ : state) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QLatin1String(kFreshChildFlag), inputs.folder.path()});
+        child.setProcessEnvironment(hugePagesEnvironment(state.range(0) != 0));
+        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kFreshChildFlag), inputs.folder});
         const QList<QByteArray> fields = child.waitForFinished(120'000)
                                              ? child.readAllStandardOutput().trimmed().split(' ')
                                              : QList<QByteArray>();
-        if (fields.size() != 3 || fields[1].toLongLong() != 2 * kItems) {
+        if (fields.size() != 4 || fields[1].toLongLong() != 2 * kItems) {
             state.SkipWithError("the decoding process failed");
             return;
         }
         ms = fields[0].toDouble();
         peak = fields[2].toDouble();
+        faults = fields[3].toDouble();
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["inputMB"] = double(inputs.bytes) / (1024.0 * 1024.0);
     state.counters["freshMBps"] = double(inputs.bytes) / (1024.0 * 1024.0) / (ms / 1000.0);
     state.counters["childPeakRssMB"] = peak;
+    state.counters["childFaults"] = faults;
 }
 } // namespace
 
@@ -201,6 +213,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string_view(argv[1]) == kFreshChildFlag)
         return decodeFresh(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string_view(argv[1]) == kWriteInputsFlag)
+        return FreshInputs(QString::fromLocal8Bit(argv[2])).bytes > 0 ? 0 : 1;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "platform/json/JsonTextStream.h"
 #include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/memory/FreshMemory.h"
 
 namespace {
 template <typename Model> void writeAll(JsonWriter& writer, const QList<Model>& models)
@@ -45,11 +46,11 @@ bool isSchema(const JsonScalar& value)
 
 constexpr std::array<std::string_view, 3> kCacheRootKeys = {"schema", "fetchedAt", "categories"};
 
-// A rough count of list elements, from the body size, so the list grows once or twice, not twenty
-// times.
-qsizetype guessCount(const QByteArray& bytes, qsizetype bytesPerItem)
+// A count of list elements from the body size, on the high side: room reserved and never written
+// costs nothing, while growing the list moves every item into fresh memory.
+qsizetype guessCount(qint64 textBytes, qsizetype bytesPerItem)
 {
-    return bytes.size() / bytesPerItem + 16;
+    return qsizetype(textBytes / bytesPerItem + 16);
 }
 
 // Streams the items of a cache text into the list member of the content with readItem; the small
@@ -62,12 +63,16 @@ std::optional<CatalogCacheContent> readCacheText(JsonTextSource& text, const std
 {
     CatalogCacheContent content;
     if (const qint64 size = text.sizeHint(); size > 0)
-        (content.*list).reserve(qsizetype(size / bytesPerItem + 16));
-    ModelReadContext context;
+        (content.*list).reserve(guessCount(size, bytesPerItem));
+    ModelReadContext context(ModelReadContext::Texts::sharedBlocks);
+    ListPrefault prefault(content.*list);
     bool valid = false;
     const bool isObject = forEachJsonObjectInMemberList(
         text, kCacheRootKeys, "items", keys,
-        [&](const JsonFields& fields) { (content.*list).append(readItem(fields, context)); },
+        [&](const JsonFields& fields) {
+            prefault.beforeAppend();
+            (content.*list).append(readItem(fields, context));
+        },
         [&](const JsonFields& root, bool itemsSeen) {
             const JsonScalar& fetchedAt = root[1];
             if (!itemsSeen || !isSchema(root[0]))
@@ -92,10 +97,13 @@ auto streamModels(const QByteArray& bytes, const std::array<std::string_view, N>
     QList<Model> models;
     if (bytes.isEmpty())
         return models;
-    models.reserve(guessCount(bytes, bytesPerItem));
-    ModelReadContext context;
-    const bool isList = forEachJsonObjectInList(
-        bytes, keys, [&](const JsonFields& fields) { models.append(read(fields, context)); });
+    models.reserve(guessCount(bytes.size(), bytesPerItem));
+    ModelReadContext context(ModelReadContext::Texts::sharedBlocks);
+    ListPrefault prefault(models);
+    const bool isList = forEachJsonObjectInList(bytes, keys, [&](const JsonFields& fields) {
+        prefault.beforeAppend();
+        models.append(read(fields, context));
+    });
     if (!isList)
         models.clear();
     return models;
@@ -141,15 +149,15 @@ std::optional<CatalogCacheContent> decodeVodCacheContent(JsonTextSource& text)
 
 QList<LiveChannel> decodeLiveChannelList(const QByteArray& bytes)
 {
-    return streamModels(bytes, LiveChannel::kProviderKeys, 300, &LiveChannel::fromProviderFields);
+    return streamModels(bytes, LiveChannel::kProviderKeys, 200, &LiveChannel::fromProviderFields);
 }
 
 QList<VodItem> decodeMovieList(const QByteArray& bytes)
 {
-    return streamModels(bytes, VodItem::kMovieKeys, 400, &VodItem::fromMovieFields);
+    return streamModels(bytes, VodItem::kMovieKeys, 250, &VodItem::fromMovieFields);
 }
 
 QList<VodItem> decodeSeriesList(const QByteArray& bytes)
 {
-    return streamModels(bytes, VodItem::kSeriesKeys, 600, &VodItem::fromSeriesFields);
+    return streamModels(bytes, VodItem::kSeriesKeys, 250, &VodItem::fromSeriesFields);
 }

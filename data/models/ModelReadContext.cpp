@@ -15,7 +15,7 @@ std::string_view ModelReadContext::trimmedText(const JsonScalar& value)
 
 QString ModelReadContext::plain(std::string_view text)
 {
-    return Utf8Text::toQStringNonNull(text);
+    return m_blocks ? m_strings.make(text) : Utf8Text::toQStringNonNull(text);
 }
 
 QString ModelReadContext::shared(std::string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/JsonScalar.h"
+#include "platform/json/QStringBlocks.h"
 
 #include <QString>
 
@@ -14,6 +15,11 @@
 // 100,000 items hold a few hundred strings of those instead of 100,000.
 class ModelReadContext {
 public:
+    enum class Texts { ownAllocations, sharedBlocks };
+    // sharedBlocks keeps the texts of a whole list in a few large blocks (see QStringBlocks): for
+    // lists read whole, not for one object read on its own.
+    explicit ModelReadContext(Texts texts = Texts::ownAllocations) : m_blocks(texts == Texts::sharedBlocks) {}
+
     // The value's text form (see jsonTextForm), valid until the next call on this context.
     std::string_view text(const JsonScalar& value);
     std::string_view trimmedText(const JsonScalar& value);
@@ -33,6 +39,8 @@ private:
     static constexpr size_t kMaxSharedLength = 48;
     static constexpr size_t kMaxSharedTexts = 4096;
 
+    bool m_blocks;
+    QStringBlocks m_strings;
     std::string m_scratch;
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_shared;
 };

@@ -1,6 +1,8 @@
 #include "data/provider/M3uPlaylist.h"
 
+#include "platform/json/QStringBlocks.h"
 #include "platform/json/Utf8Text.h"
+#include "platform/memory/FreshMemory.h"
 
 #include <QHash>
 
@@ -55,10 +57,13 @@ bool isStreamScheme(std::string_view line)
     return std::find(kSchemes.begin(), kSchemes.end(), name) != kSchemes.end();
 }
 
-// Turns the lines into channels; keeps one copy of each group title and logo prefix it meets.
+// Turns the lines into channels; keeps one copy of each group title it meets.
 class M3uReader {
 public:
-    explicit M3uReader(qsizetype expectedChannels) { m_playlist.channels.reserve(expectedChannels); }
+    explicit M3uReader(qsizetype expectedChannels) : m_prefault(m_playlist.channels)
+    {
+        m_playlist.channels.reserve(expectedChannels);
+    }
 
     void readLine(std::string_view line)
     {
@@ -94,12 +99,13 @@ private:
     void addChannel(std::string_view line)
     {
         LiveChannel channel;
-        channel.url = Utf8Text::toQStringNonNull(line);
+        channel.url = m_strings.make(line);
         channel.id = hasNonAscii(line) ? m3uChannelId(*channel.url) : m3uChannelId(QByteArrayView(line));
-        channel.name = m_name.empty() ? *channel.url : Utf8Text::toQString(m_name);
+        channel.name = m_name.empty() ? *channel.url : m_strings.make(m_name);
         if (m_logo && !m_logo->empty())
-            channel.icon = Utf8Text::toQString(*m_logo);
+            channel.icon = m_strings.make(*m_logo);
         channel.categoryId = group(m_group);
+        m_prefault.beforeAppend();
         m_playlist.channels.append(std::move(channel));
     }
 
@@ -107,17 +113,18 @@ private:
     {
         if (title.empty())
             return QStringLiteral("");
-        const QByteArray key(title.data(), qsizetype(title.size()));
-        auto found = m_groups.constFind(key);
+        auto found = m_groups.constFind(QByteArray::fromRawData(title.data(), qsizetype(title.size())));
         if (found != m_groups.constEnd())
             return *found;
-        const QString made = Utf8Text::toQString(title);
-        m_groups.insert(key, made);
+        const QString made = m_strings.make(title);
+        m_groups.insert(QByteArray(title.data(), qsizetype(title.size())), made);
         m_playlist.categories.append(LiveCategory{made, made, std::nullopt});
         return made;
     }
 
     M3uPlaylist m_playlist;
+    ListPrefault<QList<LiveChannel>> m_prefault;
+    QStringBlocks m_strings;
     QHash<QByteArray, QString> m_groups;
     std::string_view m_name;
     std::optional<std::string_view> m_logo;

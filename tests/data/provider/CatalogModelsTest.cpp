@@ -238,6 +238,35 @@ TEST(ProviderLists, StreamedDecodingMatchesTheObjectReaders)
     EXPECT_EQ(streamed[0].posterUrl, QString("http://x/1.jpg"));
 }
 
+TEST(ProviderLists, LongListsMatchTheObjectReadersItemByItem)
+{
+    // Enough items for their texts to span several of the decoder's shared text blocks, with texts
+    // short and long, escaped and not, ASCII and not.
+    const QByteArray kTitles[] = {"",
+                                  R"( Movie \u00e9 )",
+                                  R"(\u0642\u0646\u0627\u0629)",
+                                  R"(A \\ B \"C\")",
+                                  QByteArray(3000, 'x'),
+                                  R"(\ud83c\udfac)",
+                                  "Plain",
+                                  "\xd9\x82 raw"};
+    QByteArray body = "[";
+    for (int i = 0; i < 6000; ++i) {
+        if (i > 0)
+            body += ',';
+        body += R"({"stream_id":)" + QByteArray::number(i) + R"(,"name":")" + kTitles[i % 8] + ' ' +
+                QByteArray::number(i) + R"(","stream_icon":"http:\/\/img.test\/)" + QByteArray::number(i) +
+                R"(.jpg","category_id":")" + QByteArray::number(i % 40) + R"(","container_extension":"mkv"})";
+    }
+    body += ']';
+    const QList<VodItem> streamed = decodeMovieList(body);
+    const JsonArray elements = JsonValue::parse(body).array();
+    ASSERT_EQ(streamed.size(), elements.size());
+    for (qsizetype i = 0; i < streamed.size(); ++i)
+        ASSERT_EQ(streamed[i], VodItem::fromMovieJson(elements[i].object())) << "item " << i;
+    EXPECT_EQ(streamed[2].title, QString::fromUtf8("\u0642\u0646\u0627\u0629 2"));
+}
+
 TEST(ProviderLists, EmptyOrNonListBodiesGiveNothingAndBadJsonThrows)
 {
     EXPECT_TRUE(decodeLiveChannelList({}).isEmpty());

@@ -167,6 +167,30 @@ TEST(M3uPlaylist, ReadsPublicPlaylistShapes)
     EXPECT_EQ(categoryNames(xtream), QStringList({"UK | Entertainment", "DE | Vollprogramm"}));
 }
 
+TEST(M3uPlaylist, LongPlaylistsKeepEveryEntryApart)
+{
+    // Enough entries for their texts to span several of the reader's shared text blocks.
+    const QByteArray kNames[] = {"Channel", "\xd9\x82\xd9\x86\xd8\xa7\xd8\xa9", "Caf\xe9", QByteArray(2500, 'n')};
+    QByteArray text = "#EXTM3U\n";
+    for (int i = 0; i < 8000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "#EXTINF:-1 tvg-logo=\"http://img.test/" + n + ".png\" group-title=\"G" +
+                QByteArray::number(i % 9) + "\"," + kNames[i % 4] + ' ' + n + "\nhttp://s.test/live/" + n +
+                ".ts\n";
+    }
+    const M3uPlaylist playlist = parseM3uPlaylist(QByteArrayView(text), kPlaylistUrl);
+    ASSERT_EQ(playlist.channels.size(), 8000);
+    for (int i = 0; i < 8000; ++i) {
+        const LiveChannel& channel = playlist.channels[i];
+        const QString n = QString::number(i);
+        ASSERT_EQ(channel.name, QString::fromUtf8(kNames[i % 4]) + u' ' + n) << "entry " << i;
+        ASSERT_EQ(channel.url, QStringLiteral("http://s.test/live/") + n + QStringLiteral(".ts")) << "entry " << i;
+        ASSERT_EQ(channel.icon, QStringLiteral("http://img.test/") + n + QStringLiteral(".png")) << "entry " << i;
+        ASSERT_EQ(channel.categoryId, QStringLiteral("G") + QString::number(i % 9)) << "entry " << i;
+    }
+    EXPECT_EQ(playlist.categories.size(), 9);
+}
+
 TEST(M3uPlaylist, MalformedUtf8IsReplaced)
 {
     const M3uPlaylist playlist =
