@@ -1,32 +1,14 @@
 import QtQuick
 import Brelt
-import Qt5Compat.GraphicalEffects
 
-// One of the application's line icons (assets/icons/<name>.svg), tinted.
-Item {
+// One of the application's line icons (assets/icons/<name>.svg), in its colour (the colour's alpha
+// is the icon's: the faint icons are white at 16 %).
+TintedIcon {
     id: icon
     property string name
-    property color color: "white"
     property real size: 18
 
     implicitWidth: size
     implicitHeight: size
-
-    Image {
-        id: glyph
-        anchors.fill: parent
-        visible: false
-        source: icon.name.length > 0 ? "qrc:/Brelt/assets/icons/" + icon.name + ".svg" : ""
-        // Qt 6.4's qmllint takes Qt.size() for a QSizeF; the engine makes it the QSize it is.
-        sourceSize: Qt.size(Math.ceil(icon.size * 2), Math.ceil(icon.size * 2)) // qmllint disable type
-        smooth: true
-    }
-    // The overlay paints with the glyph's own alpha and ignores the colour's, so that one applies
-    // as the opacity (the faint icons are white at 16 %).
-    ColorOverlay {
-        anchors.fill: glyph
-        source: glyph
-        color: Qt.rgba(icon.color.r, icon.color.g, icon.color.b, 1)
-        opacity: icon.color.a
-    }
+    source: name.length > 0 ? "qrc:/Brelt/assets/icons/" + name + ".svg" : ""
 }

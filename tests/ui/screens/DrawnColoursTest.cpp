@@ -20,13 +20,14 @@ QImage drawn(QmlScene& scene)
     return scene.window.grabWindow();
 }
 
-int brightestRed(const QImage& image, const QRect& area)
+// The highest value of one colour channel in the area.
+int brightest(const QImage& image, const QRect& area, int (*channel)(QRgb) = qRed)
 {
-    int brightest = 0;
+    int most = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            brightest = std::max(brightest, qRed(image.pixel(x, y)));
-    return brightest;
+            most = std::max(most, channel(image.pixel(x, y)));
+    return most;
 }
 } // namespace
 
@@ -45,6 +46,25 @@ TEST(DrawnColours, IconsKeepTheAlphaOfTheirColour)
                            QByteArray::number(c.alpha) + ") }",
                        {200, 200});
         const QImage image = drawn(scene);
-        EXPECT_NEAR(brightestRed(image, QRect(20, 20, 96, 96)), c.red, 6) << c.alpha;
+        EXPECT_NEAR(brightest(image, QRect(20, 20, 96, 96)), c.red, 6) << c.alpha;
     }
+}
+
+// The icon takes its colour, not only its alpha: the white glyph drawn in the accent's hue. Two
+// icons of one name in two colours stay apart although they share the window's pictures.
+TEST(DrawnColours, IconsAreDrawnInTheirOwnColour)
+{
+    QmlScene scene(R"(
+        Rectangle { anchors.fill: parent; color: "black" }
+        AppIcon { x: 20; y: 20; size: 64; name: "heart_filled"; color: "#ff0000" }
+        AppIcon { x: 110; y: 20; size: 64; name: "heart_filled"; color: "#0000ff" }
+    )",
+                   {200, 120});
+    const QImage image = drawn(scene);
+    const QRect red(20, 20, 64, 64);
+    const QRect blue(110, 20, 64, 64);
+    EXPECT_GT(brightest(image, red, qRed), 240);
+    EXPECT_LT(brightest(image, red, qBlue), 16);
+    EXPECT_GT(brightest(image, blue, qBlue), 240);
+    EXPECT_LT(brightest(image, blue, qRed), 16);
 }
