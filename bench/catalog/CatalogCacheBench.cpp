@@ -159,6 +159,8 @@ void BM_WriteAllThreeFiles(benchmark::State& state)
 struct ReadFigures {
     double milliseconds = 0;
     double peakRssMb = 0;
+    // With the models read still held: what the process keeps once the read is over.
+    double residentMb = 0;
     qsizetype items = 0;
 };
 
@@ -180,6 +182,7 @@ ReadFigures readAllThreeFiles(const QString& directory)
     ReadFigures figures;
     figures.milliseconds = double(timer.nsecsElapsed()) / 1e6;
     figures.peakRssMb = ProcessMemory::residentHighWaterMb();
+    figures.residentMb = ProcessMemory::residentMb();
     if (movieContent && seriesContent && liveContent)
         figures.items = movieContent->items.size() + seriesContent->items.size() + liveContent->channels.size();
     return figures;
@@ -205,16 +208,17 @@ void BM_ReadAllThreeFiles(benchmark::State& state)
             break;
         }
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 3) {
+        if (fields.size() != 4) {
             state.SkipWithError("the reading process gave no figures");
             break;
         }
-        last = ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toLongLong()};
+        last = ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toLongLong()};
         state.SetIterationTime(last.milliseconds / 1000.0);
     }
     if (last.items != kMovies + kSeries + kChannels)
         state.SkipWithError("wrong item count");
     state.counters["peakRssMB"] = last.peakRssMb;
+    state.counters["residentAfterMB"] = last.residentMb;
 }
 } // namespace
 
@@ -231,7 +235,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string_view(argv[1]) == kReadChildFlag) {
         const ReadFigures figures = readAllThreeFiles(QString::fromLocal8Bit(argv[2]));
-        std::printf("%.3f %.1f %lld\n", figures.milliseconds, figures.peakRssMb, (long long)figures.items);
+        std::printf("%.3f %.1f %.1f %lld\n", figures.milliseconds, figures.peakRssMb, figures.residentMb,
+                    (long long)figures.items);
         return 0;
     }
     if (argc == 3 && std::string_view(argv[1]) == kWriteFlag) {
