@@ -76,6 +76,12 @@ public:
 private:
     enum class Root { pending, object, other, ended };
 
+    // Past string text from p: where the string or this piece ends, or the byte after an escape.
+    const char* passString(const char* p, const char* end, const char* keyFrom);
+    // The first byte that is not white space tells whether the root is an object.
+    void rootStart(char c);
+    // Handles a byte outside strings within the root object, outside its member lists.
+    void memberByte(const char*& copied, const char* at, const char*& keyFrom);
     // Handles a byte outside strings at the element level of a member list.
     void listByte(const char*& copied, const char* at);
     void startList(const char*& copied, const char* at);
@@ -114,94 +120,100 @@ void MemberListSplitter::feed(const char* begin, const char* end)
     // Bytes before it have gone where they belong, the rest or the run.
     const char* copied = begin;
     const char* keyFrom = begin;
-    while (p < end) {
-        if (m_root == Root::other || m_root == Root::ended)
-            break;
+    while (p < end && m_root != Root::other && m_root != Root::ended) {
         if (m_inString) {
-            if (m_escape) {
-                m_escape = false;
-                ++p;
-                continue;
-            }
-            while (p < end && !kStringStops[uchar(*p)])
-                ++p;
-            if (p == end)
-                break;
-            if (*p == '\\') {
-                m_escape = true;
-            } else {
-                m_inString = false;
-                if (m_readingKey)
-                    m_key.append(keyFrom, p);
-                m_readingKey = false;
-            }
-            ++p;
+            p = passString(p, end, keyFrom);
             continue;
         }
-        const char c = *p;
-        if (m_root == Root::pending) {
-            if (!isWhiteSpace(c)) {
-                m_root = c == '{' ? Root::object : Root::other;
-                m_depth = 1;
-                m_expectKey = true;
-            }
-            ++p;
-            continue;
-        }
-        if (m_inList && m_depth == 2) {
+        if (m_root == Root::pending)
+            rootStart(*p);
+        else if (m_inList && m_depth == 2)
             listByte(copied, p);
-            ++p;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            m_inString = true;
-            if (m_depth == 1 && m_expectKey) {
-                m_readingKey = true;
-                m_key.clear();
-                keyFrom = p + 1;
-            }
-            m_expectKey = false;
-            m_valueNext = false;
-            break;
-        case '[':
-            if (m_depth == 1 && m_valueNext && m_valueIsList) {
-                startList(copied, p);
-                break;
-            }
-            [[fallthrough]];
-        case '{':
-            ++m_depth;
-            m_valueNext = false;
-            break;
-        case '}':
-        case ']':
-            // Whatever follows the root value is left to the parse of the rest.
-            if (--m_depth <= 0)
-                m_root = Root::ended;
-            m_valueNext = false;
-            break;
-        case ':':
-            if (m_depth == 1) {
-                m_valueNext = true;
-                m_valueIsList = keyIsListKey();
-            }
-            break;
-        case ',':
-            if (m_depth == 1)
-                m_expectKey = true;
-            m_valueNext = false;
-            break;
-        default:
-            if (!isWhiteSpace(c))
-                m_valueNext = false;
-            break;
-        }
+        else
+            memberByte(copied, p, keyFrom);
         ++p;
     }
     if (m_readingKey)
         m_key.append(keyFrom, end);
     (m_inList ? m_run : m_rest).append(copied, end - copied);
+}
+
+const char* MemberListSplitter::passString(const char* p, const char* end, const char* keyFrom)
+{
+    if (m_escape) {
+        m_escape = false;
+        return p + 1;
+    }
+    while (p < end && !kStringStops[uchar(*p)])
+        ++p;
+    if (p == end)
+        return end;
+    if (*p == '\\') {
+        m_escape = true;
+    } else {
+        m_inString = false;
+        if (m_readingKey)
+            m_key.append(keyFrom, p);
+        m_readingKey = false;
+    }
+    return p + 1;
+}
+
+void MemberListSplitter::rootStart(char c)
+{
+    if (isWhiteSpace(c))
+        return;
+    m_root = c == '{' ? Root::object : Root::other;
+    m_depth = 1;
+    m_expectKey = true;
+}
+
+void MemberListSplitter::memberByte(const char*& copied, const char* at, const char*& keyFrom)
+{
+    switch (*at) {
+    case '"':
+        m_inString = true;
+        if (m_depth == 1 && m_expectKey) {
+            m_readingKey = true;
+            m_key.clear();
+            keyFrom = at + 1;
+        }
+        m_expectKey = false;
+        m_valueNext = false;
+        return;
+    case '[':
+        if (m_depth == 1 && m_valueNext && m_valueIsList) {
+            startList(copied, at);
+            return;
+        }
+        [[fallthrough]];
+    case '{':
+        ++m_depth;
+        m_valueNext = false;
+        return;
+    case '}':
+    case ']':
+        // Whatever follows the root value is left to the parse of the rest.
+        if (--m_depth <= 0)
+            m_root = Root::ended;
+        m_valueNext = false;
+        return;
+    case ':':
+        if (m_depth == 1) {
+            m_valueNext = true;
+            m_valueIsList = keyIsListKey();
+        }
+        return;
+    case ',':
+        if (m_depth == 1)
+            m_expectKey = true;
+        m_valueNext = false;
+        return;
+    default:
+        if (!isWhiteSpace(*at))
+            m_valueNext = false;
+        return;
+    }
 }
 
 void MemberListSplitter::startList(const char*& copied, const char* at)
