@@ -91,19 +91,19 @@ void Engine::forceRedraw()
     if (!m_window)
         return;
     m_window->update();
-    // A window that is not on screen draws nothing, yet hosts show the window only once a frame
-    // exists: such a window's frame is drawn offscreen instead.
+    // A window that is not on screen draws nothing, yet hosts show their window only once a frame
+    // exists. Its first frame is drawn the moment it is shown, so the host hears at once: a frame
+    // drawn offscreen first would only be thrown away (Qt draws it on a graphics device of its
+    // own), at the price of starting the graphics stack twice.
     if (!m_window->isExposed())
         QMetaObject::invokeMethod(
-            m_context.get(), [this] { drawHiddenFrame(); }, Qt::QueuedConnection);
+            m_context.get(), [this] { reportHiddenFrame(); }, Qt::QueuedConnection);
 }
 
-void Engine::drawHiddenFrame()
+void Engine::reportHiddenFrame()
 {
-    if (!m_window || m_window->isExposed() || !m_frameCallback)
+    if (!m_window || m_window->isExposed())
         return;
-    m_window->create();
-    m_window->grabWindow();
     frameDrawn();
 }
 

@@ -74,7 +74,7 @@ private:
     bool loadAppModule();
     void deliverNext();
     void frameDrawn();
-    void drawHiddenFrame();
+    void reportHiddenFrame();
 
     // Declared first so the application object outlives everything below.
     std::shared_ptr<ApplicationInstance> m_application;

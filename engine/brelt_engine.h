@@ -51,8 +51,8 @@ BRELT_ENGINE_API void brelt_engine_destroy(BreltEngineRef engine);
 // Does nothing on Linux: Qt reads the system's fonts once per process.
 BRELT_ENGINE_API void brelt_engine_reload_system_fonts(BreltEngineRef engine);
 // The callback runs once, after the next frame has been drawn. A view that is not on screen draws
-// nothing by itself; forcing a redraw of it draws that frame offscreen, so a host can show its window
-// from this callback.
+// nothing by itself and draws its first frame as it is shown: forcing a redraw of it runs the
+// callback on the next turn of the event loop, so a host can show its window from this callback.
 BRELT_ENGINE_API void brelt_engine_set_next_frame_callback(BreltEngineRef engine, BreltFrameCallback callback,
                                                            void* user_data);
 BRELT_ENGINE_API BreltPluginRegistrarRef brelt_engine_get_plugin_registrar(BreltEngineRef engine,
