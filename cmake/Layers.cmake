@@ -59,8 +59,17 @@ target_compile_definitions(brelt_platform PUBLIC QT_NO_KEYWORDS)
 
 brelt_add_layer(data LINKS brelt_platform PkgConfig::DEFLATE ZLIB::ZLIB)
 # mpv is opened at run time (player/media/MpvLibrary): only its headers are used here.
-brelt_add_layer(player LINKS brelt_data Qt6::OpenGL ${CMAKE_DL_LIBS})
+brelt_add_layer(player LINKS brelt_data Qt6::OpenGL ${CMAKE_DL_LIBS} EXCLUDE player/media/probe/ProbeMain.cpp)
 target_include_directories(brelt_player PUBLIC $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
+# The program that checks the media library for the start in a process of its own; it lies beside
+# the application module, where the module looks for it.
+add_executable(BreltMediaProbe player/media/probe/ProbeMain.cpp)
+target_include_directories(BreltMediaProbe PRIVATE ${CMAKE_SOURCE_DIR}
+    $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(BreltMediaProbe PRIVATE ${CMAKE_DL_LIBS})
+# The C++ runtime is linked by default yet unused: not loaded at all.
+target_link_options(BreltMediaProbe PRIVATE -Wl,--as-needed)
+set_target_properties(BreltMediaProbe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRELT_DATA_DIR})
 # The QML module declares types of the lower layers as foreign types (the navigator, the overlays,
 # the player's controller and video item...), and their base and property types come from there
 # too: the module's type registration reads the metatypes of every layer below it.
@@ -136,6 +145,7 @@ brelt_add_layer(core LINKS brelt_ui EXCLUDE core/AppModuleEntry.cpp)
 
 add_library(app MODULE core/AppModuleEntry.cpp)
 target_link_libraries(app PRIVATE brelt_core)
+add_dependencies(app BreltMediaProbe)
 set_target_properties(app PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${BRELT_DATA_DIR})

@@ -87,8 +87,8 @@ void finishPlayerReleases()
 
 QCoro::Task<> guardedSteps(AppEnvironment environment)
 {
-    // The library opens on a thread of its own while the steps below run; it is checked before the
-    // services, which are the first to use it.
+    // The library is checked in a process of its own while the steps below run; its answer is read
+    // before the services, which are the first that may use it.
     g_trail.enter("media library");
     MediaLibrary::beginInitialization();
     g_trail.enter("window");

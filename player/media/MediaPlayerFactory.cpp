@@ -1,6 +1,10 @@
 #include "player/media/MediaPlayerFactory.h"
 
+#include "player/media/MpvLibrary.h"
 #include "player/media/MpvMediaPlayer.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace MediaPlayerFactory {
 namespace {
@@ -10,6 +14,14 @@ Builder& builder()
     return current;
 }
 } // namespace
+
+QCoro::Task<> ready()
+{
+    if (builder() || MpvLibrary::isSettled())
+        co_return;
+    QFuture<void> opened = QtConcurrent::run([] { MpvLibrary::wait(); });
+    co_await opened;
+}
 
 std::shared_ptr<MediaPlayer> create(const MediaPlayerSettings& settings)
 {

@@ -1,6 +1,6 @@
 // The mpv functions this program calls, each forwarding to the library opened at run time (see
 // MpvLibrary). Without the library a call ends the program with the reason: the start checks the
-// library before anything can call it, so only a library that vanished meanwhile gets here.
+// library before anything can call it, so only a library that vanished since gets here.
 #include "player/media/MpvLibrary.h"
 
 #include <mpv/client.h>

@@ -2,13 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <future>
 #include <mutex>
 
 namespace MpvLibrary {
 namespace {
-constexpr char kSoname[] = "libmpv.so.2";
-
 struct Opened {
     void* handle = nullptr;
     std::string error;
@@ -40,6 +39,11 @@ std::shared_future<Opened> opening()
 void begin()
 {
     opening();
+}
+
+bool isSettled()
+{
+    return opening().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 bool wait()

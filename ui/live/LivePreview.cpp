@@ -172,6 +172,10 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
     // The failure shown belongs to the stream left.
     clearFailure();
     const LifeGuard alive = lifeGuard();
+    // The first preview of a run opens the media library, off the event loop.
+    co_await MediaPlayerFactory::ready();
+    if (!alive || m_suspended || m_url != url)
+        co_return;
     bool created = false;
     std::shared_ptr<MediaPlayer> player;
     try {

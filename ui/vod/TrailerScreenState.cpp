@@ -67,6 +67,9 @@ QCoro::Task<> TrailerScreenState::resolveAndPlay(QPointer<TrailerScreenState> st
 
 QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state, QString url)
 {
+    co_await MediaPlayerFactory::ready();
+    if (!state || state->m_disposed)
+        co_return;
     std::shared_ptr<MediaPlayer> player = MediaPlayerFactory::create(EngineOptions::trailerPlayerSettings());
     spawn(player->setProperty(QStringLiteral("tls-verify"), QStringLiteral("yes")), kTag);
     // Shown at once (under the spinner): the picture's first drawing makes the render context the

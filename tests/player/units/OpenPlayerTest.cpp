@@ -26,7 +26,8 @@ TEST(OpenPlayerTest, CompletesWhenThePlayerRouteCloses)
 
     bool done = false;
     QCoro::Task<> waiting = markDone(openPlayer(request, &navigator), done);
-    EXPECT_EQ(navigator.currentRoute(), QStringLiteral("/player"));
+    // The first of a run opens the media library before the page, off the event loop.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return navigator.currentRoute() == QStringLiteral("/player"); }));
     EXPECT_EQ(navigator.arguments().value<PlayRequest>(), request);
     EXPECT_FALSE(done);
 

@@ -89,10 +89,11 @@ protected:
         return TestSupport::waitUntil([controller] { return !controller->loading(); });
     }
 
-    // The request the player route was last opened with.
+    // The request the player route was last opened with. The first play of a run opens the media
+    // library before the route.
     std::optional<PlayRequest> playedRequest() const
     {
-        if (m_navigator.currentRoute() != RouteNames::kPlayer)
+        if (!TestSupport::waitUntil([this] { return m_navigator.currentRoute() == RouteNames::kPlayer; }))
             return std::nullopt;
         return playRequestFromArgument(m_navigator.arguments());
     }

@@ -126,10 +126,11 @@ protected:
         TestSupport::run(m_world.parental->setLockedKeys({key}));
         TestSupport::run(m_hub.refreshLocks());
     }
-    // The request the player route was opened with.
+    // The request the player route was opened with. The first play of a run opens the media library
+    // before the route.
     std::optional<PlayRequest> played() const
     {
-        if (m_world.navigator.currentRoute() != RouteNames::kPlayer)
+        if (!TestSupport::waitUntil([this] { return m_world.navigator.currentRoute() == RouteNames::kPlayer; }))
             return std::nullopt;
         return m_world.navigator.arguments().template value<PlayRequest>();
     }
