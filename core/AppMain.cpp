@@ -85,10 +85,16 @@ void finishPlayerReleases()
 }
 } // namespace
 
+void prepare()
+{
+    MediaLibrary::beginInitialization();
+}
+
 QCoro::Task<> guardedSteps(AppEnvironment environment)
 {
-    // The library is checked in a process of its own while the steps below run; its answer is read
-    // before the services, which are the first that may use it.
+    // The library is checked in a process of its own (begun by prepare() already, unless this start
+    // skipped it) while the steps below run; its answer is read before the services, which are the
+    // first that may use it.
     g_trail.enter("media library");
     MediaLibrary::beginInitialization();
     g_trail.enter("window");

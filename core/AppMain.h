@@ -9,6 +9,10 @@
 // The start-up of the application module, step by step. Each step is awaited before the next.
 namespace AppMain {
 
+// What a step waits for later and may begin at once, while the root view is still being compiled:
+// the media library's check, made in a process of its own.
+void prepare();
+
 QCoro::Task<> run(AppEnvironment environment);
 
 // Runs the guarded steps. When one throws: with error capture off the error goes on unchanged

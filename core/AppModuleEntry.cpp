@@ -43,6 +43,7 @@ extern "C" __attribute__((visibility("default"))) int brelt_app_main(const Brelt
         !host->sendMessage)
         return 1;
     StartupTrace::mark("application module");
+    AppMain::prepare();
     QmlSingletons::registerAll();
     host->qmlEngine->addImportPath(QStringLiteral("qrc:/"));
     // Start-up goes on asynchronously; a root view that cannot even be compiled means no view.

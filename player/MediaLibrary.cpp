@@ -40,6 +40,8 @@ void checkInThisProcess()
 
 void beginCheck(const std::string& probeProgram, const std::string& library)
 {
+    if (probe().started())
+        return;
     // Its loading would hold this process's dynamic loader while the window's graphics start.
     if (!probe().start(probeProgram, library))
         MpvLibrary::begin();

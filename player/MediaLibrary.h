@@ -7,7 +7,8 @@
 // (MediaPlayerFactory::ready), which keeps its two hundred shared objects out of the start and out
 // of memory until then.
 namespace MediaLibrary {
-// Starts checking the library in a process of its own, so the start need not wait for it.
+// Starts checking the library in a process of its own, so the start need not wait for it; does
+// nothing while a check is under way.
 void beginInitialization();
 // The same with a given probe program and library file; without a probe program the library is
 // opened in this process instead.

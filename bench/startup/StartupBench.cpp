@@ -113,9 +113,23 @@ struct MinimalFigures {
     double residentMb = 0;
 };
 
+// Started the same way as the program in a fresh start: a home folder of its own, so neither
+// finds the shader programs and font lists an earlier run left in the user's cache folder.
+QProcessEnvironment freshHomeEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return environment;
+}
+
 std::optional<MinimalFigures> measureMinimalWindow()
 {
+    QTemporaryDir home;
     QProcess child;
+    child.setProcessEnvironment(freshHomeEnvironment(home.path()));
     child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kMinimalWindowFlag)});
     if (!child.waitForStarted())
         return std::nullopt;
@@ -262,6 +276,11 @@ void BM_SignedInRestartToHome(benchmark::State& state)
         state.counters["home_first_frame_ms"] = traceMs(trace, "next page's first frame").value_or(0);
         state.counters["home_after_splash_ms"] =
             traceMs(trace, "next page's first frame").value_or(0) - traceMs(trace, "first frame").value_or(0);
+        // The whole trace, for a look at the steps behind the figures.
+        if (const QString keep = qEnvironmentVariable("BRELT_BENCH_KEEP_TRACE"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(trace, keep);
+        }
         state.counters["home_resident_MB"] = statusMb(driver.processId(), "VmRSS:");
         state.counters["home_peak_MB"] = statusMb(driver.processId(), "VmHWM:");
         // Let the stalled requests go: the fakes stop with the driver.

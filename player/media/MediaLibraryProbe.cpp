@@ -65,9 +65,12 @@ std::string MediaLibraryProbe::besideThisModule()
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&MediaLibraryProbe::besideThisModule), &info) || !info.dli_fname)
         return {};
+    // Only a module named by its full path: a bare name would mean a program in whatever the
+    // current folder is.
     const std::string module = info.dli_fname;
-    const size_t slash = module.rfind('/');
-    return slash == std::string::npos ? std::string(kProgramName) : module.substr(0, slash + 1) + kProgramName;
+    if (!module.starts_with('/'))
+        return {};
+    return module.substr(0, module.rfind('/') + 1) + kProgramName;
 }
 
 bool MediaLibraryProbe::start(const std::string& program, const std::string& library)
