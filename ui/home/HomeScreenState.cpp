@@ -116,12 +116,27 @@ void HomeScreenState::initState()
         m_clock->refreshAccount();
     if (m_announcements)
         spawn(popupAfterLoad(this, m_announcements), kTag);
+    // The catalogues come after the page's first frame: a large one read from the cache would
+    // otherwise hold that frame, and with it the first key, for its whole read.
+    if (!m_view) {
+        loadCatalogues();
+    } else {
+        QPointer<HomeScreenState> self(this);
+        FrameCallback::afterNextFrame(m_view, [self] {
+            if (self && !self->m_disposed)
+                self->loadCatalogues();
+        });
+    }
+    if (m_homePanel)
+        spawn(m_homePanel->fetch(), kTag);
+}
+
+void HomeScreenState::loadCatalogues()
+{
     if (m_vod)
         m_vod->ensureLoaded();
     if (auto* live = ServiceRegistry::instance().find<LiveCatalogService>())
         live->ensureLoaded();
-    if (m_homePanel)
-        spawn(m_homePanel->fetch(), kTag);
 }
 
 void HomeScreenState::dispose()

@@ -83,6 +83,7 @@ Q_SIGNALS:
     void welcomeChanged();
 
 private:
+    void loadCatalogues();
     void connectServices();
     void rebuildSectionTiles();
     QVariantMap buildTile(const HomePanelTile& tile, const QString& lastUpdate) const;

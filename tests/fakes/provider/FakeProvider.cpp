@@ -77,10 +77,13 @@ std::optional<FakeRequest> FakeProvider::lastRequest() const
     return m_requests.back();
 }
 
-std::optional<FakeRule> FakeProvider::takeRule(const std::string& key)
+std::optional<FakeRule> FakeProvider::recordRequest(const FakeRequest& request, const std::string& ruleKey)
 {
+    // One step: a request that a test has seen counted has its scripted answer already, so a later
+    // request cannot take the rule meant for it.
     std::lock_guard lock(m_mutex);
-    auto found = m_rules.find(key);
+    m_requests.push_back(request);
+    auto found = m_rules.find(ruleKey);
     if (found == m_rules.end())
         return std::nullopt;
     FakeRule rule = found->second;
@@ -134,12 +137,9 @@ void FakeProvider::install()
         const size_t question = req.target.find('?');
         if (question != std::string::npos)
             request.rawQuery = req.target.substr(question + 1);
-        {
-            std::lock_guard lock(m_mutex);
-            m_requests.push_back(request);
-        }
         const bool isApi =
             req.path.size() >= 15 && req.path.compare(req.path.size() - 15, 15, "/player_api.php") == 0;
+        const std::optional<FakeRule> rule = recordRequest(request, isApi ? request.param("action") : req.path);
         Answer answer;
         std::string location;
         if (isApi) {
@@ -160,7 +160,6 @@ void FakeProvider::install()
                 answer = {404, "not found", "text/plain"};
             }
         }
-        const std::optional<FakeRule> rule = takeRule(isApi ? request.param("action") : req.path);
         if (rule) {
             if (rule->stall && !m_loopback.wait(-1))
                 return;

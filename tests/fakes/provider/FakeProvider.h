@@ -69,7 +69,8 @@ private:
     };
     void install();
     Answer playerApi(const FakeRequest& request) const;
-    std::optional<FakeRule> takeRule(const std::string& key);
+    // Counts the request and takes the rule scripted for it, in one step.
+    std::optional<FakeRule> recordRequest(const FakeRequest& request, const std::string& ruleKey);
 
     std::string streamAddress(const std::string& host, const std::string& target) const;
 
