@@ -1,6 +1,7 @@
 // The start as a user feels it, beside a minimal Qt Quick window (one rectangle, same Qt, same
 // display, started as a process of its own the same way) measured in the same run:
-// - program start to the splash's first frame, against the minimal window's first frame
+// - program start to the splash's first frame, against the minimal window's first frame, for a
+//   first start in a fresh home folder and for the start after it in the same folder
 //   (target: at most twice the minimal window's, and under 600 ms on a quiet machine);
 // - resident memory on the sign-in page against the minimal window's (target: at most twice);
 // - a signed-in restart to the home page with the fake provider's small catalogue and with a
@@ -125,11 +126,10 @@ QProcessEnvironment freshHomeEnvironment(const QString& home)
     return environment;
 }
 
-std::optional<MinimalFigures> measureMinimalWindow()
+std::optional<MinimalFigures> measureMinimalWindow(const QString& home)
 {
-    QTemporaryDir home;
     QProcess child;
-    child.setProcessEnvironment(freshHomeEnvironment(home.path()));
+    child.setProcessEnvironment(freshHomeEnvironment(home));
     child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kMinimalWindowFlag)});
     if (!child.waitForStarted())
         return std::nullopt;
@@ -172,14 +172,18 @@ bool hasDisplay(benchmark::State& state)
     return false;
 }
 
-// Program start to the splash's first frame, and the resident size on the sign-in page.
+// Program start to the splash's first frame, and the resident size on the sign-in page: in a fresh
+// home folder (a first start, nothing in the cache folder yet), then started again in it (every
+// later start, shader programs cached).
 void BM_FreshStartToSplashAndSignIn(benchmark::State& state)
 {
     if (!hasDisplay(state))
         return;
     for (auto _ : state) {
-        const std::optional<MinimalFigures> minimal = measureMinimalWindow();
-        if (!minimal) {
+        QTemporaryDir minimalHome;
+        const std::optional<MinimalFigures> minimal = measureMinimalWindow(minimalHome.path());
+        const std::optional<MinimalFigures> minimalAgain = measureMinimalWindow(minimalHome.path());
+        if (!minimal || !minimalAgain) {
             state.SkipWithError("the minimal window did not start");
             return;
         }
@@ -203,6 +207,17 @@ void BM_FreshStartToSplashAndSignIn(benchmark::State& state)
         state.counters["sign_in_resident_MB"] = resident;
         state.counters["sign_in_vs_minimal"] = resident / minimal->residentMb;
         state.counters["sign_in_peak_MB"] = statusMb(driver.processId(), "VmHWM:");
+
+        const QString againTrace = folder.filePath(QStringLiteral("trace-again.txt"));
+        driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), againTrace);
+        if (!driver.restart(&error) || !driver.waitForSignInPage(&signIn)) {
+            state.SkipWithError(("the program did not start again: " + error).c_str());
+            return;
+        }
+        const std::optional<double> splashAgain = traceMs(againTrace, "first frame");
+        state.counters["again_minimal_first_frame_ms"] = minimalAgain->firstFrameMs;
+        state.counters["again_splash_first_frame_ms"] = splashAgain.value_or(0);
+        state.counters["again_splash_vs_minimal"] = splashAgain.value_or(0) / minimalAgain->firstFrameMs;
         driver.closeWindow();
     }
 }
