@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 extern char** environ;
 
@@ -58,6 +59,7 @@ MediaLibraryProbe::~MediaLibraryProbe()
 {
     if (started())
         answer();
+    reap(WNOHANG);
 }
 
 std::string MediaLibraryProbe::besideThisModule()
@@ -102,23 +104,51 @@ MediaLibraryProbe::Answer MediaLibraryProbe::answer()
 {
     if (!started())
         return {kNoAnswer, {}};
-    Answer answer;
-    answer.text = readAll(m_output);
+    const std::string output = readAll(m_output);
     close(m_output);
     m_output = -1;
+    m_unreaped = std::exchange(m_pid, -1);
+    // The probe says its answer and closes its output before its end, which takes a while longer:
+    // the answer is read without waiting for that.
+    if (std::optional<Answer> told = parse(output))
+        return *told;
+    // It ended without a word: only its end can tell.
+    const std::optional<int> status = reap(0);
+    if (!status)
+        return {kNoAnswer, {}};
+    if (WIFEXITED(*status))
+        return {WEXITSTATUS(*status), {}};
+    return {MediaLibraryProbeAnswer::kCannotOpen,
+            "the media library probe ended by signal " + std::to_string(WTERMSIG(*status))};
+}
+
+std::optional<MediaLibraryProbe::Answer> MediaLibraryProbe::parse(const std::string& output)
+{
+    const size_t newline = output.find('\n');
+    if (newline == std::string::npos || newline == 0)
+        return std::nullopt;
+    int status = 0;
+    for (size_t i = 0; i < newline; ++i) {
+        if (output[i] < '0' || output[i] > '9' || i > 2)
+            return std::nullopt;
+        status = status * 10 + (output[i] - '0');
+    }
+    return Answer{status, output.substr(newline + 1)};
+}
+
+std::optional<int> MediaLibraryProbe::reap(int options)
+{
+    if (m_unreaped <= 0)
+        return std::nullopt;
     int status = 0;
     pid_t ended = -1;
     do {
-        ended = waitpid(m_pid, &status, 0);
+        ended = waitpid(m_unreaped, &status, options);
     } while (ended < 0 && errno == EINTR);
-    m_pid = -1;
-    if (ended < 0) {
-        answer.status = kNoAnswer;
-    } else if (WIFEXITED(status)) {
-        answer.status = WEXITSTATUS(status);
-    } else {
-        answer.status = MediaLibraryProbeAnswer::kCannotOpen;
-        answer.text = "the media library probe ended by signal " + std::to_string(WTERMSIG(status));
-    }
-    return answer;
+    if (ended == 0)
+        return std::nullopt;
+    m_unreaped = -1;
+    if (ended < 0)
+        return std::nullopt;
+    return status;
 }

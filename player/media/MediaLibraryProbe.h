@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -31,10 +32,16 @@ public:
     // False when the program cannot be started (none there): the caller checks some other way.
     bool start(const std::string& program, const std::string& library);
     bool started() const { return m_pid > 0; }
-    // Waits for the probe to end.
+    // Waits for the probe's answer.
     Answer answer();
 
 private:
+    static std::optional<Answer> parse(const std::string& output);
+    // The probe's end, once it has come (with waitpid's options); none while it has not.
+    std::optional<int> reap(int options);
+
     pid_t m_pid = -1;
     int m_output = -1;
+    // Answered, not yet seen to end.
+    pid_t m_unreaped = -1;
 };

@@ -4,8 +4,10 @@
 // stack needs meanwhile. Uses nothing but the C library.
 //
 // Usage: BreltMediaProbe <library file name>
-// Answers on standard output: nothing when the library opens and is recent enough; otherwise the
-// loader's reason, or the client API version found. Exit status: see MediaLibraryProbeAnswer.h.
+// Answers on standard output with its status (MediaLibraryProbeAnswer) on the first line, then the
+// loader's reason or the client API version found when the library cannot be used; the exit
+// status is the same. Standard output is closed before the end: unmapping two hundred shared
+// objects takes a while, and the answer need not wait for it.
 #include "player/media/MediaLibraryProbeAnswer.h"
 
 #include <mpv/client.h>
@@ -13,28 +15,42 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+int answer(int status, const char* text)
+{
+    std::printf("%d\n%s", status, text);
+    std::fclose(stdout);
+    return status;
+}
+
+int check(const char* library)
+{
+    // The same way the program opens it, so the answer holds for the program.
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        return answer(MediaLibraryProbeAnswer::kCannotOpen, reason ? reason : "the library cannot be opened");
+    }
+    using VersionFunction = unsigned long (*)();
+    auto version = reinterpret_cast<VersionFunction>(dlsym(handle, "mpv_client_api_version"));
+    if (!version)
+        return answer(MediaLibraryProbeAnswer::kCannotOpen, "the library has no mpv_client_api_version");
+    const unsigned long found = version();
+    if (found < MPV_MAKE_VERSION(2, 0)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "client API %lu.%lu", found >> 16, found & 0xffff);
+        return answer(MediaLibraryProbeAnswer::kTooOld, text);
+    }
+    return answer(MediaLibraryProbeAnswer::kUsable, "");
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2)
         return MediaLibraryProbeAnswer::kUsage;
-    // The same way the program opens it, so the answer holds for the program.
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        std::fputs(reason ? reason : "the library cannot be opened", stdout);
-        return MediaLibraryProbeAnswer::kCannotOpen;
-    }
-    using VersionFunction = unsigned long (*)();
-    auto version = reinterpret_cast<VersionFunction>(dlsym(library, "mpv_client_api_version"));
-    if (!version) {
-        std::fputs("the library has no mpv_client_api_version", stdout);
-        return MediaLibraryProbeAnswer::kCannotOpen;
-    }
-    const unsigned long found = version();
-    if (found < MPV_MAKE_VERSION(2, 0)) {
-        std::printf("client API %lu.%lu", found >> 16, found & 0xffff);
-        return MediaLibraryProbeAnswer::kTooOld;
-    }
-    return MediaLibraryProbeAnswer::kUsable;
+    // Its constructors and destructors have nothing this answer needs.
+    _exit(check(argv[1]));
 }
