@@ -88,9 +88,8 @@ size_t FakeBackend::requestCount(const std::string& methodAndPath) const
                          [&](const FakeBackendRequest& r) { return r.method + " " + r.path == methodAndPath; });
 }
 
-std::optional<FakeBackendRule> FakeBackend::takeRule(const std::string& key)
+std::optional<FakeBackendRule> FakeBackend::takeRuleLocked(const std::string& key)
 {
-    std::lock_guard lock(m_mutex);
     auto found = m_rules.find(key);
     if (found == m_rules.end() || found->second.empty())
         return std::nullopt;
@@ -125,9 +124,13 @@ void FakeBackend::handle(const void* rawRequest, void* rawResponse)
         request.headers.emplace(lower(name), value);
     const std::string key = request.method + " " + request.path;
     Answer answer;
+    std::optional<FakeBackendRule> rule;
     {
+        // One step: a request that a test has seen counted has its scripted answer already, so a
+        // later request cannot take the rule meant for it.
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
+        rule = takeRuleLocked(key);
         if (isApi) {
             auto found = m_answers.find(key);
             answer = found != m_answers.end() ? found->second : Answer{200, "{\"data\":{}}"};
@@ -136,7 +139,7 @@ void FakeBackend::handle(const void* rawRequest, void* rawResponse)
             answer = found != m_files.end() ? found->second : Answer{404, "not found", "text/plain"};
         }
     }
-    if (const std::optional<FakeBackendRule> rule = takeRule(key)) {
+    if (rule) {
         if (rule->stall && !m_loopback.wait(-1))
             return;
         if (rule->delayMs > 0 && !m_loopback.wait(rule->delayMs))

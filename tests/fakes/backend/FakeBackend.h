@@ -63,7 +63,8 @@ private:
     };
     void install();
     void handle(const void* request, void* response);
-    std::optional<FakeBackendRule> takeRule(const std::string& key);
+    // The rule scripted for this request, taken; the caller holds m_mutex.
+    std::optional<FakeBackendRule> takeRuleLocked(const std::string& key);
 
     LoopbackServer m_loopback;
 
