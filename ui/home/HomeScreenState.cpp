@@ -116,8 +116,8 @@ void HomeScreenState::initState()
         m_clock->refreshAccount();
     if (m_announcements)
         spawn(popupAfterLoad(this, m_announcements), kTag);
-    // The catalogues come after the page's first frame: a large one read from the cache would
-    // otherwise hold that frame, and with it the first key, for its whole read.
+    // The catalogues come after the page's first frame: a large one read from the cache and
+    // published while the page is being built would hold that frame, and with it the first key.
     if (!m_view) {
         loadCatalogues();
     } else {
