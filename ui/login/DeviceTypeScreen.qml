@@ -26,12 +26,8 @@ AppPage {
         color: Theme.pageBackground
     }
 
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            FocusKit.ensureVisibleCentered(page.Window.activeFocusItem)
-        }
-    }
+    // The focused control is kept in sight.
+    FocusInView {}
 
     Flickable {
         id: flick

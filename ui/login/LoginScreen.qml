@@ -16,13 +16,8 @@ AppPage {
         color: Theme.pageBackground
     }
 
-    // The focused control is kept in sight when the column is taller than the window.
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            FocusKit.ensureVisibleCentered(page.Window.activeFocusItem)
-        }
-    }
+    // The focused control is kept in sight.
+    FocusInView {}
 
     Flickable {
         id: flick
@@ -36,10 +31,24 @@ AppPage {
         Column {
             id: column
             objectName: "loginColumn"
+            // Centred as the server form stands, so that a switch to the shorter playlist form
+            // leaves the toggle under the pointer and the eye where it was.
+            readonly property real serverFormHeight: implicitHeight + (page.m3u
+                ? usernameField.implicitHeight + passwordField.implicitHeight + passwordToggle.implicitHeight + 3 * spacing
+                : 0)
             width: Math.min(520, flick.width - 48)
             anchors.horizontalCenter: parent.horizontalCenter
-            y: Math.max(32, (flick.height - implicitHeight) / 2)
+            y: Math.max(32, (flick.height - serverFormHeight) / 2)
             spacing: 16
+
+            // One column walked by Up and Down: only the source toggle goes sideways. Left and
+            // Right elsewhere stay put (in a field they move the caret up to its ends), instead
+            // of jumping to whatever lies nearest across the page.
+            Keys.onPressed: event => {
+                if ((event.key === Qt.Key_Left || event.key === Qt.Key_Right) && !modeXtream.activeFocus
+                        && !modeM3u.activeFocus)
+                    event.accepted = true
+            }
 
             BrandTitle {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -68,6 +77,7 @@ AppPage {
                     anchors.fill: parent
                     anchors.margins: 4
                     ToggleSegment {
+                        id: modeXtream
                         objectName: "modeXtream"
                         width: parent.width / 2
                         height: parent.height
@@ -76,6 +86,7 @@ AppPage {
                         onTap: page.controller.mode = "xtream"
                     }
                     ToggleSegment {
+                        id: modeM3u
                         objectName: "modeM3u"
                         width: parent.width / 2
                         height: parent.height
@@ -133,6 +144,8 @@ AppPage {
             PasswordVisibilityToggle {
                 id: passwordToggle
                 objectName: "passwordToggle"
+                // At the start side in either direction (a Column places its children at x 0).
+                anchors.left: parent.left
                 visible: !page.m3u
                 onTap: shown = !shown
             }

@@ -2,7 +2,8 @@ import QtQuick
 import Brelt
 
 // One half of a two-way source toggle: the selected half is filled and ringed in the primary
-// colour with a bold white label; the other is bare with a grey label. It does not grow when focused.
+// colour with a bold white label; the other is bare with a grey label. It does not grow when focused,
+// and shows the focus by its border alone: a glow on the bare half would pass it off as the chosen one.
 FocusTile {
     id: segment
     property string label
@@ -10,6 +11,7 @@ FocusTile {
 
     radius: 8
     focusScale: 1.0
+    glow: false
     implicitHeight: 44
 
     Rectangle {

@@ -17,6 +17,9 @@ AppPage {
         color: Theme.pageBackground
     }
 
+    // The focused field is kept in sight on a window too short for the form.
+    FocusInView {}
+
     Flickable {
         id: flick
         anchors.fill: parent

@@ -13,15 +13,8 @@ AppPage {
         color: Theme.pageBackground
     }
 
-    // The focused control is kept in sight; not while the page itself goes (its window is gone).
-    Component.onDestruction: focusWatch.enabled = false
-    Connections {
-        id: focusWatch
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            FocusKit.ensureVisibleCentered(page.Window.activeFocusItem)
-        }
-    }
+    // The focused control is kept in sight.
+    FocusInView {}
 
     SettingsPageHeader {
         id: header

@@ -12,6 +12,9 @@ AppPage {
         color: Theme.pageBackground
     }
 
+    // The focused playlist, or its edit and remove buttons, is kept in sight.
+    FocusInView {}
+
     SettingsPageHeader {
         id: header
         width: Math.min(620, page.width - 48)
@@ -55,7 +58,6 @@ AppPage {
             onTap: page.controller.select(index)
             onEdit: page.controller.edit(index)
             onRemove: page.controller.confirmDelete(index)
-            onFocusChange: focused => { if (focused) list.positionViewAtIndex(index, ListView.Contain) }
         }
     }
 

@@ -7,6 +7,10 @@ AppPage {
     id: page
     required property SettingsController controller
 
+    // The focused tile is kept in sight: the grid runs below the fold, and a tile pressed there
+    // unseen could sign the user out.
+    FocusInView {}
+
     ShellScaffold {
         id: scaffold
         anchors.fill: parent

@@ -30,6 +30,9 @@ ArrowKeyTraversal {
         bottomPadding: labelled ? 10 : 17
         leftPadding: 14
         rightPadding: 14
+        // Set, so that a mirrored layout mirrors it: the typed text stands on its label's side
+        // (an address typed in Latin letters would stand at the left under a right-hand label).
+        horizontalAlignment: TextInput.AlignLeft
         color: "white"
         font.family: Theme.fontFamily
         font.pixelSize: Math.round(14 * Theme.textScale)

@@ -95,4 +95,75 @@ TEST_P(LoginScreenTest, ThePlaylistFormHasOneFieldThatSubmits)
     EXPECT_NE(text("loginError"), QStringLiteral("login.fill_all"));
 }
 
+// Only the source toggle goes sideways: Left and Right anywhere else in the column stay where they
+// are instead of jumping across the page (to the toggle, from the bottom of the form).
+TEST_P(LoginScreenTest, LeftAndRightStayInTheColumnOutsideTheToggle)
+{
+    ASSERT_TRUE(QmlScene::until([&] { return focusedControl() == "addressField"; }));
+    for (const char* control : {"passwordToggle", "submitButton", "addressField"}) {
+        for (const int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right}) {
+            QQuickItem* item = scene.find(control);
+            QQuickItem* field = item->findChild<QQuickItem*>("loginField");
+            (field ? field : item)->forceActiveFocus();
+            scene.press(key);
+            EXPECT_EQ(focusedControl(), control) << control << " key " << key;
+        }
+    }
+    scene.find("modeXtream")->forceActiveFocus();
+    scene.press(Translator::instance().isRightToLeft() ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(focusedControl(), "modeM3u");
+}
+
+// The focused half of the toggle that is not chosen must not look chosen: it shows no glow, and
+// its fill stays bare. A switch of form leaves the toggle where it stood.
+TEST_P(LoginScreenTest, TheToggleShowsFocusApartFromTheChoiceAndStaysPutOnASwitch)
+{
+    ASSERT_TRUE(QmlScene::until([&] { return focusedControl() == "addressField"; }));
+    QQuickItem* m3u = scene.find("modeM3u");
+    const auto glowShown = [](QQuickItem* tile) {
+        for (QQuickItem* child : tile->findChildren<QQuickItem*>()) {
+            if (QString::fromLatin1(child->metaObject()->className()).contains("RectangularGlow") &&
+                child->isVisible())
+                return true;
+        }
+        return false;
+    };
+    m3u->forceActiveFocus();
+    ASSERT_TRUE(QmlScene::until([&] { return m3u->property("focused").toBool(); }));
+    scene.window.grabWindow();
+    EXPECT_FALSE(glowShown(m3u));
+    EXPECT_FALSE(m3u->property("selected").toBool());
+
+    QQuickItem* toggle = scene.find("loginModeToggle");
+    const qreal top = toggle->mapToScene(QPointF(0, 0)).y();
+    scene.press(Qt::Key_Return);
+    ASSERT_EQ(controller.mode(), SourceType::m3u);
+    scene.window.grabWindow();
+    EXPECT_DOUBLE_EQ(toggle->mapToScene(QPointF(0, 0)).y(), top);
+    scene.find("modeXtream")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    scene.window.grabWindow();
+    EXPECT_DOUBLE_EQ(toggle->mapToScene(QPointF(0, 0)).y(), top);
+}
+
+// Typed values stand on the side of their labels, and the show-password box at the start side,
+// in either direction.
+TEST_P(LoginScreenTest, FieldsAndThePasswordBoxStandAtTheStartSide)
+{
+    const bool rtl = QString::fromLatin1(GetParam()) == "ar";
+    QQuickItem* column = scene.find("loginColumn");
+    const QRectF columnBox = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+    QQuickItem* box = scene.find("passwordToggle");
+    const QRectF toggleBox = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    EXPECT_DOUBLE_EQ(rtl ? toggleBox.right() : toggleBox.left(), rtl ? columnBox.right() : columnBox.left());
+
+    for (const char* name : {"addressField", "usernameField", "passwordField"}) {
+        auto* field = scene.find(name)->findChild<QQuickItem*>("loginField");
+        const int alignment = field->property("effectiveHorizontalAlignment").toInt();
+        EXPECT_EQ(alignment, rtl ? Qt::AlignRight : Qt::AlignLeft) << name;
+        QQuickItem* label = field->findChild<QQuickItem*>("fieldLabel");
+        EXPECT_EQ(label->property("effectiveHorizontalAlignment").toInt(), alignment) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LoginScreenTest, ::testing::Values("en", "ar"));
