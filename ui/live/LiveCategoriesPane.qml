@@ -37,24 +37,14 @@ Item {
         Row {
             spacing: 8
             width: parent.width
-            FocusTile {
+            BackButton {
+                id: liveBack
                 objectName: "liveBack"
-                width: 36
-                height: 36
-                radius: 8
-                focusScale: 1.05
-                onTap: ShellActions.backOrHome()
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: "arrow_back"
-                    size: 18
-                    rotation: I18n.rightToLeft ? 180 : 0
-                }
             }
             AppText {
                 objectName: "liveTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 44
+                width: parent.width - liveBack.width - parent.spacing
                 text: qsTr("nav.live_tv")
                 size: 16
                 font.weight: Font.Bold

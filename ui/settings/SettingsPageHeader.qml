@@ -10,14 +10,10 @@ Item {
 
     implicitHeight: Math.max(back.height, actions.childrenRect.height)
 
-    HubIconButton {
+    BackButton {
         id: back
-        objectName: "backButton"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        icon: "arrow_back"
-        iconRotation: I18n.rightToLeft ? 180 : 0
-        onTap: Navigator.back()
     }
     AppText {
         objectName: "pageTitle"

@@ -14,28 +14,12 @@ Item {
 
     implicitHeight: Math.max(44, titleText.implicitHeight)
 
-    FocusTile {
+    BackButton {
         id: back
         objectName: "detailBack"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        width: 44
-        height: 44
-        radius: 22
-        focusScale: 1.06
         autofocus: top.backAutofocus
-        onTap: ShellActions.backOrHome()
-        Rectangle {
-            anchors.fill: parent
-            radius: 22
-            color: Theme.cardSurface
-            AppIcon {
-                anchors.centerIn: parent
-                name: "arrow_back"
-                size: 22
-                rotation: I18n.rightToLeft ? 180 : 0
-            }
-        }
     }
     AppText {
         id: titleText

@@ -59,24 +59,9 @@ AppPage {
             id: header
             width: parent.width
             spacing: 12
-            FocusTile {
+            BackButton {
                 objectName: "foldersBack"
-                width: 44
-                height: 44
-                radius: 10
                 autofocus: true
-                onTap: ShellActions.backOrHome()
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 8
-                    color: Theme.cardSurface
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: "arrow_back"
-                        size: 20
-                        rotation: I18n.rightToLeft ? 180 : 0
-                    }
-                }
             }
             AppText {
                 objectName: "foldersTitle"
