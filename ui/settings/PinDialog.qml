@@ -67,7 +67,7 @@ DialogFrame {
             height: 48
             radius: 10
             onTap: dialog.pinState.tapUnlock()
-            DialogButton { anchors.fill: parent; label: qsTr("settings.parental_unlock"); tint: Theme.primary }
+            DialogButton { anchors.fill: parent; label: qsTr("settings.parental_unlock"); primary: true }
         }
     }
 }

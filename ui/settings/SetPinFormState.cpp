@@ -33,6 +33,7 @@ void SetPinFormState::setNewPin(const QString& pin)
         return;
     m_newPin = pin;
     Q_EMIT newPinChanged();
+    forgetCorrectedError();
 }
 
 void SetPinFormState::setConfirmPin(const QString& pin)
@@ -41,6 +42,25 @@ void SetPinFormState::setConfirmPin(const QString& pin)
         return;
     m_confirmPin = pin;
     Q_EMIT confirmPinChanged();
+    forgetCorrectedError();
+}
+
+std::optional<QString> SetPinFormState::faultOf(const QString& newPin, const QString& confirmPin)
+{
+    const QString pin = newPin.trimmed();
+    if (pin.size() < kMinLength)
+        return QStringLiteral("settings.parental_pin_short");
+    if (pin != confirmPin.trimmed())
+        return QStringLiteral("settings.parental_pin_mismatch");
+    return std::nullopt;
+}
+
+void SetPinFormState::forgetCorrectedError()
+{
+    // The line names what was wrong at the last save; once the typed PINs no longer have that
+    // fault it would blame the user for nothing. Another fault shows at the next save.
+    if (m_errorKey && faultOf(m_newPin, m_confirmPin) != m_errorKey)
+        setErrorKey(std::nullopt);
 }
 
 void SetPinFormState::startSubmit()
@@ -53,12 +73,8 @@ QCoro::Task<> SetPinFormState::submit()
     if (m_saving || !m_controller)
         co_return;
     const QString pin = m_newPin.trimmed();
-    if (pin.size() < kMinLength) {
-        setErrorKey(QStringLiteral("settings.parental_pin_short"));
-        co_return;
-    }
-    if (pin != m_confirmPin.trimmed()) {
-        setErrorKey(QStringLiteral("settings.parental_pin_mismatch"));
+    if (std::optional<QString> fault = faultOf(m_newPin, m_confirmPin)) {
+        setErrorKey(std::move(fault));
         co_return;
     }
     setErrorKey(std::nullopt);

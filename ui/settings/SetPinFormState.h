@@ -34,6 +34,9 @@ public:
     const std::optional<QString>& errorKey() const { return m_errorKey; }
     QString errorKeyText() const { return m_errorKey.value_or(QString()); }
 
+    // The error key the two typed PINs give at a save; none when they can be stored.
+    static std::optional<QString> faultOf(const QString& newPin, const QString& confirmPin);
+
     QCoro::Task<> submit();
     Q_INVOKABLE void startSubmit();
 
@@ -45,6 +48,7 @@ Q_SIGNALS:
 
 private:
     void setErrorKey(std::optional<QString> key);
+    void forgetCorrectedError();
 
     QPointer<ParentalControlsController> m_controller;
     QString m_newPin;

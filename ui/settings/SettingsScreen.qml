@@ -38,9 +38,12 @@ AppPage {
             id: grid
             objectName: "settingsGrid"
             readonly property real tileWidth: page.controller ? page.controller.tileWidth(width) : 0
+            // Room under the last row for a notice (two lines and its margin from the bottom), so
+            // that the focused tile can stand above the notice a tile's action shows.
+            readonly property real noticeRoom: 120
             anchors.fill: parent
             contentWidth: width
-            contentHeight: flow.implicitHeight + 8
+            contentHeight: flow.implicitHeight + 8 + noticeRoom
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true

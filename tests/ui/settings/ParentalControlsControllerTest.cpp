@@ -47,6 +47,43 @@ protected:
 };
 } // namespace
 
+// The error line names the fault of the last save; an edit that takes that fault away takes the
+// line away, one that keeps it keeps the line, and a new fault waits for the next save.
+TEST_F(ParentalControlsControllerTest, AnErrorGoesOnceTheTypedPinsNoLongerHaveItsFault)
+{
+    t.signIn();
+    ParentalControlsController& page = open();
+    const struct {
+        const char* pin;
+        const char* confirmation;
+        bool editConfirmation;
+        const char* edited;
+        const char* keyAfter;
+    } cases[] = {
+        {"123", "123", false, "12", "settings.parental_pin_short"},
+        {"123", "123", false, "1234", nullptr},
+        {"123", "123", true, "1234", "settings.parental_pin_short"},
+        {"1234", "1243", true, "124", "settings.parental_pin_mismatch"},
+        {"1234", "1243", true, " 1234 ", nullptr},
+        {"1234", "1243", false, "12", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pin) + "/" + c.confirmation + " -> " + c.edited);
+        SetPinFormState form;
+        form.setController(&page);
+        form.setNewPin(QString::fromLatin1(c.pin));
+        form.setConfirmPin(QString::fromLatin1(c.confirmation));
+        run(form.submit());
+        ASSERT_TRUE(form.errorKey().has_value());
+        if (c.editConfirmation)
+            form.setConfirmPin(QString::fromLatin1(c.edited));
+        else
+            form.setNewPin(QString::fromLatin1(c.edited));
+        EXPECT_EQ(form.errorKey(), c.keyAfter ? std::optional<QString>(QString::fromLatin1(c.keyAfter)) : std::nullopt);
+    }
+    EXPECT_FALSE(run(t.parental->hasPin()));
+}
+
 TEST_F(ParentalControlsControllerTest, ANewPinIsCheckedThenStoredWithANotice)
 {
     t.signIn();

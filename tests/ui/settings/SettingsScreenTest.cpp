@@ -37,10 +37,10 @@ protected:
         m_scene.reset();
         OverlayHost::instance().dismissNotice();
     }
-    QmlScene& show(const char* body = kSettingsScene)
+    QmlScene& show(const char* body = kSettingsScene, QSize size = {1280, 720})
     {
         m_scene = std::make_unique<QmlScene>(
-            body, QSize{1280, 720}, GetParam(),
+            body, size, GetParam(),
             QVariantMap{{"pageController", QVariant::fromValue(static_cast<QObject*>(&s.controller()))}});
         m_scene->window.grabWindow();
         return *m_scene;
@@ -74,6 +74,51 @@ TEST_P(SettingsScreenTest, TheGridHasThreeTilesARowWithTheDangerTilesInRed)
     EXPECT_EQ(tile(logout)->property("tint").value<QColor>(), QColor("#EF4444"));
     EXPECT_FALSE(tile(0)->property("danger").toBool());
     EXPECT_EQ(tile(0)->property("label").toString(), Translator::instance().tr("settings.edit_playlist"));
+}
+
+// The grid runs below the fold of a small window: walking it by keys scrolls it, down to "Sign out"
+// (which asks nothing, so it must never be pressed unseen) and back up to the first row.
+TEST_P(SettingsScreenTest, TheFocusedTileIsBroughtIntoViewBothWays)
+{
+    QmlScene& scene = show(kSettingsScene, {900, 540});
+    QQuickItem* grid = scene.find("settingsGrid");
+    const auto inView = [&](QQuickItem* item) {
+        const QRectF view = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        // Where the tile stands, not grown by its focus scale (the room for the grow is another matter).
+        const QRectF box = item->parentItem()->mapRectToScene(QRectF(item->x(), item->y(), item->width(), item->height()));
+        return view.contains(box);
+    };
+    const int logout = int(SettingsTiles::all().size()) - 2;
+    ASSERT_FALSE(inView(tile(logout))) << "the window is small enough for the grid to scroll";
+    tile(0)->forceActiveFocus();
+    for (int i = 0; i < 20 && scene.focused() != tile(logout); ++i) {
+        const QQuickItem* before = scene.focused();
+        scene.press(scene.focused()->mapToScene(QPointF()).y() < tile(logout)->mapToScene(QPointF()).y()
+                        ? Qt::Key_Down
+                        : (QString::fromLatin1(GetParam()) == "ar" ? Qt::Key_Left : Qt::Key_Right));
+        ASSERT_NE(scene.focused(), before);
+        ASSERT_TRUE(QmlScene::until([&] { return inView(scene.focused()); })) << scene.focusedName().toStdString();
+    }
+    ASSERT_EQ(scene.focused(), tile(logout));
+    for (int i = 0; i < 20 && scene.focused() != tile(logout % 3); ++i) {
+        scene.press(Qt::Key_Up);
+        ASSERT_TRUE(QmlScene::until([&] { return inView(scene.focused()); })) << scene.focusedName().toStdString();
+    }
+    EXPECT_EQ(scene.focused(), tile(logout % 3));
+}
+
+// A notice at the bottom of the window leaves the focused tile of the last row uncovered.
+TEST_P(SettingsScreenTest, ANoticeLeavesTheFocusedLastRowUncovered)
+{
+    QmlScene& scene = show(kSettingsScene, {900, 540});
+    const int last = int(SettingsTiles::all().size()) - 1;
+    tile(last)->forceActiveFocus();
+    OverlayHost::instance().showNotice(QStringLiteral("Title"), QStringLiteral("A message"));
+    QQuickItem* notice = scene.find("noticeBar");
+    ASSERT_TRUE(QmlScene::until([&] { return notice->isVisible(); }));
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    EXPECT_TRUE(QmlScene::until([&] { return !box(tile(last)).intersects(box(notice)); }))
+        << "tile " << box(tile(last)).bottom() << " notice " << box(notice).top();
 }
 
 TEST_P(SettingsScreenTest, EnterOpensAChoiceWithTheCurrentRowFocusedAndEnterChooses)

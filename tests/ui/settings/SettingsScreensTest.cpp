@@ -92,9 +92,11 @@ TEST_P(SettingsScreensTest, ThePinFormIsFilledAndSavedByKeysThenTheMenuShows)
     ASSERT_TRUE(QmlScene::until([this] { return shown("pinFormError"); }));
     EXPECT_EQ(text("pinFormError"), translate(QStringLiteral("settings.parental_pin_short")));
 
+    // The line goes once the PIN no longer has the fault it names.
     scene.press(Qt::Key_Up);
     ASSERT_TRUE(focusIn("newPinField"));
     type("4");
+    EXPECT_FALSE(shown("pinFormError")) << "a corrected PIN is blamed no longer";
     scene.press(Qt::Key_Down);
     ASSERT_TRUE(focusIn("confirmPinField"));
     type("4");
