@@ -24,6 +24,14 @@ bool FocusKit::moveEndward(QQuickItem* from, bool mirrored) const
     return FocusTraversal::instance().move(from, endwardDirection(mirrored));
 }
 
+bool FocusKit::moveWithin(QQuickItem* area, int arrowKey) const
+{
+    const auto direction = directionOfKey(arrowKey);
+    if (!direction || !area || !area->window())
+        return false;
+    return FocusTraversal::instance().moveWithin(area->window()->activeFocusItem(), area, *direction);
+}
+
 void FocusKit::moveFocusTo(QQuickItem* node) const
 {
     FocusTraversal::instance().moveFocusTo(node);

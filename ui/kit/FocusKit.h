@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE bool move(QQuickItem* from, int arrowKey) const;
     // Towards the end of the line (right, or left when mirrored): the sidebar's way into the page.
     Q_INVOKABLE bool moveEndward(QQuickItem* from, bool mirrored) const;
+    // A move from the window's focused control that stays inside the area; false (focus staying)
+    // when the nearest control that way lies outside it, or the focus is not in it.
+    Q_INVOKABLE bool moveWithin(QQuickItem* area, int arrowKey) const;
     Q_INVOKABLE void moveFocusTo(QQuickItem* node) const;
     Q_INVOKABLE void clearFocusHistory(QQuickItem* node) const;
     // Whether a dialog or sheet the item is not part of holds the focus now.

@@ -243,8 +243,30 @@ bool FocusTraversal::move(QQuickItem* from, FocusDirection direction)
         return false;
     if (walkBack(from, direction))
         return true;
-    QQuickItem* view = ItemViewReveal::enclosingView(from, direction);
+    return moveInScopes(from, scopesFrom(from), ItemViewReveal::enclosingView(from, direction), direction);
+}
+
+bool FocusTraversal::moveWithin(QQuickItem* from, QQuickItem* area, FocusDirection direction)
+{
+    if (!from || !area || !area->isAncestorOf(from))
+        return false;
+    const auto inArea = [area](const QQuickItem* item) { return item == area || area->isAncestorOf(item); };
+    QList<QQuickItem*> scopes;
     for (QQuickItem* scope : scopesFrom(from)) {
+        if (!inArea(scope))
+            break;
+        scopes.append(scope);
+    }
+    if (!scopes.contains(area))
+        scopes.append(area);
+    QQuickItem* view = ItemViewReveal::enclosingView(from, direction);
+    return moveInScopes(from, scopes, view && inArea(view) ? view : nullptr, direction);
+}
+
+bool FocusTraversal::moveInScopes(QQuickItem* from, const QList<QQuickItem*>& scopes, QQuickItem* view,
+                                  FocusDirection direction)
+{
+    for (QQuickItem* scope : scopes) {
         QQuickItem* target = nearestFrom(from, scope, view, direction);
         // Only the first scope that holds the view looks into it again.
         if (view && (scope == view || scope->isAncestorOf(view)))

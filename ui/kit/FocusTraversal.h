@@ -27,6 +27,9 @@ public:
 
     // False when nothing lies in that direction (focus stays).
     bool move(QQuickItem* from, FocusDirection direction);
+    // The same move, looking no further than the area (which holds `from`): false, focus staying,
+    // when the nearest control in that direction lies outside it.
+    bool moveWithin(QQuickItem* from, QQuickItem* area, FocusDirection direction);
     // Next or previous control in focus order; false when there is none to go to.
     static bool moveInFocusOrder(QQuickItem* from, bool forward);
     // Forgets the memory of the scopes that govern the node (nothing for null).
@@ -80,6 +83,8 @@ private:
     std::vector<Move>& historyOf(QQuickItem* scope);
     QList<QQuickItem*> scopesFrom(QQuickItem* item) const;
     bool walkBack(QQuickItem* from, FocusDirection direction);
+    // The first scope in the list that holds a control in the direction gives the move.
+    bool moveInScopes(QQuickItem* from, const QList<QQuickItem*>& scopes, QQuickItem* view, FocusDirection direction);
     // A row of an item view is recycled for another entry once it scrolls away: the move's origin
     // then sits elsewhere in the view and no longer stands for the control focus came from.
     static bool isStillInPlace(const Move& move);

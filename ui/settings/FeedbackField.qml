@@ -73,8 +73,22 @@ Item {
                 font.pixelSize: Math.round(14 * Theme.textScale)
                 inputMethodHints: wrapper.inputMethodHints
                 background: null
-                // Tab moves on to the next control instead of typing a tab.
+                // Tab moves on to the next control instead of typing a tab; so does Enter (a remote
+                // has no other way on to Send), Shift+Enter breaks the line. Down on the last line
+                // and Up on the first leave the field, as they leave a one-line field.
                 Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                Keys.onPressed: event => {
+                    const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                    const onLastLine = cursorRectangle.y >= positionToRectangle(length).y
+                    const onFirstLine = cursorRectangle.y <= positionToRectangle(0).y
+                    if ((enter && !(event.modifiers & Qt.ShiftModifier)) || (event.key === Qt.Key_Down && onLastLine)) {
+                        nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Up && onFirstLine) {
+                        nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                        event.accepted = true
+                    }
+                }
             }
         }
     }

@@ -6,6 +6,8 @@ Item {
     id: panel
     required property VodBrowseController controller
     property string query: ""
+    // The row of the chosen category while the list has made it (set by the row itself).
+    property Item selectedRow: null
 
     Column {
         id: top
@@ -70,6 +72,7 @@ Item {
         model: filter
 
         delegate: VodCategoryRow {
+            id: row
             required property int index
             required property string categoryId
             required property string label
@@ -85,6 +88,13 @@ Item {
             autofocus: index === 0 && panel.query.trim().length === 0
             mobile: panel.controller !== null && panel.controller.mobileDevice
             onTap: panel.controller.selectCategoryAt(filter.sourceRowOf(index))
+            onIsSelectedChanged: {
+                if (isSelected)
+                    panel.selectedRow = row
+                else if (panel.selectedRow === row)
+                    panel.selectedRow = null
+            }
+            Component.onCompleted: if (isSelected) panel.selectedRow = row
         }
     }
 }

@@ -69,6 +69,14 @@ Item {
         clip: true
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
+        // Towards the end of a row the focus stays in the grid: at the last column nothing lies
+        // that way but the sort button above, which is not the next tile.
+        Keys.onPressed: event => {
+            if (event.key === (I18n.rightToLeft ? Qt.Key_Left : Qt.Key_Right)) {
+                FocusKit.moveWithin(grid, event.key)
+                event.accepted = true
+            }
+        }
         cellWidth: panel.tileWidth + panel.columnGap
         cellHeight: VodGridRules.tileHeight(panel.tileWidth) + VodGridRules.rowSpacing(panel.compact)
         cacheBuffer: cellHeight * 2

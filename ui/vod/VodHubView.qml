@@ -48,14 +48,26 @@ AppPage {
             width: hub.compact ? 200 : 260
             height: body.height
             VodCategoryPanel {
+                id: categories
                 anchors.fill: parent
                 controller: hub.controller
             }
         }
         LivePaneDivider {}
         VerticalFocusSearch {
+            id: contentPane
             width: body.width - categoryPane.width - 1
             height: body.height
+            // Out of the content towards the categories the focus goes to the chosen category,
+            // not to whichever row stands level with the focused tile.
+            Keys.onPressed: event => {
+                if (event.key !== (I18n.rightToLeft ? Qt.Key_Right : Qt.Key_Left) || categories.selectedRow === null
+                        || !categories.selectedRow.visible)
+                    return
+                if (!FocusKit.moveWithin(contentPane, event.key))
+                    FocusKit.moveFocusTo(categories.selectedRow)
+                event.accepted = true
+            }
             VodContentPanel {
                 anchors.fill: parent
                 controller: hub.controller

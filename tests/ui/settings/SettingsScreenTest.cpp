@@ -226,4 +226,37 @@ TEST_P(SettingsScreenTest, TheFeedbackFormSaysWhenTheMessageIsMissing)
     EXPECT_EQ(s.backend.requestCount("POST /feedback"), 0u);
 }
 
+// The message field lets Down (on its last line), Up (on its first) and Enter out of it, as a
+// remote has no Tab; Shift+Enter breaks the line.
+TEST_P(SettingsScreenTest, TheMessageFieldLetsTheArrowsAndEnterOut)
+{
+    s.navigator.push(kFeedback);
+    QmlScene& scene = show(kFeedbackScene);
+    ASSERT_TRUE(focusBecomes("feedbackLine"));
+    QQuickItem* area = scene.find("feedbackMessage")->findChild<QQuickItem*>("feedbackArea");
+    QQuickItem* send = scene.find("feedbackSend");
+    const auto typed = [&] { return area->property("text").toString(); };
+
+    area->forceActiveFocus();
+    QTest::keyClicks(&scene.window, "hi");
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(scene.focused(), send) << scene.focusedName().toStdString();
+
+    area->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    EXPECT_EQ(scene.focused(), send);
+    EXPECT_EQ(typed(), "hi") << "Enter typed nothing";
+
+    area->forceActiveFocus();
+    scene.press(Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&scene.window, "yo");
+    ASSERT_EQ(scene.focused(), area);
+    EXPECT_EQ(typed().count(QLatin1Char('\n')) + typed().count(QChar(0x2029)), 1) << typed().toStdString();
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focused(), area) << "Up on the second line goes to the first";
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(scene.focused(), scene.find("feedbackSubject")->findChild<QQuickItem*>("feedbackLine"))
+        << scene.focusedName().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenTest, ::testing::Values("en", "ar"));
