@@ -8,7 +8,29 @@
 #include <QSet>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <optional>
+#include <string>
+
+// The windows every page is walked in: the smallest the program allows and full HD, in English
+// and in Arabic (mirrored).
+struct FocusWalkWindow {
+    const char* language;
+    QSize size;
+};
+
+inline std::string focusWalkLabel(const ::testing::TestParamInfo<FocusWalkWindow>& info)
+{
+    return std::string(info.param.language) + "_" + std::to_string(info.param.size.width()) + "x" +
+           std::to_string(info.param.size.height());
+}
+
+inline auto focusWalkWindows()
+{
+    return ::testing::Values(FocusWalkWindow{"en", {900, 540}}, FocusWalkWindow{"ar", {900, 540}},
+                             FocusWalkWindow{"en", {1920, 1080}}, FocusWalkWindow{"ar", {1920, 1080}});
+}
 
 // Walks a page by Tab, Shift+Tab and the arrows, and after every key checks that the focused
 // control can be seen: shown, and its focus frame (the box of the tile that draws the focus, grown

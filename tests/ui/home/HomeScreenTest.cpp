@@ -1,3 +1,4 @@
+#include "../FocusVisibility.h"
 #include "../QmlScene.h"
 #include "HomeTestStack.h"
 
@@ -225,3 +226,27 @@ TEST_P(HomeScreenTest, AFocusedTileIsNeverCutOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenTest, ::testing::Values("en", "ar"));
+
+// The home page walked by Tab and the arrows, for a provider session and a playlist session (whose
+// Live TV tile spans the row): the focused control can always be seen.
+class HomeFocusWalkTest : public ::testing::TestWithParam<FocusWalkWindow> {
+protected:
+    HomeFocusWalkTest() { HomeScreenState::setLastOpenedHomeSection(std::nullopt); }
+
+    HomeTestStack s;
+};
+
+TEST_P(HomeFocusWalkTest, BothKindsOfSession)
+{
+    for (const SourceType source : {SourceType::xtream, SourceType::m3u}) {
+        s.signIn(source);
+        QmlScene scene(kScene, GetParam().size, GetParam().language);
+        ASSERT_TRUE(QmlScene::until([this] { return s.homePanel->loaded() && s.announcements->loaded(); }));
+        ASSERT_TRUE(QmlScene::until([&] { return scene.focused() != nullptr; }));
+        const QStringList faults = FocusVisibility(scene).walk();
+        EXPECT_TRUE(faults.isEmpty()) << sourceTypeName(source).toStdString() << "\n"
+                                      << faults.join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeFocusWalkTest, focusWalkWindows(), focusWalkLabel);

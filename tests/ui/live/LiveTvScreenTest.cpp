@@ -1,3 +1,4 @@
+#include "../FocusVisibility.h"
 #include "../QmlScene.h"
 
 #include "LiveTestWorld.h"
@@ -460,3 +461,16 @@ TEST_F(LiveTvOpeningTest, ACatalogueStillBeingIndexedShowsTheLoadingViewOnlyWhen
     controller.close();
 }
 } // namespace
+
+// The live TV page walked by Tab and the arrows from the categories: the focused control can
+// always be seen.
+class LiveTvFocusWalkTest : public LiveTvScreenTest, public ::testing::WithParamInterface<FocusWalkWindow> {};
+
+TEST_P(LiveTvFocusWalkTest, ThePanes)
+{
+    QmlScene& scene = showCatalogue(QString::fromLatin1(GetParam().language), GetParam().size);
+    const QStringList faults = FocusVisibility(scene).walk();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LiveTvFocusWalkTest, focusWalkWindows(), focusWalkLabel);

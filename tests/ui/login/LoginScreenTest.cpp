@@ -1,3 +1,4 @@
+#include "../FocusVisibility.h"
 #include "../QmlScene.h"
 
 #include "../home/InstalledTranslations.h"
@@ -167,3 +168,28 @@ TEST_P(LoginScreenTest, FieldsAndThePasswordBoxStandAtTheStartSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoginScreenTest, ::testing::Values("en", "ar"));
+
+// The sign-in page walked by Tab and the arrows in both forms: the focused control can always be
+// seen, the smallest window scrolling the column.
+class LoginFocusWalkTest : public ::testing::TestWithParam<FocusWalkWindow> {
+protected:
+    InstalledTranslations translations;
+    LoginController controller;
+};
+
+TEST_P(LoginFocusWalkTest, BothForms)
+{
+    QmlScene scene("required property LoginController pageController\n"
+                   "LoginScreen { anchors.fill: parent; controller: pageController }",
+                   GetParam().size, GetParam().language, {{"pageController", QVariant::fromValue(&controller)}});
+    ASSERT_TRUE(QmlScene::until([&] { return scene.focused() != nullptr; }));
+    QStringList faults = FocusVisibility(scene).walk();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    controller.setMode(SourceType::m3u);
+    scene.find("addressField")->findChild<QQuickItem*>("loginField")->forceActiveFocus();
+    faults = FocusVisibility(scene).walk();
+    EXPECT_TRUE(faults.isEmpty()) << "the playlist form\n" << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LoginFocusWalkTest, focusWalkWindows(), focusWalkLabel);

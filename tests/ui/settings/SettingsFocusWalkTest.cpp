@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
 
 using TestSupport::run;
 using namespace RouteNames;
@@ -16,19 +15,7 @@ using namespace RouteNames;
 // Every settings page walked by Tab and the arrows, in both languages, at the smallest window and
 // at full HD: after every key the focused control can be seen.
 namespace {
-struct Window {
-    const char* language;
-    QSize size;
-};
-
-std::string windowLabel(const ::testing::TestParamInfo<Window>& info)
-{
-    return std::string(info.param.language) + "_" + std::to_string(info.param.size.width()) + "x" +
-           std::to_string(info.param.size.height());
-}
-
-const auto kWindows = ::testing::Values(Window{"en", {900, 540}}, Window{"ar", {900, 540}},
-                                        Window{"en", {1920, 1080}}, Window{"ar", {1920, 1080}});
+using Window = FocusWalkWindow;
 
 QString lines(const QStringList& faults)
 {
@@ -101,7 +88,7 @@ TEST_P(SettingsGridFocusWalkTest, TheFeedbackForm)
     EXPECT_TRUE(faults.isEmpty()) << lines(faults).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsGridFocusWalkTest, kWindows, windowLabel);
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsGridFocusWalkTest, focusWalkWindows(), focusWalkLabel);
 
 // The pages of their own controllers: playlists, the parental form, menu and locks, the hidden
 // categories.
@@ -171,4 +158,4 @@ TEST_P(SettingsPagesFocusWalkTest, TheHiddenCategories)
     EXPECT_TRUE(faults.isEmpty()) << lines(faults).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsPagesFocusWalkTest, kWindows, windowLabel);
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsPagesFocusWalkTest, focusWalkWindows(), focusWalkLabel);

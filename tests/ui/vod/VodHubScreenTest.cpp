@@ -1,3 +1,4 @@
+#include "../FocusVisibility.h"
 #include "../QmlScene.h"
 #include "../ShownTexts.h"
 
@@ -112,6 +113,38 @@ TEST_P(VodHubLanguageTest, AChosenCategoryFocusesItsFirstTileAndArrowsWalkTheGri
     scene.press(rtl ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_TRUE(QmlScene::until([this] { return focused().startsWith("categoryRow"); }))
         << focused().toStdString();
+}
+
+// Sideways out of a panel the focus goes where the user looks: not up to the sort button from the
+// end of a grid row, and from a rail back to the chosen category, not to the row level with it.
+TEST_P(VodHubLanguageTest, SidewaysKeysKeepTheRowEndAndGoBackToTheChosenCategory)
+{
+    QmlScene& scene = show(QString::fromLatin1(GetParam()));
+    const bool rtl = Translator::instance().isRightToLeft();
+    const int forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    const int backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+    for (const char* card : {"recentRailCard0", "topRailCard1"}) {
+        ASSERT_TRUE(QmlScene::until([&] { return scene.contains(card); }));
+        scene.find(card)->forceActiveFocus();
+        scene.press(backward);
+        if (QString::fromLatin1(card).endsWith('1'))
+            scene.press(backward);
+        EXPECT_TRUE(focusBecomes("categoryRow0")) << card << " went to " << focused().toStdString();
+    }
+
+    chooseRow(6);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    // Drama's first row: 30, 28, ... 20; at its end the key leaves the focus where it is.
+    for (int i = 0; i < 5; ++i)
+        scene.press(forward);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 20; })) << focused().toStdString();
+    scene.press(forward);
+    scene.press(forward);
+    EXPECT_EQ(focusedItemId(), 20) << focused().toStdString();
+    // Back along the row and out: to the chosen category.
+    for (int i = 0; i < 6; ++i)
+        scene.press(backward);
+    EXPECT_TRUE(focusBecomes("categoryRow6")) << focused().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VodHubLanguageTest, ::testing::Values("en", "ar"));
@@ -295,3 +328,21 @@ TEST_F(VodHubParentalTest, ALockedCategoryAsksForThePinAndOpensOnlyWithTheRightO
 }
 
 } // namespace
+
+// The hub walked by Tab and the arrows, on the rails page and on a category's grid: the focused
+// control can always be seen.
+class VodHubFocusWalkTest : public VodHubScreenTest, public ::testing::WithParamInterface<FocusWalkWindow> {};
+
+TEST_P(VodHubFocusWalkTest, TheRailsAndTheGrid)
+{
+    QmlScene& scene = show(QString::fromLatin1(GetParam().language), GetParam().size);
+    QStringList faults = FocusVisibility(scene).walk();
+    EXPECT_TRUE(faults.isEmpty()) << "the rails\n" << faults.join('\n').toStdString();
+
+    chooseRow(6);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    faults = FocusVisibility(scene).walk();
+    EXPECT_TRUE(faults.isEmpty()) << "the grid\n" << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, VodHubFocusWalkTest, focusWalkWindows(), focusWalkLabel);
