@@ -3,6 +3,7 @@
 #include "QmlScene.h"
 
 #include <QAbstractAnimation>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -71,8 +72,8 @@ public:
                 continue;
             const QRectF bound = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
             if (!inside(box, bound))
-                return QStringLiteral("%1 at %2 is cut by %3 at %4").arg(describe(frame), text(box), describe(it),
-                                                                         text(bound));
+                return QStringLiteral("%1 at %2 is cut by %3 at %4")
+                    .arg(describe(frame), text(box), describe(it), text(bound));
         }
         return std::nullopt;
     }
@@ -106,8 +107,8 @@ private:
         QString name = item->objectName();
         for (const QQuickItem* it = item->parentItem(); name.isEmpty() && it; it = it->parentItem()) {
             if (!it->objectName().isEmpty())
-                name = QStringLiteral("a %1 in %2").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                       it->objectName());
+                name = QStringLiteral("a %1 in %2")
+                           .arg(QString::fromLatin1(item->metaObject()->className()), it->objectName());
         }
         return name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name;
     }
@@ -155,27 +156,12 @@ private:
         m_faults.append(QStringLiteral("after %1: %2").arg(step, *fault));
     }
 
-    static QString keyName(int key, Qt::KeyboardModifiers modifiers)
-    {
-        switch (key) {
-        case Qt::Key_Tab:
-            return modifiers & Qt::ShiftModifier ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
-        case Qt::Key_Down:
-            return QStringLiteral("Down");
-        case Qt::Key_Up:
-            return QStringLiteral("Up");
-        case Qt::Key_Left:
-            return QStringLiteral("Left");
-        default:
-            return QStringLiteral("Right");
-        }
-    }
-
     QString pressAndCheck(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QString from = m_scene.focused() ? describe(frameOf(m_scene.focused())) : QStringLiteral("nothing");
         m_scene.press(key, modifiers);
-        checkNow(QStringLiteral("%1 from %2").arg(keyName(key, modifiers), from));
+        checkNow(QStringLiteral("%1 from %2")
+                     .arg(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(), from));
         return from;
     }
 

@@ -96,6 +96,20 @@ public:
         }();
         Q_UNUSED(loaded);
     }
+    // A page file made as the navigator makes it (its controller and route argument among the
+    // properties from the start), laid under the root over the whole scene, its first frame drawn.
+    QQuickItem* addPage(const QUrl& file, const QVariantMap& properties)
+    {
+        QQmlComponent page(&engine, file);
+        auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(properties));
+        if (!screen)
+            throw std::runtime_error(page.errorString().toStdString());
+        screen->setParent(root.get());
+        screen->setParentItem(root.get());
+        screen->setSize(root->size());
+        window.grabWindow();
+        return screen;
+    }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

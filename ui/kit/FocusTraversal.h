@@ -84,7 +84,8 @@ private:
     QList<QQuickItem*> scopesFrom(QQuickItem* item) const;
     bool walkBack(QQuickItem* from, FocusDirection direction);
     // The first scope in the list that holds a control in the direction gives the move.
-    bool moveInScopes(QQuickItem* from, const QList<QQuickItem*>& scopes, QQuickItem* view, FocusDirection direction);
+    bool moveInScopes(QQuickItem* from, const QList<QQuickItem*>& scopes, QQuickItem* view,
+                      FocusDirection direction);
     // A row of an item view is recycled for another entry once it scrolls away: the move's origin
     // then sits elsewhere in the view and no longer stands for the control focus came from.
     static bool isStillInPlace(const Move& move);

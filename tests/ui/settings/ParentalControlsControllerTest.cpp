@@ -79,7 +79,8 @@ TEST_F(ParentalControlsControllerTest, AnErrorGoesOnceTheTypedPinsNoLongerHaveIt
             form.setConfirmPin(QString::fromLatin1(c.edited));
         else
             form.setNewPin(QString::fromLatin1(c.edited));
-        EXPECT_EQ(form.errorKey(), c.keyAfter ? std::optional<QString>(QString::fromLatin1(c.keyAfter)) : std::nullopt);
+        EXPECT_EQ(form.errorKey(),
+                  c.keyAfter ? std::optional<QString>(QString::fromLatin1(c.keyAfter)) : std::nullopt);
     }
     EXPECT_FALSE(run(t.parental->hasPin()));
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 using TestSupport::run;
 using namespace RouteNames;
 
@@ -29,16 +28,9 @@ std::unique_ptr<QmlScene> showPage(const Window& window, const char* file, QObje
 {
     auto scene = std::make_unique<QmlScene>("OverlayLayer { anchors.fill: parent; z: 10 }", window.size,
                                             QString::fromLatin1(window.language));
-    QQmlComponent page(&scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/settings/") + file));
-    auto* screen = qobject_cast<QQuickItem*>(
-        page.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)},
-                                          {QStringLiteral("routeArgument"), argument}}));
-    if (!screen)
-        throw std::runtime_error(page.errorString().toStdString());
-    screen->setParent(scene->root.get());
-    screen->setParentItem(scene->root.get());
-    screen->setSize(scene->root->size());
-    scene->window.grabWindow();
+    scene->addPage(QUrl(QStringLiteral("qrc:/Brelt/ui/settings/") + file),
+                   {{QStringLiteral("controller"), QVariant::fromValue(controller)},
+                    {QStringLiteral("routeArgument"), argument}});
     return scene;
 }
 } // namespace

@@ -85,7 +85,8 @@ TEST_P(SettingsScreenTest, TheFocusedTileIsBroughtIntoViewBothWays)
     const auto inView = [&](QQuickItem* item) {
         const QRectF view = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
         // Where the tile stands, not grown by its focus scale (the room for the grow is another matter).
-        const QRectF box = item->parentItem()->mapRectToScene(QRectF(item->x(), item->y(), item->width(), item->height()));
+        const QRectF box =
+            item->parentItem()->mapRectToScene(QRectF(item->x(), item->y(), item->width(), item->height()));
         return view.contains(box);
     };
     const int logout = int(SettingsTiles::all().size()) - 2;
@@ -116,7 +117,9 @@ TEST_P(SettingsScreenTest, ANoticeLeavesTheFocusedLastRowUncovered)
     OverlayHost::instance().showNotice(QStringLiteral("Title"), QStringLiteral("A message"));
     QQuickItem* notice = scene.find("noticeBar");
     ASSERT_TRUE(QmlScene::until([&] { return notice->isVisible(); }));
-    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const auto box = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
     EXPECT_TRUE(QmlScene::until([&] { return !box(tile(last)).intersects(box(notice)); }))
         << "tile " << box(tile(last)).bottom() << " notice " << box(notice).top();
 }

@@ -28,16 +28,9 @@ protected:
     {
         m_scene = std::make_unique<QmlScene>("OverlayLayer { anchors.fill: parent; z: 10 }", QSize{1280, 720},
                                              QString::fromLatin1(GetParam()));
-        QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/settings/") + file));
-        auto* screen = qobject_cast<QQuickItem*>(
-            page.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)},
-                                              {QStringLiteral("routeArgument"), argument}}));
-        if (!screen)
-            throw std::runtime_error(page.errorString().toStdString());
-        screen->setParent(m_scene->root.get());
-        screen->setParentItem(m_scene->root.get());
-        screen->setSize(m_scene->root->size());
-        m_scene->window.grabWindow();
+        m_scene->addPage(QUrl(QStringLiteral("qrc:/Brelt/ui/settings/") + file),
+                         {{QStringLiteral("controller"), QVariant::fromValue(controller)},
+                          {QStringLiteral("routeArgument"), argument}});
         return *m_scene;
     }
     QString text(const char* name) const { return m_scene->find(name)->property("text").toString(); }
