@@ -37,6 +37,8 @@ Item {
         color: "white"
         font.family: Theme.fontFamily
         font.pixelSize: Math.round(14 * Theme.textScale)
+        // Set, so that a mirrored layout mirrors it: the text stands on its label's side.
+        horizontalAlignment: TextInput.AlignLeft
         inputMethodHints: wrapper.inputMethodHints
         cursorDelegate: Rectangle { width: 2; color: Theme.accent; visible: line.cursorVisible }
         Component.onCompleted: if (wrapper.autofocus && visible) forceActiveFocus()
@@ -69,6 +71,7 @@ Item {
                 padding: 12
                 color: "white"
                 wrapMode: TextEdit.Wrap
+                horizontalAlignment: TextEdit.AlignLeft
                 font.family: Theme.fontFamily
                 font.pixelSize: Math.round(14 * Theme.textScale)
                 inputMethodHints: wrapper.inputMethodHints
