@@ -262,4 +262,17 @@ TEST_P(SettingsScreenTest, TheMessageFieldLetsTheArrowsAndEnterOut)
         << scene.focusedName().toStdString();
 }
 
+// Typed text stands on the side of its label: the start side, the right in Arabic.
+TEST_P(SettingsScreenTest, TheFeedbackFieldsTypeOnTheirLabelsSide)
+{
+    s.navigator.push(kFeedback);
+    QmlScene& scene = show(kFeedbackScene);
+    const int start = QString::fromLatin1(GetParam()) == "ar" ? Qt::AlignRight : Qt::AlignLeft;
+    for (const char* name : {"feedbackName", "feedbackPhone", "feedbackSubject", "feedbackMessage"}) {
+        auto* field = scene.find(name);
+        QQuickItem* input = field->property("input").value<QQuickItem*>();
+        EXPECT_EQ(input->property("effectiveHorizontalAlignment").toInt(), start) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenTest, ::testing::Values("en", "ar"));
