@@ -144,7 +144,7 @@ TEST_P(SettingsPagesFocusWalkTest, TheParentalFormMenuAndLocks)
 TEST_P(SettingsPagesFocusWalkTest, TheHiddenCategories)
 {
     t.signIn();
-    auto& hidden = t.open<CategoryVisibilityController>(kHideCategories, QStringLiteral("movies"));
+    auto& hidden = t.open<CategoryVisibilityController>(kHideCategories, QStringLiteral("movie"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !hidden.loading(); }));
     const QStringList faults = walk("HideCategoriesScreen.qml", &hidden);
     EXPECT_TRUE(faults.isEmpty()) << lines(faults).toStdString();
