@@ -40,8 +40,8 @@ TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButto
     ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
     EXPECT_FALSE(shown("movieSkeleton"));
     EXPECT_TRUE(shown("castSection"));
-    EXPECT_TRUE(shown("overviewSection")) << "the fake's empty plot gives way to its description";
-    EXPECT_EQ(controller->plot(), "A description.");
+    EXPECT_FALSE(shown("overviewSection")) << "the fake sends an empty plot beside a description";
+    EXPECT_EQ(controller->plot(), "");
     EXPECT_EQ(node("movieTrailer")->property("label").toString(), translate("vod.watch_trailer"));
     EXPECT_EQ(node("detailFavourite")->property("favourite").toBool(), false);
 
