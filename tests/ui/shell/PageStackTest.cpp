@@ -5,6 +5,7 @@
 #include "ui/login/LoginController.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQmlError>
 #include <QTemporaryDir>
 
@@ -61,7 +62,8 @@ TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
 {
     QObject* stack = m_scene.find("stack");
     const auto enterIsStandard = [stack] {
-        return stack->property("pushEnter").value<QObject*>() == stack->property("standardPushEnter").value<QObject*>();
+        return stack->property("pushEnter").value<QObject*>() ==
+               stack->property("standardPushEnter").value<QObject*>();
     };
     RootApp::navigator().replaceAllWith(*RootApp::navigator().findRoute(QStringLiteral("/with")), {},
                                         Navigator::Transition::Fade);
@@ -101,5 +103,46 @@ TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
 
     ASSERT_TRUE(RootApp::navigator().back());
     EXPECT_TRUE(QmlScene::until([below] { return below->property("running").toBool(); }));
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
+
+// A page leaving by the pop's slide still reads its route's controller: the controller closes once
+// the page is gone, never before, so the page never reads a controller that is no longer there.
+TEST_F(PageStackTest, ALeavingPageReadsItsControllerUntilThePageIsGone)
+{
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("ReadingPage.qml")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("import QtQuick\nimport Brelt\nAppPage {\n"
+               "    required property LoginController controller\n"
+               "    Text { text: controller.address.length + controller.mode }\n}\n");
+    page.close();
+    QFile first(folder.filePath(QStringLiteral("FirstPage.qml")));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("import QtQuick\nimport Brelt\nAppPage {}\n");
+    first.close();
+    RouteEntry reading{QStringLiteral("/reading"), QUrl::fromLocalFile(page.fileName())};
+    reading.binding = [](RouteScope& scope) { scope.lazyPut<LoginController>(); };
+    reading.controllerLookup = [](ServiceRegistry& registry) -> QObject* {
+        return registry.find<LoginController>();
+    };
+    RootApp::navigator().reset(
+        {RouteEntry{QStringLiteral("/first"), QUrl::fromLocalFile(first.fileName())}, reading});
+
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/first")));
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/reading")));
+    ASSERT_TRUE(QmlScene::until([this] {
+        return currentPage() && currentPage()->property("routeName").toString() == QLatin1String("/reading");
+    }));
+    QPointer<QObject> leavingPage = currentPage();
+    QPointer<LoginController> controller = ServiceRegistry::instance().find<LoginController>();
+    ASSERT_FALSE(controller.isNull());
+
+    ASSERT_TRUE(RootApp::navigator().back());
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<LoginController>());
+    ASSERT_FALSE(leavingPage.isNull()) << "the page slides out";
+    EXPECT_FALSE(controller->isClosed());
+    ASSERT_TRUE(QmlScene::until([&] { return leavingPage.isNull(); }));
+    ASSERT_TRUE(QmlScene::until([&] { return controller.isNull(); }));
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
 }
