@@ -128,6 +128,38 @@ const QByteArray kPath = R"(
 )";
 } // namespace
 
+// A covered page that makes a tile with autofocus (its rows rebuilt as the library changes) leaves
+// the focus with the page in front; the tile takes it once its page shows with nothing focused.
+TEST(FocusTile, AnAutofocusTileOutOfSightWaitsUntilItShows)
+{
+    QmlScene scene(R"(
+        property int rows: 0
+        Item {
+            objectName: "covered"
+            property bool focusPage: true
+            anchors.fill: parent
+            visible: false
+            Column { Repeater { model: rows; FocusTile { objectName: "late"; width: 100; height: 40; autofocus: true } } }
+        }
+        Item {
+            objectName: "front"
+            property bool focusPage: true
+            anchors.fill: parent
+            FocusTile { objectName: "typing"; x: 300; width: 100; height: 40 }
+        }
+    )");
+    scene.find("typing")->forceActiveFocus();
+    scene.root->setProperty("rows", 1);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.contains("late"); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.focusedName(), "typing");
+
+    scene.find("front")->setVisible(false);
+    scene.find("covered")->setVisible(true);
+    EXPECT_TRUE(QmlScene::until([&] { return scene.focusedName() == "late"; }))
+        << scene.focusedName().toStdString();
+}
+
 TEST(DirectionalTraversal, OppositeArrowReturnsAlongThePath)
 {
     QmlScene scene(kPath);
