@@ -31,6 +31,16 @@ protected:
     ~PageStackTest() override { RootApp::navigator().reset({}); }
 
     QObject* currentPage() const { return m_scene.find("stack")->property("currentItem").value<QObject*>(); }
+    // A page of the given body written into the test's folder, as a route's page address.
+    QUrl pageFile(const QString& name, const QByteArray& body) const
+    {
+        QFile page(m_folder.filePath(name));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("import QtQuick\nimport Brelt\nAppPage {\n" + body + "}\n");
+        return QUrl::fromLocalFile(page.fileName());
+    }
+
+    QTemporaryDir m_folder;
 
     LoginController m_controller;
     QmlScene m_scene{"PageStack { objectName: \"stack\"; anchors.fill: parent }"};
@@ -78,14 +88,10 @@ TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
 // sees them, yet they would keep the window drawing) and scroll again when it shows once more.
 TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
 {
-    QTemporaryDir folder;
-    QFile page(folder.filePath(QStringLiteral("ScrollingPage.qml")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("import QtQuick\nimport Brelt\nAppPage {\n"
-               "    MarqueeText { objectName: \"pageLine\"; width: 60; height: 20; animate: true\n"
-               "                  text: \"A title far too long to fit in its box\" }\n}\n");
-    page.close();
-    RootApp::navigator().reset({RouteEntry{QStringLiteral("/scrolling"), QUrl::fromLocalFile(page.fileName())}});
+    const QUrl page = pageFile(QStringLiteral("ScrollingPage.qml"),
+                               "    MarqueeText { objectName: \"pageLine\"; width: 60; height: 20; animate: true\n"
+                               "                  text: \"A title far too long to fit in its box\" }\n");
+    RootApp::navigator().reset({RouteEntry{QStringLiteral("/scrolling"), page}});
 
     ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/scrolling")));
     ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
@@ -110,24 +116,16 @@ TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
 // the page is gone, never before, so the page never reads a controller that is no longer there.
 TEST_F(PageStackTest, ALeavingPageReadsItsControllerUntilThePageIsGone)
 {
-    QTemporaryDir folder;
-    QFile page(folder.filePath(QStringLiteral("ReadingPage.qml")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("import QtQuick\nimport Brelt\nAppPage {\n"
-               "    required property LoginController controller\n"
-               "    Text { text: controller.address.length + controller.mode }\n}\n");
-    page.close();
-    QFile first(folder.filePath(QStringLiteral("FirstPage.qml")));
-    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
-    first.write("import QtQuick\nimport Brelt\nAppPage {}\n");
-    first.close();
-    RouteEntry reading{QStringLiteral("/reading"), QUrl::fromLocalFile(page.fileName())};
+    RouteEntry reading{QStringLiteral("/reading"),
+                       pageFile(QStringLiteral("ReadingPage.qml"),
+                                "    required property LoginController controller\n"
+                                "    Text { text: controller.address.length + controller.mode }\n")};
     reading.binding = [](RouteScope& scope) { scope.lazyPut<LoginController>(); };
     reading.controllerLookup = [](ServiceRegistry& registry) -> QObject* {
         return registry.find<LoginController>();
     };
     RootApp::navigator().reset(
-        {RouteEntry{QStringLiteral("/first"), QUrl::fromLocalFile(first.fileName())}, reading});
+        {RouteEntry{QStringLiteral("/first"), pageFile(QStringLiteral("FirstPage.qml"), "")}, reading});
 
     ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/first")));
     ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/reading")));
