@@ -31,8 +31,6 @@ const QString kGenericError = QStringLiteral("error");
 constexpr qint64 kSaveDistanceMs = 4999;
 constexpr MediaTime kUpNextMinDuration{200000};
 constexpr MediaTime kUpNextWindow{50000};
-constexpr MediaTime kResumeMinPosition{5000};
-constexpr MediaTime kResumeMinRemaining{30000};
 constexpr int kNoticeMs = 900;
 
 // A live manifest whose open failed is tried once more as the raw transport stream.
@@ -532,8 +530,7 @@ std::optional<MediaTime> MpvPlayerController::resumeTarget()
         return std::nullopt;
     }
     const MediaTime position(stored->positionMs);
-    if (!stored->completed && position > kResumeMinPosition &&
-        MediaTime(stored->durationMs) - position > kResumeMinRemaining) {
+    if (stored->isResumable()) {
         DiagnosticsLog::log(QStringLiteral("resume: target ") + formatClock(position), kTag);
         return position;
     }

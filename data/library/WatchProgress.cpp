@@ -7,6 +7,11 @@
 
 using namespace LibraryFields;
 
+namespace {
+constexpr qint64 kResumeMinPositionMs = 5000;
+constexpr qint64 kResumeMinRemainingMs = 30000;
+} // namespace
+
 WatchProgress WatchProgress::fromJson(const QVariantMap& map)
 {
     WatchProgress progress;
@@ -64,4 +69,9 @@ WatchProgress WatchProgress::fromPlayItem(const PlayItem& item, qint64 durationM
     progress.updatedAt = Clock::current().nowMs();
     progress.completed = false;
     return progress;
+}
+
+bool WatchProgress::isResumable() const
+{
+    return !completed && positionMs > kResumeMinPositionMs && durationMs - positionMs > kResumeMinRemainingMs;
 }

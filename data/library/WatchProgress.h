@@ -29,6 +29,9 @@ struct WatchProgress {
     static WatchProgress fromPlayItem(const PlayItem& item, qint64 durationMs, qint64 positionMs);
     QVariantMap toJson() const;
     QString key() const { return mediaItemKey(kind, id); }
+    // Whether playback picks up at this point: unfinished, more than 5 s in and more than 30 s
+    // before the end. The player resumes by it and the pages offer "Resume" by it.
+    bool isResumable() const;
 
     bool operator==(const WatchProgress&) const = default;
 };

@@ -76,10 +76,8 @@ VodInfo VodInfo::fromProviderJson(const JsonObject& body)
     const JsonObject& video = objectOrEmpty(info["video"], "video");
 
     VodInfo result;
-    // Some providers send an empty plot beside a filled description: only a plot with text wins.
-    result.plot = toTrimmedOrNull(info["plot"]);
-    if (!result.plot)
-        result.plot = toTrimmedOrNull(info["description"]);
+    // The description stands in only for a plot the provider left out: a plot sent empty means "no plot".
+    result.plot = toTrimmedOrNull(either(info, "plot", "description"));
     result.cast = splitCastList(either(info, "cast", "actors"));
     result.director = toTrimmedOrNull(info["director"]);
     result.genre = toTrimmedOrNull(info["genre"]);

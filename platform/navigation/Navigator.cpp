@@ -15,8 +15,10 @@ Navigator::Navigator(ServiceRegistry& registry, QList<RouteEntry> routes, QObjec
 
 Navigator::~Navigator()
 {
+    m_heldScopes.clear();
     while (!m_stack.empty())
         removeTop();
+    closeReleased();
 }
 
 Navigator* Navigator::instance()
@@ -72,7 +74,36 @@ void Navigator::removeTop()
 {
     const ServiceRegistry::ScopeId scope = m_stack.back().scope;
     m_stack.pop_back();
-    m_registry.closeScope(scope);
+    if (m_heldScopes.count(scope))
+        m_leaving[scope] = m_registry.takeScope(scope);
+    else
+        m_registry.closeScope(scope);
+}
+
+void Navigator::holdScope(qint64 scope)
+{
+    if (scope > 0)
+        m_heldScopes.insert(ServiceRegistry::ScopeId(scope));
+}
+
+void Navigator::releaseScope(qint64 scope)
+{
+    m_heldScopes.erase(ServiceRegistry::ScopeId(scope));
+    auto leaving = m_leaving.find(ServiceRegistry::ScopeId(scope));
+    if (leaving == m_leaving.end())
+        return;
+    std::vector<std::unique_ptr<QObject>> objects = std::move(leaving->second);
+    m_leaving.erase(leaving);
+    ServiceRegistry::closeTaken(std::move(objects));
+}
+
+void Navigator::closeReleased()
+{
+    std::map<ServiceRegistry::ScopeId, std::vector<std::unique_ptr<QObject>>> leaving;
+    leaving.swap(m_leaving);
+    // Newest route first, as the stack itself closes.
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+        ServiceRegistry::closeTaken(std::move(it->second));
 }
 
 Navigator::PageRequest Navigator::buildPage(const Record& record)
@@ -86,6 +117,7 @@ Navigator::PageRequest Navigator::buildPage(const Record& record)
         }
         QVariantMap properties{
             {QStringLiteral("routeName"), route.name},
+            {QStringLiteral("routeScope"), qint64(record.scope)},
             {QStringLiteral("routeArgument"), record.argument},
             {QStringLiteral("backGuard"), int(route.backGuard)},
         };
@@ -152,8 +184,10 @@ void Navigator::replaceAllWith(const RouteEntry& route, const QVariant& argument
 
 void Navigator::reset(QList<RouteEntry> routes)
 {
+    m_heldScopes.clear();
     while (!m_stack.empty())
         removeTop();
+    closeReleased();
     m_routes = std::move(routes);
     Q_EMIT stackChanged();
 }

@@ -10,11 +10,18 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 // The stack of open routes. Every navigation by name looks the name up in the route table; each
 // push runs the route's binding before its page is built, and a route that leaves the stack closes
-// what its binding registered. The view that shows the stack follows the page signals.
+// what its binding registered. The view that shows the stack follows the page signals. A page
+// still on screen as its route leaves (the pop's slide) keeps reading its controller: while a page
+// holds its route's scope, what the binding registered leaves the registry at once (a new visit
+// builds its own) but closes only once the page lets go.
 class Navigator : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
@@ -46,7 +53,13 @@ public:
     // Removes the top route; the last route stays (false).
     Q_INVOKABLE bool back();
     // Removes every route without telling the view (it is being torn down), then takes a new table.
+    // What held pages show closes now.
     void reset(QList<RouteEntry> routes);
+
+    // A page shows the controllers of this route scope (its "routeScope" property) from its
+    // creation until its destruction.
+    Q_INVOKABLE void holdScope(qint64 scope);
+    Q_INVOKABLE void releaseScope(qint64 scope);
 
     QString currentRoute() const;
     int depth() const { return int(m_stack.size()); }
@@ -77,12 +90,16 @@ private:
 
     Record& open(const RouteEntry& route, const QVariant& argument);
     void removeTop();
+    void closeReleased();
     PageRequest buildPage(const Record& record);
 
     ServiceRegistry& m_registry;
     QList<RouteEntry> m_routes;
     std::vector<Record> m_stack;
     ServiceRegistry::ScopeId m_nextScope = 1;
+    std::set<ServiceRegistry::ScopeId> m_heldScopes;
+    // Taken from the registry when their route left while its page still held them.
+    std::map<ServiceRegistry::ScopeId, std::vector<std::unique_ptr<QObject>>> m_leaving;
     BuildFailureHandler m_buildFailure;
     PageCheck m_pageCheck;
 };

@@ -64,35 +64,49 @@ void ServiceRegistry::scheduleReady(QObject* object)
         QTimer::singleShot(0, target, runReady);
 }
 
-void ServiceRegistry::dispose(Entry& entry)
+void ServiceRegistry::dispose(std::unique_ptr<QObject> object)
 {
-    if (!entry.object)
+    if (!object)
         return;
-    if (auto* lifecycle = qobject_cast<LifecycleObject*>(entry.object.get()))
+    if (auto* lifecycle = qobject_cast<LifecycleObject*>(object.get()))
         lifecycle->close();
     // Views that showed the object may still be tearing down in this event-loop turn.
-    QObject* object = entry.object.release();
+    QObject* released = object.release();
     if (QCoreApplication::instance())
-        object->deleteLater();
+        released->deleteLater();
     else
-        delete object;
+        delete released;
 }
 
 void ServiceRegistry::closeScope(ScopeId scope)
 {
+    closeTaken(takeScope(scope));
+}
+
+std::vector<std::unique_ptr<QObject>> ServiceRegistry::takeScope(ScopeId scope)
+{
+    std::vector<std::unique_ptr<QObject>> taken;
     if (scope == kPermanent)
-        return;
+        return taken;
     for (auto it = m_order.rbegin(); it != m_order.rend();) {
         auto entry = m_entries.find(*it);
         if (entry->second.scope != scope) {
             ++it;
             continue;
         }
-        Entry removed = std::move(entry->second);
+        std::unique_ptr<QObject> object = std::move(entry->second.object);
         m_entries.erase(entry);
         it = std::make_reverse_iterator(m_order.erase(std::next(it).base()));
-        dispose(removed);
+        if (object)
+            taken.push_back(std::move(object));
     }
+    return taken;
+}
+
+void ServiceRegistry::closeTaken(std::vector<std::unique_ptr<QObject>> objects)
+{
+    for (std::unique_ptr<QObject>& object : objects)
+        dispose(std::move(object));
 }
 
 void ServiceRegistry::clear()
@@ -100,8 +114,8 @@ void ServiceRegistry::clear()
     while (!m_order.empty()) {
         const std::type_index type = m_order.back();
         m_order.pop_back();
-        Entry removed = std::move(m_entries.at(type));
+        std::unique_ptr<QObject> removed = std::move(m_entries.at(type).object);
         m_entries.erase(type);
-        dispose(removed);
+        dispose(std::move(removed));
     }
 }

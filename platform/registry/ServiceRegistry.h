@@ -68,6 +68,11 @@ public:
 
     // Closes and removes everything the scope registered, newest first.
     void closeScope(ScopeId scope);
+    // Removes what the scope registered, newest first, without closing it: a look-up builds anew
+    // at once, while the taken objects keep working until the caller hands them to closeTaken (a
+    // page that still shows them as it leaves).
+    std::vector<std::unique_ptr<QObject>> takeScope(ScopeId scope);
+    static void closeTaken(std::vector<std::unique_ptr<QObject>> objects);
     // Closes and removes everything, newest first (end of the application, and between tests). The
     // objects are deleted at the next turn of the event loop, after the views that showed them.
     void clear();
@@ -87,7 +92,7 @@ private:
     QObject* resolve(std::type_index type);
     void start(std::type_index type);
     void scheduleReady(QObject* object);
-    void dispose(Entry& entry);
+    static void dispose(std::unique_ptr<QObject> object);
 
     std::unordered_map<std::type_index, Entry> m_entries;
     std::vector<std::type_index> m_order;

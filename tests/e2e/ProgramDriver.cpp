@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <QRegularExpression>
+
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <poll.h>
 
 namespace {
 constexpr int kPollMs = 100;
+ProgramDriver::ScriptErrorHandler g_scriptErrorHandler = nullptr;
 
 bool expired(std::chrono::steady_clock::time_point deadline)
 {
@@ -48,6 +52,37 @@ ProgramDriver::~ProgramDriver()
     disconnectDisplay();
     m_backend.stop();
     m_provider.stop();
+    // The program's own log, for whoever reads the run's output.
+    QFile errors(errorOutputFile());
+    if (errors.open(QIODevice::ReadOnly))
+        std::cerr << errors.readAll().toStdString() << std::flush;
+    const QStringList faults = scriptErrors();
+    if (g_scriptErrorHandler && !faults.isEmpty())
+        g_scriptErrorHandler(faults);
+}
+
+void ProgramDriver::setScriptErrorHandler(ScriptErrorHandler handler)
+{
+    g_scriptErrorHandler = handler;
+}
+
+QString ProgramDriver::errorOutputFile() const
+{
+    return m_home.filePath(QStringLiteral("stderr.log"));
+}
+
+QStringList ProgramDriver::scriptErrors() const
+{
+    QFile file(errorOutputFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression fault(QStringLiteral("\\b(TypeError|ReferenceError)\\b"));
+    QStringList faults;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (fault.match(line).hasMatch())
+            faults.append(line);
+    }
+    return faults;
 }
 
 std::optional<QRect> ProgramDriver::focusFrame(const QImage& window, int edgeLength, int fromY)
@@ -124,7 +159,9 @@ bool ProgramDriver::start(std::string* error)
     }
     m_watcher->mappedSinceLastCheck(kTitle, 0);
     m_program.setProcessEnvironment(environment());
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its standard error goes to a file, read for script faults and shown when the run ends.
+    m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_program.setStandardErrorFile(errorOutputFile(), QIODevice::Append);
     m_program.setWorkingDirectory(m_home.path());
     m_program.start(QStringLiteral(BRELT_PLAYER_PATH), {});
     if (!m_program.waitForStarted()) {

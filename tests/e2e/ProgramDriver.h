@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -110,6 +111,14 @@ public:
     bool endedCleanly() const;
     int exitCode() const { return m_program.exitCode(); }
 
+    // The lines of the program's standard error so far (of every start) where the QML engine
+    // reports a script fault: a binding or handler that read something not there.
+    QStringList scriptErrors() const;
+    // Told of those lines when the driver ends, when there are any (the test runs fail on them; a
+    // benchmark does not care).
+    using ScriptErrorHandler = void (*)(const QStringList& lines);
+    static void setScriptErrorHandler(ScriptErrorHandler handler);
+
     // Where the program keeps its boxes.
     QString documentsFolder() const;
     // Where the program keeps its catalogue cache and language choice.
@@ -121,6 +130,7 @@ private:
     QProcessEnvironment environment() const;
     QString boxFile(const std::string& box) const;
     QString languageFile() const;
+    QString errorOutputFile() const;
     void focusWindow();
     void disconnectDisplay();
 

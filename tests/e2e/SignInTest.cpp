@@ -157,5 +157,10 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication application(argc, argv);
+    // A binding that reads what is not there is a fault of the run that printed it, whatever the
+    // run itself checks.
+    ProgramDriver::setScriptErrorHandler([](const QStringList& lines) {
+        ADD_FAILURE() << "the program reported script errors:\n" << lines.join(QLatin1Char('\n')).toStdString();
+    });
     return RUN_ALL_TESTS();
 }

@@ -86,7 +86,10 @@ void FocusTile::componentComplete()
 
 void FocusTile::takeAutofocus()
 {
-    if (!m_autofocus || m_autofocusTaken || m_skipFocus)
+    // A tile made out of sight (on a page covered by the next one, which rebuilds its rows as the
+    // library changes) waits until it shows: taking the focus now would leave the page in front
+    // with none.
+    if (!m_autofocus || m_autofocusTaken || m_skipFocus || !isVisible())
         return;
     m_autofocusTaken = true;
     // Never from a field the user is typing in, nor from an open dialog over the page.
@@ -98,6 +101,8 @@ void FocusTile::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange && value.window && isComponentComplete())
+        takeAutofocus();
+    if (change == ItemVisibleHasChanged && value.boolValue && window() && isComponentComplete())
         takeAutofocus();
     if (change != ItemActiveFocusHasChanged || value.boolValue == m_focused)
         return;

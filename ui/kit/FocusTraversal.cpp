@@ -19,17 +19,21 @@ bool isVertical(FocusDirection direction)
 }
 
 // Along: signed distance of the candidate's centre in the direction. Across: the other axis.
+// A control lies in a direction only from the origin's middle on: one that reaches back past it
+// stands beside the origin in its line (a shorter button top-aligned with a taller one, a button
+// beside a text field), not above, below or across from it.
 bool liesInDirection(const QRectF& from, const QRectF& rect, FocusDirection direction)
 {
+    const QPointF middle = from.center();
     switch (direction) {
     case FocusDirection::down:
-        return rect.top() > from.top() + 1 && rect.center().y() > from.center().y() + 1;
+        return rect.top() >= middle.y() && rect.center().y() > middle.y() + 1;
     case FocusDirection::up:
-        return rect.bottom() < from.bottom() - 1 && rect.center().y() < from.center().y() - 1;
+        return rect.bottom() <= middle.y() && rect.center().y() < middle.y() - 1;
     case FocusDirection::right:
-        return rect.left() > from.left() + 1 && rect.center().x() > from.center().x() + 1;
+        return rect.left() >= middle.x() && rect.center().x() > middle.x() + 1;
     case FocusDirection::left:
-        return rect.right() < from.right() - 1 && rect.center().x() < from.center().x() - 1;
+        return rect.right() <= middle.x() && rect.center().x() < middle.x() - 1;
     }
     return false;
 }

@@ -46,7 +46,8 @@ FocusScope {
                 delegate: HubTabButton {
                     required property int index
                     objectName: "hubTab" + index
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Centred by the row's id: a delegate leaves its parent before it goes.
+                    y: (leading.height - height) / 2
                     label: qsTr(HubHeaderRules.tabLabelKey(index))
                     selected: index === header.currentTab
                     onTap: HubHeaderRules.switchTab(header.currentTab, index)

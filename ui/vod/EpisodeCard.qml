@@ -32,6 +32,8 @@ Rectangle {
         aspectRatio: 1.0
         isFavourite: card.favourite
         favouriteToggleable: card.favouriteToggleable
+        // The first card asks for the focus when it shows and no control holds it.
+        autofocus: card.index === 0
         onTap: card.controller.playEpisodeAt(card.index)
         onFavouriteToggle: card.controller.toggleEpisodeFavouriteAt(card.index)
     }

@@ -88,6 +88,9 @@ AppPage {
                 hint: qsTr("vod.folder_name")
                 enterKeyType: Qt.EnterKeyDone
                 text: folders.newFolderName
+                // Down goes to the folders below the field, not to the button beside it; with no
+                // folder below, on to the button as in any form.
+                Keys.onDownPressed: event => event.accepted = FocusKit.move(nameField.field, Qt.Key_Down)
                 onSubmitted: folders.createFolder()
                 Connections {
                     target: nameField.field

@@ -216,7 +216,8 @@ bool MovieDetailController::resumable() const
     if (!m_library)
         return false;
     const std::optional<WatchProgress> progress = m_library->unfinishedProgress(MediaKind::movie, m_item.id);
-    return progress && progress->positionMs > 0;
+    // Offered only where the player will pick up the point.
+    return progress && progress->isResumable();
 }
 
 QString MovieDetailController::resumeSubtitle() const

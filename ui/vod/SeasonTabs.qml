@@ -15,6 +15,19 @@ ListView {
     keyNavigationEnabled: false
     model: controller.seasons
 
+    // The way into the chips from above or below: the chosen season's chip, wherever it stands in
+    // the row. False when the chips are not shown.
+    function focusSelected(): bool {
+        if (!visible || controller.selectedSeasonIndex < 0)
+            return false
+        positionViewAtIndex(controller.selectedSeasonIndex, ListView.Contain)
+        const chip = itemAtIndex(controller.selectedSeasonIndex)
+        if (!chip)
+            return false
+        FocusKit.moveFocusTo(chip)
+        return true
+    }
+
     delegate: FocusTile {
         id: chip
         required property int modelData

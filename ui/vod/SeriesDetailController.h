@@ -41,6 +41,8 @@ class SeriesDetailController : public Controller {
     Q_PROPERTY(QVariantList seasons READ seasonList NOTIFY seasonsChanged)
     Q_PROPERTY(bool showSeasonTabs READ showSeasonTabs NOTIFY seasonsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged)
+    // Where the chosen season's chip stands among the chips (-1 while it has none).
+    Q_PROPERTY(int selectedSeasonIndex READ selectedSeasonIndex NOTIFY selectedSeasonChanged)
     Q_PROPERTY(EpisodeListModel* episodes READ episodeModel CONSTANT)
     // "skeleton", "error", "empty" or "list".
     Q_PROPERTY(QString stripMode READ stripMode NOTIFY stripModeChanged)
@@ -73,6 +75,7 @@ public:
     QVariantList seasonList() const;
     bool showSeasonTabs() const { return m_seasons.size() >= 2; }
     int selectedSeason() const { return int(m_selectedSeason); }
+    int selectedSeasonIndex() const { return int(m_seasons.indexOf(m_selectedSeason)); }
     // The seasons in the answer's order (one list per season number).
     const SeasonEpisodes& episodesBySeason() const { return m_episodes; }
     EpisodeListModel* episodeModel() { return &m_episodeModel; }

@@ -127,6 +127,8 @@ AppPage {
                             window.frameSwapped.connect(step)
                             window.update()
                         }
+                        // Down goes to the chosen season's chip, not to whichever chip stands below.
+                        Keys.onDownPressed: event => event.accepted = seasonTabs.focusSelected()
                         // Details that arrived before the page was built show the bar from the start.
                         Component.onCompleted: if (visible) visibleChanged()
                         Window.onWindowChanged: if (visible) visibleChanged()
@@ -159,6 +161,7 @@ AppPage {
             }
             Item { width: 1; height: page.compact ? 12 : 20 }
             SeasonTabs {
+                id: seasonTabs
                 objectName: "seasonTabs"
                 width: parent.width
                 controller: page.controller
@@ -168,6 +171,8 @@ AppPage {
                 objectName: "episodeStrip"
                 width: parent.width
                 controller: page.controller
+                // Up from an episode goes to its season's chip.
+                Keys.onUpPressed: event => event.accepted = seasonTabs.focusSelected()
             }
         }
     }

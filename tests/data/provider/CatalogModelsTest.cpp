@@ -159,7 +159,7 @@ TEST(VodInfo, ReadsTheDetails)
                  "rating": "0", "duration_secs": "5400", "duration": " 01:30:00 ", "backdrop_path": [" "],
                  "backdrop": "http://b", "cover_big": "http://c", "tmdb_id": "0", "video": {"width": 1920, "height": "1080"}},
         "movie_data": {"container_extension": "mkv"}})"));
-    EXPECT_EQ(info.plot, QString("D"));
+    EXPECT_EQ(info.plot, std::nullopt); // a plot sent empty is no plot, whatever the description says
     EXPECT_EQ(info.cast, QStringList({"A", "B"}));
     EXPECT_EQ(info.releaseDate, QString("2020"));
     EXPECT_EQ(info.rating, std::nullopt);
@@ -185,8 +185,9 @@ void PrintTo(const PlotCase& c, std::ostream* os)
 
 class VodInfoPlot : public testing::TestWithParam<PlotCase> {};
 
-// A plot with text wins; a missing, null, empty or blank one gives way to the description.
-TEST_P(VodInfoPlot, FallsBackToTheDescriptionUnlessThePlotHasText)
+// Only a plot the provider left out (absent or null) gives way to the description; one sent empty or blank
+// means the movie has no plot.
+TEST_P(VodInfoPlot, FallsBackToTheDescriptionOnlyWhenThePlotIsMissing)
 {
     const std::string body = std::string(R"({"info":)") + GetParam().info + "}";
     EXPECT_EQ(VodInfo::fromProviderJson(object(body.c_str())).plot, GetParam().expected) << GetParam().info;
@@ -195,8 +196,8 @@ TEST_P(VodInfoPlot, FallsBackToTheDescriptionUnlessThePlotHasText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VodInfoPlot,
     testing::Values(PlotCase{R"({"plot":" P ","description":"D"})", QString("P")},
-                    PlotCase{R"({"plot":"","description":"D"})", QString("D")},
-                    PlotCase{R"({"plot":" \t ","description":" D "})", QString("D")},
+                    PlotCase{R"({"plot":"","description":"D"})", std::nullopt},
+                    PlotCase{R"({"plot":" \t ","description":" D "})", std::nullopt},
                     PlotCase{R"({"plot":null,"description":"D"})", QString("D")},
                     PlotCase{R"({"description":"D"})", QString("D")},
                     PlotCase{R"({"plot":"","description":"  "})", std::nullopt},

@@ -94,6 +94,45 @@ TEST_F(NavigatorTest, ASecondVisitMakesANewController)
     EXPECT_NE(controllerOf(pushes, 1), controllerOf(pushes, 2));
 }
 
+// A page that still shows its controller as its route leaves (the pop's slide) keeps it open until
+// the page lets go; a new visit meanwhile builds its own, and a reset closes what pages still hold.
+TEST_F(NavigatorTest, AHeldScopeClosesWhenItsPageLetsGo)
+{
+    QSignalSpy pushes(&navigator, &Navigator::pagePushed);
+    navigator.push("/home");
+    navigator.push("/movies/detail");
+    const qint64 scope = pushes.at(1).at(1).toMap().value(QStringLiteral("routeScope")).toLongLong();
+    ASSERT_GT(scope, 0);
+    navigator.holdScope(scope);
+    QPointer<Controller> leaving = static_cast<Controller*>(controllerOf(pushes, 1));
+
+    navigator.back();
+    EXPECT_FALSE(registry.isRegistered<DetailLikeController>());
+    ASSERT_FALSE(leaving.isNull());
+    EXPECT_FALSE(leaving->isClosed());
+    navigator.push("/movies/detail");
+    EXPECT_NE(controllerOf(pushes, 2), leaving.data());
+
+    navigator.releaseScope(scope);
+    ASSERT_FALSE(leaving.isNull());
+    EXPECT_TRUE(leaving->isClosed());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return leaving.isNull(); }));
+
+    // Released before its route leaves: the route closes as it goes.
+    const qint64 second = pushes.at(2).at(1).toMap().value(QStringLiteral("routeScope")).toLongLong();
+    navigator.holdScope(second);
+    navigator.releaseScope(second);
+    QPointer<Controller> current = static_cast<Controller*>(controllerOf(pushes, 2));
+    navigator.back();
+    EXPECT_TRUE(current->isClosed());
+
+    navigator.push("/settings");
+    navigator.holdScope(pushes.at(3).at(1).toMap().value(QStringLiteral("routeScope")).toLongLong());
+    QPointer<Controller> held = static_cast<Controller*>(controllerOf(pushes, 3));
+    navigator.reset({});
+    EXPECT_TRUE(held->isClosed());
+}
+
 TEST_F(NavigatorTest, OperationsKeepTheStackAndArgumentsAsTheyAreGiven)
 {
     navigator.push("/");

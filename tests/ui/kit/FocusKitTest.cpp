@@ -128,6 +128,38 @@ const QByteArray kPath = R"(
 )";
 } // namespace
 
+// A covered page that makes a tile with autofocus (its rows rebuilt as the library changes) leaves
+// the focus with the page in front; the tile takes it once its page shows with nothing focused.
+TEST(FocusTile, AnAutofocusTileOutOfSightWaitsUntilItShows)
+{
+    QmlScene scene(R"(
+        property int rows: 0
+        Item {
+            objectName: "covered"
+            property bool focusPage: true
+            anchors.fill: parent
+            visible: false
+            Column { Repeater { model: rows; FocusTile { objectName: "late"; width: 100; height: 40; autofocus: true } } }
+        }
+        Item {
+            objectName: "front"
+            property bool focusPage: true
+            anchors.fill: parent
+            FocusTile { objectName: "typing"; x: 300; width: 100; height: 40 }
+        }
+    )");
+    scene.find("typing")->forceActiveFocus();
+    scene.root->setProperty("rows", 1);
+    ASSERT_TRUE(QmlScene::until([&] { return scene.contains("late"); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.focusedName(), "typing");
+
+    scene.find("front")->setVisible(false);
+    scene.find("covered")->setVisible(true);
+    EXPECT_TRUE(QmlScene::until([&] { return scene.focusedName() == "late"; }))
+        << scene.focusedName().toStdString();
+}
+
 TEST(DirectionalTraversal, OppositeArrowReturnsAlongThePath)
 {
     QmlScene scene(kPath);
@@ -162,6 +194,37 @@ TEST(DirectionalTraversal, ArrowsFollowTheMirroredLayout)
         // Nothing further that way: focus stays.
         scene.press(mirrored ? Qt::Key_Right : Qt::Key_Left);
         EXPECT_EQ(scene.focusedName(), "A") << language;
+    }
+}
+
+// Controls of one line that differ in height or start are beside each other, never above or below:
+// a shorter button top-aligned with a two-line one, a button beside a field that it overhangs. The
+// arrow goes past them to the next line, and along the line to the neighbour.
+TEST(DirectionalTraversal, ControlsOfOneLineAreBesideEachOtherNotAboveOrBelow)
+{
+    const QByteArray layout = R"(
+        FocusTile { objectName: "above"; x: 10; y: 10; width: 60; height: 40 }
+        FocusTile { objectName: "tall"; x: 100; y: 100; width: 140; height: 64 }
+        FocusTile { objectName: "short"; x: 250; y: 100; width: 140; height: 44 }
+        FocusTile { objectName: "field"; x: 100; y: 204; width: 300; height: 40 }
+        FocusTile { objectName: "beside"; x: 410; y: 206; width: 150; height: 48 }
+        FocusTile { objectName: "edit"; x: 460; y: 290; width: 40; height: 40 }
+        FocusTile { objectName: "remove"; x: 508; y: 290; width: 40; height: 40 }
+    )";
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"tall", Qt::Key_Up, "above"},   {"field", Qt::Key_Down, "edit"},   {"remove", Qt::Key_Left, "edit"},
+        {"short", Qt::Key_Left, "tall"}, {"beside", Qt::Key_Left, "field"}, {"edit", Qt::Key_Up, "beside"},
+    };
+    for (const Case& c : cases) {
+        QmlScene scene(layout);
+        FocusTraversal::instance().moveFocusTo(scene.find(c.from));
+        scene.press(c.key);
+        EXPECT_EQ(scene.focusedName(), c.to) << c.from << " " << QTest::toString(c.key);
     }
 }
 

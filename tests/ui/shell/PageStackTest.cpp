@@ -5,6 +5,7 @@
 #include "ui/login/LoginController.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQmlError>
 #include <QTemporaryDir>
 
@@ -30,6 +31,16 @@ protected:
     ~PageStackTest() override { RootApp::navigator().reset({}); }
 
     QObject* currentPage() const { return m_scene.find("stack")->property("currentItem").value<QObject*>(); }
+    // A page of the given body written into the test's folder, as a route's page address.
+    QUrl pageFile(const QString& name, const QByteArray& body) const
+    {
+        QFile page(m_folder.filePath(name));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("import QtQuick\nimport Brelt\nAppPage {\n" + body + "}\n");
+        return QUrl::fromLocalFile(page.fileName());
+    }
+
+    QTemporaryDir m_folder;
 
     LoginController m_controller;
     QmlScene m_scene{"PageStack { objectName: \"stack\"; anchors.fill: parent }"};
@@ -61,7 +72,8 @@ TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
 {
     QObject* stack = m_scene.find("stack");
     const auto enterIsStandard = [stack] {
-        return stack->property("pushEnter").value<QObject*>() == stack->property("standardPushEnter").value<QObject*>();
+        return stack->property("pushEnter").value<QObject*>() ==
+               stack->property("standardPushEnter").value<QObject*>();
     };
     RootApp::navigator().replaceAllWith(*RootApp::navigator().findRoute(QStringLiteral("/with")), {},
                                         Navigator::Transition::Fade);
@@ -76,14 +88,10 @@ TEST_F(PageStackTest, AFadeRequestFadesThePageInAndANamedPushDoesNot)
 // sees them, yet they would keep the window drawing) and scroll again when it shows once more.
 TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
 {
-    QTemporaryDir folder;
-    QFile page(folder.filePath(QStringLiteral("ScrollingPage.qml")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("import QtQuick\nimport Brelt\nAppPage {\n"
-               "    MarqueeText { objectName: \"pageLine\"; width: 60; height: 20; animate: true\n"
-               "                  text: \"A title far too long to fit in its box\" }\n}\n");
-    page.close();
-    RootApp::navigator().reset({RouteEntry{QStringLiteral("/scrolling"), QUrl::fromLocalFile(page.fileName())}});
+    const QUrl page = pageFile(QStringLiteral("ScrollingPage.qml"),
+                               "    MarqueeText { objectName: \"pageLine\"; width: 60; height: 20; animate: true\n"
+                               "                  text: \"A title far too long to fit in its box\" }\n");
+    RootApp::navigator().reset({RouteEntry{QStringLiteral("/scrolling"), page}});
 
     ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/scrolling")));
     ASSERT_TRUE(QmlScene::until([this] { return currentPage() != nullptr; }));
@@ -101,5 +109,38 @@ TEST_F(PageStackTest, ACoveredPageStopsItsScrollingLines)
 
     ASSERT_TRUE(RootApp::navigator().back());
     EXPECT_TRUE(QmlScene::until([below] { return below->property("running").toBool(); }));
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+}
+
+// A page leaving by the pop's slide still reads its route's controller: the controller closes once
+// the page is gone, never before, so the page never reads a controller that is no longer there.
+TEST_F(PageStackTest, ALeavingPageReadsItsControllerUntilThePageIsGone)
+{
+    RouteEntry reading{QStringLiteral("/reading"),
+                       pageFile(QStringLiteral("ReadingPage.qml"),
+                                "    required property LoginController controller\n"
+                                "    Text { text: controller.address.length + controller.mode }\n")};
+    reading.binding = [](RouteScope& scope) { scope.lazyPut<LoginController>(); };
+    reading.controllerLookup = [](ServiceRegistry& registry) -> QObject* {
+        return registry.find<LoginController>();
+    };
+    RootApp::navigator().reset(
+        {RouteEntry{QStringLiteral("/first"), pageFile(QStringLiteral("FirstPage.qml"), "")}, reading});
+
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/first")));
+    ASSERT_TRUE(RootApp::navigator().push(QStringLiteral("/reading")));
+    ASSERT_TRUE(QmlScene::until([this] {
+        return currentPage() && currentPage()->property("routeName").toString() == QLatin1String("/reading");
+    }));
+    QPointer<QObject> leavingPage = currentPage();
+    QPointer<LoginController> controller = ServiceRegistry::instance().find<LoginController>();
+    ASSERT_FALSE(controller.isNull());
+
+    ASSERT_TRUE(RootApp::navigator().back());
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<LoginController>());
+    ASSERT_FALSE(leavingPage.isNull()) << "the page slides out";
+    EXPECT_FALSE(controller->isClosed());
+    ASSERT_TRUE(QmlScene::until([&] { return leavingPage.isNull(); }));
+    ASSERT_TRUE(QmlScene::until([&] { return controller.isNull(); }));
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
 }

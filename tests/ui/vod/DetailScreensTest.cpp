@@ -2,6 +2,8 @@
 #include "../home/InstalledTranslations.h"
 #include "DetailTestWorld.h"
 
+#include "data/library/WatchProgress.h"
+#include "data/play/PlayItem.h"
 #include "ui/vod/TrailerArgs.h"
 
 namespace {
@@ -18,6 +20,11 @@ protected:
                                              QVariantMap{{"pageController", QVariant::fromValue(controller)}});
     }
     QQuickItem* node(const char* name) const { return m_scene->find(name); }
+    bool focusOn(const char* name) const
+    {
+        return QmlScene::until([&] { return m_scene->focusedName() == QLatin1String(name); });
+    }
+    int endward() const { return QString::fromLatin1(GetParam()) == "ar" ? Qt::Key_Left : Qt::Key_Right; }
     bool shown(const char* name) const { return node(name)->isVisible(); }
     QString text(const char* name) const { return node(name)->property("text").toString(); }
 
@@ -40,8 +47,8 @@ TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButto
     ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
     EXPECT_FALSE(shown("movieSkeleton"));
     EXPECT_TRUE(shown("castSection"));
-    EXPECT_TRUE(shown("overviewSection")) << "the fake's empty plot gives way to its description";
-    EXPECT_EQ(controller->plot(), "A description.");
+    EXPECT_FALSE(shown("overviewSection")) << "the fake sends an empty plot beside a description";
+    EXPECT_EQ(controller->plot(), "");
     EXPECT_EQ(node("movieTrailer")->property("label").toString(), translate("vod.watch_trailer"));
     EXPECT_EQ(node("detailFavourite")->property("favourite").toBool(), false);
 
@@ -96,6 +103,63 @@ TEST_P(DetailScreensTest, TheSeriesPlayButtonTakesTheFocusWhenItsBarHidesBeforeT
     node("page")->setVisible(true);
     EXPECT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == "seriesPlay"; }))
         << m_scene->focusedName().toStdString();
+}
+
+// Up from a two-line Resume goes to the line above, not to the shorter trailer button beside it.
+TEST_P(DetailScreensTest, UpFromResumeLeavesTheButtonRow)
+{
+    VodItem movie = item(VodKind::movie, 5, "Tile title");
+    PlayItem played;
+    played.kind = MediaKind::movie;
+    played.id = 5;
+    played.title = movie.title;
+    played.playableId = 5;
+    TestSupport::run(m_library->saveProgress(WatchProgress::fromPlayItem(played, 5'400'000, 600'000)));
+    MovieDetailController* controller =
+        open<MovieDetailController>(RouteNames::kMovieDetail, QVariant::fromValue(movie));
+    show("MovieDetailScreen", controller);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
+    ASSERT_TRUE(focusOn("moviePlay")) << m_scene->focusedName().toStdString();
+    ASSERT_EQ(node("moviePlay")->property("label").toString(), translate("vod.resume"));
+
+    m_scene->press(Qt::Key_Up);
+    EXPECT_TRUE(focusOn("detailBack")) << m_scene->focusedName().toStdString();
+    m_scene->press(Qt::Key_Down);
+    EXPECT_TRUE(focusOn("moviePlay")) << m_scene->focusedName().toStdString();
+    m_scene->press(endward());
+    EXPECT_TRUE(focusOn("movieTrailer")) << m_scene->focusedName().toStdString();
+}
+
+// The season chips are entered at the chosen season's chip, from the buttons above them and from
+// an episode below them, wherever that chip stands in the row.
+TEST_P(DetailScreensTest, TheSeasonChipsAreEnteredAtTheChosenSeason)
+{
+    SeriesDetailController* controller = open<SeriesDetailController>(
+        RouteNames::kSeriesDetail, QVariant::fromValue(item(VodKind::series, 3, "Show")));
+    show("SeriesDetailScreen", controller);
+    ASSERT_TRUE(QmlScene::until([this] { return shown("episodeList") && shown("seasonTabs"); }));
+    ASSERT_TRUE(focusOn("seriesPlay")) << m_scene->focusedName().toStdString();
+
+    m_scene->press(Qt::Key_Down);
+    EXPECT_TRUE(focusOn("seasonChip_1")) << m_scene->focusedName().toStdString();
+    m_scene->press(Qt::Key_Down);
+    ASSERT_TRUE(focusOn("episodeCard_0")) << m_scene->focusedName().toStdString();
+    m_scene->press(endward());
+    m_scene->press(endward());
+    ASSERT_TRUE(focusOn("episodeCard_2")) << m_scene->focusedName().toStdString();
+    m_scene->press(Qt::Key_Up);
+    EXPECT_TRUE(focusOn("seasonChip_1")) << m_scene->focusedName().toStdString();
+
+    // Another season chosen: the way in follows it.
+    m_scene->press(endward());
+    m_scene->press(endward());
+    ASSERT_TRUE(focusOn("seasonChip_3")) << m_scene->focusedName().toStdString();
+    m_scene->press(Qt::Key_Return);
+    EXPECT_EQ(controller->selectedSeason(), 3);
+    m_scene->press(Qt::Key_Up);
+    ASSERT_TRUE(focusOn("seriesPlay")) << m_scene->focusedName().toStdString();
+    m_scene->press(Qt::Key_Down);
+    EXPECT_TRUE(focusOn("seasonChip_3")) << m_scene->focusedName().toStdString();
 }
 
 TEST_P(DetailScreensTest, TheTrailerPageShowsTheErrorForAnEmptyKeyAndClosesOnce)

@@ -270,6 +270,27 @@ TEST_P(FolderScreensTest, DeleteStartsOnCancelAndKeepsTheFavourites)
     EXPECT_TRUE(focusOn("newFolderName")) << focusedControl().toStdString();
 }
 
+// Down from the name field goes to the folders below it, not to the button beside it; along a row
+// the arrows go from button to button.
+TEST_P(FolderScreensTest, TheArrowsGoFromTheFieldToTheFoldersAndAlongTheirRows)
+{
+    w.makeFolder(MediaKind::movie, "First");
+    w.makeFolder(MediaKind::movie, "Second");
+    QmlScene& scene = showPage();
+    scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusOn("newFolderName")) << focusedControl().toStdString();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusOn("folderEdit_0")) << focusedControl().toStdString();
+    scene.press(endward());
+    EXPECT_TRUE(focusOn("folderDelete_0")) << focusedControl().toStdString();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusOn("folderDelete_1")) << focusedControl().toStdString();
+    scene.press(startward());
+    EXPECT_TRUE(focusOn("folderEdit_1")) << focusedControl().toStdString();
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(focusOn("folderEdit_0")) << focusedControl().toStdString();
+}
+
 TEST_P(FolderScreensTest, TheBackButtonReturnsToThePreviousPage)
 {
     QmlScene& scene = showPage();

@@ -237,6 +237,31 @@ TEST_F(MovieDetailControllerTest, FavouriteAndResumeFollowTheLibrary)
     EXPECT_EQ(movie->resumeSubtitle(), "20m left");
 }
 
+// The page offers Resume exactly where the player picks the point up, so Resume never plays from
+// the start: more than 5 s in and more than 30 s before the end.
+TEST_F(MovieDetailControllerTest, ResumeIsOfferedOnlyWhereThePlayerResumes)
+{
+    struct Case {
+        qint64 positionMs;
+        qint64 durationMs;
+        bool resumable;
+        QString subtitle;
+    };
+    const Case cases[] = {
+        {44'000, 60'000, false, ""}, // stopped at 0:44 of a minute: 16 s left
+        {5'000, 600'000, false, ""},   {5'001, 600'000, true, "10m left"},
+        {570'000, 600'000, false, ""}, {569'999, 600'000, true, "1m left"},
+    };
+    MovieDetailController* movie = openMovie(6);
+    ASSERT_TRUE(waitLoaded(movie));
+    const PlayItem played = movie->buildPlayRequest().item.value();
+    for (const Case& c : cases) {
+        run(m_library->saveProgress(WatchProgress::fromPlayItem(played, c.durationMs, c.positionMs)));
+        EXPECT_EQ(movie->resumable(), c.resumable) << c.positionMs << " of " << c.durationMs;
+        EXPECT_EQ(movie->resumeSubtitle(), c.subtitle) << c.positionMs << " of " << c.durationMs;
+    }
+}
+
 TEST_F(MovieDetailControllerTest, AForeignRouteArgumentGivesAnEmptyMovie)
 {
     MovieDetailController* movie = open<MovieDetailController>(RouteNames::kMovieDetail, QStringLiteral("12"));
