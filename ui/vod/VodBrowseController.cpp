@@ -876,7 +876,6 @@ void VodBrowseController::resumeProgress(const WatchProgress& progress)
 
 void VodBrowseController::rebuildGrid()
 {
-    const QString emptyMessage = emptyMessageKey();
     const std::optional<qint64> focused = focusedGridItem();
     const double minimum = minimumOf(minRating());
     VodItemRows rows = visibleRows(minimum);
@@ -886,8 +885,11 @@ void VodBrowseController::rebuildGrid()
     if (focused)
         keepGridFocusOn(*focused);
     updateLiveCounts();
-    if (emptyMessageKey() != emptyMessage)
+    // The message follows the selection too, which has changed by the time the grid is rebuilt.
+    if (emptyMessageKey() != m_shownEmptyMessageKey) {
+        m_shownEmptyMessageKey = emptyMessageKey();
         Q_EMIT emptyMessageKeyChanged();
+    }
     Q_EMIT gridRebuilt();
 }
 

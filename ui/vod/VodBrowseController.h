@@ -261,6 +261,7 @@ private:
     bool m_showsRails = true;
     // The grid is empty because the rating filter hides every item of its list.
     bool m_filterHidesAll = false;
+    QString m_shownEmptyMessageKey;
     // Keys of provider categories that are locked and not opened with the PIN in this run; their
     // items stay out of every list but their own.
     QSet<QString> m_lockedKeys;
