@@ -97,9 +97,19 @@ void BackPressGuard::refocusOnceSettled()
 }
 
 // After the first frame: the page's own autofocus and start-up focus moves have had their turn.
+void BackPressGuard::setOpeningFocusHeld(bool held)
+{
+    if (held == m_openingFocusHeld)
+        return;
+    m_openingFocusHeld = held;
+    Q_EMIT openingFocusHeldChanged();
+    if (!held)
+        focusOnceOpened();
+}
+
 void BackPressGuard::focusOnceOpened()
 {
-    if (m_openingFocusDone || !isComponentComplete() || !window())
+    if (m_openingFocusDone || m_openingFocusHeld || !isComponentComplete() || !window())
         return;
     m_openingFocusDone = true;
     FrameCallback::afterNextFrame(this, [this] {

@@ -19,6 +19,10 @@ class BackPressGuard : public QQuickItem {
     Q_PROPERTY(bool removed MEMBER m_removed NOTIFY removedChanged)
     // Reading order runs from the right; the page binds it to its layout mirroring.
     Q_PROPERTY(bool mirrored MEMBER m_mirrored NOTIFY mirroredChanged)
+    // True while the page is still filling (its catalogue being read): its opening focus waits for
+    // the controls it is meant for instead of falling on the first one already there.
+    Q_PROPERTY(
+        bool openingFocusHeld READ openingFocusHeld WRITE setOpeningFocusHeld NOTIFY openingFocusHeldChanged)
     // Marks the page for the focus kit.
     Q_PROPERTY(bool focusPage READ isFocusPage CONSTANT)
 public:
@@ -31,6 +35,8 @@ public:
     Q_INVOKABLE void onBack();
     void focusFirstControl();
     bool isFocusPage() const { return true; }
+    bool openingFocusHeld() const { return m_openingFocusHeld; }
+    void setOpeningFocusHeld(bool held);
     // The page on top: the last one shown in the window that is not on its way out.
     static BackPressGuard* currentIn(QQuickWindow* window);
 
@@ -39,6 +45,7 @@ Q_SIGNALS:
     void isRootChanged();
     void removedChanged();
     void mirroredChanged();
+    void openingFocusHeldChanged();
 
 protected:
     void componentComplete() override;
@@ -60,6 +67,7 @@ private:
     bool m_removed = false;
     bool m_mirrored = false;
     bool m_openingFocusDone = false;
+    bool m_openingFocusHeld = false;
     // A control of this page had the focus when it last moved; it is watched for going out of sight.
     bool m_controlFocused = false;
     QMetaObject::Connection m_focusWatch;

@@ -13,6 +13,9 @@ FocusScope {
     property string timeText
     property string dateText
     property bool refreshing: false
+    // The search text the screen holds; the field shows it when it changes there.
+    property string query
+    onQueryChanged: search.showQuery(query)
     readonly property bool narrow: HubHeaderRules.isNarrow(width)
     readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width)
     readonly property bool showsClock: HubHeaderRules.showsClockChip(width)

@@ -106,6 +106,15 @@ void RemoteSearchField::clearText()
     Q_EMIT searchChanged(QString());
 }
 
+void RemoteSearchField::showQuery(const QString& text)
+{
+    if (text == m_query)
+        return;
+    m_query = text;
+    Q_EMIT textRequested(text);
+    Q_EMIT queryChanged();
+}
+
 void RemoteSearchField::onTextChanged(const QString& text)
 {
     if (text == m_query)

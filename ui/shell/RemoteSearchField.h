@@ -33,6 +33,8 @@ public:
     // directionKey: Qt.Key_Up or Qt.Key_Down to move on from the pill one frame after refocusing it.
     Q_INVOKABLE void collapseSearch(bool refocus, int directionKey = 0);
     Q_INVOKABLE void clearText();
+    // Shows a query set elsewhere (the screen's own search text) without reporting it back.
+    Q_INVOKABLE void showQuery(const QString& text);
     // The text field's text changed (typing, or clearText).
     Q_INVOKABLE void onTextChanged(const QString& text);
     // Key-down on the pill and on the expanded field; true when handled.
@@ -53,6 +55,8 @@ Q_SIGNALS:
     void editItemChanged();
     // Asks the view to empty its text field.
     void clearRequested();
+    // Asks the view to put this text in its text field.
+    void textRequested(const QString& text);
 
 private:
     bool hasBackHandler() const;

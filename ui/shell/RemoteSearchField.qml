@@ -17,6 +17,7 @@ RemoteSearchFieldBase {
     editItem: edit
 
     onClearRequested: edit.clear()
+    onTextRequested: text => edit.text = text
 
     RectangularGlow {
         anchors.fill: pill

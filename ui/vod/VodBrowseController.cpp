@@ -68,6 +68,12 @@ std::shared_ptr<const VodCatalogIndex> buildVodCatalogIndex(QList<VodItem> items
     return std::make_shared<const VodCatalogIndex>(std::move(items));
 }
 
+// The provider answered, with an empty list.
+bool listsNothing(CatalogStatus status)
+{
+    return status == CatalogStatus::ready || status == CatalogStatus::refreshing;
+}
+
 // The route pushed at this depth has gone once the stack is shallower or holds another route there.
 bool routeClosed(const Navigator& navigator, int depth, const QString& route)
 {
@@ -248,6 +254,15 @@ void VodBrowseController::setIndexPending(bool pending)
 void VodBrowseController::applyCatalogState(const VodCatalogState& state)
 {
     setRefreshing(state.status == CatalogStatus::refreshing);
+    if (state.items.isEmpty() && listsNothing(state.status)) {
+        // The provider lists nothing for now: the rows built from the library still show and open.
+        ++m_catalogueSerial;
+        setIndexPending(false);
+        if (hasItems())
+            setIndex(std::make_shared<const VodCatalogIndex>());
+        applyIndexed(state);
+        return;
+    }
     if (state.items.isEmpty()) {
         setLoading(state.status == CatalogStatus::loading || state.status == CatalogStatus::empty);
         setErrorKey(state.status == CatalogStatus::error
@@ -315,9 +330,8 @@ void VodBrowseController::applyIndexed(const VodCatalogState& state)
         counted.count = counts.value(category.id);
         rows.append(VodCategoryRow{counted, true});
     }
-    const auto kept = std::find_if(rows.cbegin(), rows.cend(), [this](const VodCategoryRow& row) {
-        return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
-    });
+    const auto kept = std::find_if(rows.cbegin(), rows.cend(),
+                                   [this](const VodCategoryRow& row) { return row.sameAs(m_selected); });
     const VodCategoryRow selected = kept != rows.cend() ? *kept : rows.first();
     m_categoryModel.setRows(std::move(rows));
     rebuildRails();
@@ -363,9 +377,8 @@ void VodBrowseController::refreshFolderCategories()
     const QList<VodCategoryRow> folders = folderCategories();
     for (qsizetype i = 0; i < folders.size(); ++i)
         rows.insert(at + i, folders[i]);
-    const bool selectionListed = std::any_of(rows.cbegin(), rows.cend(), [this](const VodCategoryRow& row) {
-        return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
-    });
+    const bool selectionListed = std::any_of(rows.cbegin(), rows.cend(),
+                                             [this](const VodCategoryRow& row) { return row.sameAs(m_selected); });
     const bool rowsChanged = rows != m_categoryModel.rows();
     if (rowsChanged)
         m_categoryModel.setRows(std::move(rows));
@@ -377,12 +390,12 @@ void VodBrowseController::setSelected(VodCategoryRow row)
 {
     // The row as listed, with its current count.
     for (const VodCategoryRow& listed : m_categoryModel.rows()) {
-        if (listed.provider == row.provider && listed.category.id == row.category.id) {
+        if (listed.sameAs(row)) {
             row = listed;
             break;
         }
     }
-    const bool changed = !(row.provider == m_selected.provider && row.category.id == m_selected.category.id);
+    const bool changed = !row.sameAs(m_selected);
     m_selected = row;
     m_categoryModel.setSelected(row);
     const bool rails = showsRails();
@@ -502,6 +515,8 @@ std::optional<QString> VodBrowseController::selectedFolderId() const
 
 QString VodBrowseController::emptyMessageKey() const
 {
+    if (m_filterHidesAll)
+        return QStringLiteral("vod.no_filter_matches");
     const QString& id = m_selected.category.id;
     if (!m_selected.provider) {
         if (isFavouritesId(id))
@@ -560,14 +575,18 @@ const std::vector<qint32>& VodBrowseController::searchMatches(const QString& que
 
 VodItemRows VodBrowseController::visibleRows()
 {
+    return visibleRows(minimumOf(minRating()));
+}
+
+VodItemRows VodBrowseController::visibleRows(double minimum)
+{
     const QString query = m_searchText.trimmed().toLower();
     if (query.isEmpty())
-        return itemsOfSelectedCategory();
+        return itemsOfSelectedCategory(minimum);
     // A search covers every item of the kind, whatever row is selected.
     std::vector<char> matched(size_t(m_index->size()), 0);
     for (const qint32 position : searchMatches(query))
         matched[size_t(position)] = 1;
-    const double minimum = minimumOf(minRating());
     const bool top = !m_selected.provider && m_selected.category.id == kTopId;
     const std::vector<char> blocked = blockedCategoryNumbers();
     return catalogueRows(top ? SortMode::highestRating : m_sortMode, [&](qint32 position) {
@@ -578,6 +597,11 @@ VodItemRows VodBrowseController::visibleRows()
 
 VodItemRows VodBrowseController::itemsOfSelectedCategory()
 {
+    return itemsOfSelectedCategory(minimumOf(minRating()));
+}
+
+VodItemRows VodBrowseController::itemsOfSelectedCategory(double minimum)
+{
     const QString& id = m_selected.category.id;
     const bool pseudo = !m_selected.provider;
     if (!(pseudo && id == kFavouriteEpisodesId))
@@ -585,14 +609,13 @@ VodItemRows VodBrowseController::itemsOfSelectedCategory()
     if (!(pseudo && id == kContinueId))
         m_progressById.clear();
     if (pseudo && id == kFavouriteEpisodesId)
-        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteEpisodeItems())));
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteEpisodeItems(), minimum)));
     if (pseudo && id == kContinueId)
         return VodItemRows(continueWatchingItems());
     if (pseudo && id == kFavouritesId)
-        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(std::nullopt))));
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(std::nullopt), minimum)));
     if (pseudo && isFolderId(id))
-        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(selectedFolderId()))));
-    const double minimum = minimumOf(minRating());
+        return VodItemRows(sortItems(ownItemsPassingFilter(favouriteItems(selectedFolderId()), minimum)));
     if (pseudo && (id == kAllId || id == kRecentId || id == kTopId)) {
         const std::vector<char> blocked = blockedCategoryNumbers();
         return catalogueRows(id == kTopId ? SortMode::highestRating : m_sortMode, [&](qint32 position) {
@@ -607,9 +630,8 @@ VodItemRows VodBrowseController::itemsOfSelectedCategory()
     });
 }
 
-QList<VodItem> VodBrowseController::ownItemsPassingFilter(QList<VodItem> items) const
+QList<VodItem> VodBrowseController::ownItemsPassingFilter(QList<VodItem> items, double minimum) const
 {
-    const double minimum = minimumOf(minRating());
     if (minimum <= 0)
         return items;
     items.removeIf([minimum](const VodItem& item) { return ratingOf(item) < minimum; });
@@ -686,9 +708,10 @@ QList<VodItem> VodBrowseController::continueWatchingItems()
         item.id = entry.id;
         item.title = entry.title;
         item.posterUrl = entry.posterUrl;
-        if (!item.posterUrl) {
-            if (const VodItem* known = m_index->find(entry.id))
+        if (const VodItem* known = m_index->find(entry.id)) {
+            if (!item.posterUrl)
                 item.posterUrl = known->posterUrl;
+            item.rating10 = known->rating10;
         }
         if (entry.kind == MediaKind::series && entry.season && entry.episodeNum)
             item.subtitle = QStringLiteral("S%1 · E%2").arg(*entry.season).arg(*entry.episodeNum);
@@ -715,6 +738,9 @@ QList<VodItem> VodBrowseController::favouriteEpisodeItems()
         item.title = entry.title;
         item.posterUrl = entry.posterUrl;
         item.subtitle = entry.subtitle;
+        // An episode is rated as its series is.
+        if (const VodItem* series = entry.parentId ? m_index->find(*entry.parentId) : nullptr)
+            item.rating10 = series->rating10;
         result.append(item);
     }
     return result;
@@ -850,9 +876,41 @@ void VodBrowseController::resumeProgress(const WatchProgress& progress)
 
 void VodBrowseController::rebuildGrid()
 {
-    m_gridModel.setRows(visibleRows());
+    const std::optional<qint64> focused = focusedGridItem();
+    const double minimum = minimumOf(minRating());
+    VodItemRows rows = visibleRows(minimum);
+    // An empty list says whether the row is empty or the rating filter hides all it holds.
+    m_filterHidesAll = rows.isEmpty() && minimum > 0 && !visibleRows(0.0).isEmpty();
+    m_gridModel.setRows(std::move(rows));
+    if (focused)
+        keepGridFocusOn(*focused);
     updateLiveCounts();
+    // The message follows the selection too, which has changed by the time the grid is rebuilt.
+    if (emptyMessageKey() != m_shownEmptyMessageKey) {
+        m_shownEmptyMessageKey = emptyMessageKey();
+        Q_EMIT emptyMessageKeyChanged();
+    }
     Q_EMIT gridRebuilt();
+}
+
+// The tile holding the grid's focus (the active focus, or the focus kept in the grid while the
+// user is elsewhere or another page is on top).
+std::optional<qint64> VodBrowseController::focusedGridItem() const
+{
+    for (auto it = m_itemFocusNodes.cbegin(); it != m_itemFocusNodes.cend(); ++it) {
+        if (it.value() && it.value()->hasFocus())
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+// The grid's tiles now show other items where the list changed: the focus goes with its item to
+// the tile that shows it now, when there is one.
+void VodBrowseController::keepGridFocusOn(qint64 id)
+{
+    const QPointer<QQuickItem> node = m_itemFocusNodes.value(id);
+    if (node && !node->hasFocus() && node->window())
+        node->setFocus(true);
 }
 
 void VodBrowseController::rebuildRails()

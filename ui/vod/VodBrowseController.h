@@ -54,7 +54,7 @@ class VodBrowseController : public Controller {
     Q_PROPERTY(bool inFavouriteEpisodes READ inFavouriteEpisodes NOTIFY selectedCategoryChanged)
     Q_PROPERTY(bool gridFavouriteToggle READ gridFavouriteToggle NOTIFY selectedCategoryChanged)
     Q_PROPERTY(bool railFavouriteToggle READ railFavouriteToggle CONSTANT)
-    Q_PROPERTY(QString emptyMessageKey READ emptyMessageKey NOTIFY selectedCategoryChanged)
+    Q_PROPERTY(QString emptyMessageKey READ emptyMessageKey NOTIFY emptyMessageKeyChanged)
     Q_PROPERTY(int sortMode READ sortModeValue NOTIFY sortModeChanged)
     Q_PROPERTY(int minRating READ minRatingValue NOTIFY minRatingChanged)
     Q_PROPERTY(bool mobileDevice READ mobileDevice NOTIFY mobileDeviceChanged)
@@ -185,6 +185,7 @@ Q_SIGNALS:
     void sortModeChanged();
     void minRatingChanged();
     void mobileDeviceChanged();
+    void emptyMessageKeyChanged();
     // The grid's list was replaced: the grid acts on its focus memory.
     void gridRebuilt();
 
@@ -219,7 +220,11 @@ private:
     bool isBlocked(qint32 position, const std::vector<char>& blocked) const;
     std::vector<char> blockedCategoryNumbers() const;
     VodItemRows catalogueRows(SortMode order, const std::function<bool(qint32)>& keep) const;
-    QList<VodItem> ownItemsPassingFilter(QList<VodItem> items) const;
+    QList<VodItem> ownItemsPassingFilter(QList<VodItem> items, double minimum) const;
+    VodItemRows visibleRows(double minimum);
+    VodItemRows itemsOfSelectedCategory(double minimum);
+    std::optional<qint64> focusedGridItem() const;
+    void keepGridFocusOn(qint64 id);
     const VodItem* rowItem(VodGridModel* list, int row) const;
     void runGuarded(const char* what, const std::function<void()>& action);
 
@@ -254,6 +259,9 @@ private:
     bool m_focusGridPending = false;
     int m_focusGridSerial = 0;
     bool m_showsRails = true;
+    // The grid is empty because the rating filter hides every item of its list.
+    bool m_filterHidesAll = false;
+    QString m_shownEmptyMessageKey;
     // Keys of provider categories that are locked and not opened with the PIN in this run; their
     // items stay out of every list but their own.
     QSet<QString> m_lockedKeys;

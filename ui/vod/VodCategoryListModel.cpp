@@ -4,7 +4,10 @@
 
 #include "platform/i18n/Translator.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 using namespace VodPseudoCategories;
 
@@ -38,7 +41,7 @@ QVariant VodCategoryListModel::data(const QModelIndex& index, int role) const
     case CountRole:
         return shownCount(row);
     case SelectedRole:
-        return row == m_selected;
+        return row.sameAs(m_selected);
     case ProviderRole:
         return row.provider;
     default:
@@ -113,36 +116,97 @@ int VodCategoryListModel::shownCount(const VodCategoryRow& row) const
     return int(qMax<qint64>(0, row.category.count));
 }
 
+namespace {
+QString identityOf(const VodCategoryRow& row)
+{
+    return (row.provider ? QStringLiteral("p:") : QStringLiteral("h:")) + row.category.id;
+}
+
+QSet<QString> identitiesOf(const QList<VodCategoryRow>& rows)
+{
+    QSet<QString> result;
+    for (const VodCategoryRow& row : rows)
+        result.insert(identityOf(row));
+    return result;
+}
+
+// The identities of the rows that are in both lists, in the order of the first.
+QStringList sharedOrder(const QList<VodCategoryRow>& rows, const QSet<QString>& others)
+{
+    QStringList result;
+    for (const VodCategoryRow& row : rows) {
+        if (others.contains(identityOf(row)))
+            result.append(identityOf(row));
+    }
+    return result;
+}
+} // namespace
+
 void VodCategoryListModel::setRows(QList<VodCategoryRow> rows)
 {
-    // The same rows with new names or counts (a favourite moved, a folder renamed) change in place,
-    // so the row holding the focus keeps it.
-    const bool sameRows = std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), m_rows.cend(),
-                                     [](const VodCategoryRow& a, const VodCategoryRow& b) {
-                                         return a.provider == b.provider && a.category.id == b.category.id;
-                                     });
-    if (sameRows) {
+    const QSet<QString> before = identitiesOf(m_rows);
+    const QSet<QString> after = identitiesOf(rows);
+    // A row that stays is the same delegate afterwards, so the row holding the focus keeps it:
+    // rows come and go (a folder created or deleted) by removals and insertions around the rest.
+    // Only a list whose remaining rows change their order (or repeat an id) is rebuilt whole.
+    const bool orderKept = before.size() == m_rows.size() && after.size() == rows.size() &&
+                           sharedOrder(m_rows, after) == sharedOrder(rows, before);
+    const int oldCount = count();
+    if (!orderKept) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    } else {
+        removeRowsNotIn(after);
+        insertRowsOf(rows, before);
         m_rows = std::move(rows);
         if (count() > 0)
-            Q_EMIT dataChanged(index(0), index(count() - 1), {LabelRole, CountRole});
-        return;
+            Q_EMIT dataChanged(index(0), index(count() - 1), {LabelRole, CountRole, SelectedRole});
     }
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (countChanges)
+    if (count() != oldCount)
         Q_EMIT countChanged();
+}
+
+void VodCategoryListModel::removeRowsNotIn(const QSet<QString>& kept)
+{
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        if (kept.contains(identityOf(m_rows[last])))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !kept.contains(identityOf(m_rows[first - 1])))
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+}
+
+// The rows listed so far are the kept rows of `rows` in its order; each run of new rows goes in
+// where `rows` has it.
+void VodCategoryListModel::insertRowsOf(const QList<VodCategoryRow>& rows, const QSet<QString>& existing)
+{
+    for (qsizetype first = 0; first < rows.size(); ++first) {
+        if (existing.contains(identityOf(rows[first])))
+            continue;
+        qsizetype end = first;
+        while (end < rows.size() && !existing.contains(identityOf(rows[end])))
+            ++end;
+        beginInsertRows({}, int(first), int(end - 1));
+        for (qsizetype at = first; at < end; ++at)
+            m_rows.insert(at, rows[at]);
+        endInsertRows();
+        first = end - 1;
+    }
 }
 
 void VodCategoryListModel::setSelected(const VodCategoryRow& selected)
 {
-    if (selected == m_selected)
+    const VodCategoryRow previous = std::exchange(m_selected, selected);
+    if (selected.sameAs(previous))
         return;
-    const VodCategoryRow previous = m_selected;
-    m_selected = selected;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row] == previous || m_rows[row] == selected)
+        if (m_rows[row].sameAs(previous) || m_rows[row].sameAs(selected))
             Q_EMIT dataChanged(index(int(row)), index(int(row)), {SelectedRole});
     }
 }

@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 private:
     int shownCount(const VodCategoryRow& row) const;
+    void removeRowsNotIn(const QSet<QString>& kept);
+    void insertRowsOf(const QList<VodCategoryRow>& rows, const QSet<QString>& existing);
     void reportRow(const QString& pseudoId, int role);
 
     QString m_allLabelKey;

@@ -9,4 +9,9 @@ struct VodCategoryRow {
     bool provider = false;
 
     bool operator==(const VodCategoryRow&) const = default;
+    // The same row whatever its name or count says now (a renamed folder, a changed count).
+    bool sameAs(const VodCategoryRow& other) const
+    {
+        return provider == other.provider && category.id == other.category.id;
+    }
 };

@@ -7,7 +7,7 @@
 
 class VodBrowseController;
 
-// The tiles of a grid or a rail. The list is replaced whole; the texts and marks of a row (new
+// The tiles of a grid or a rail. The list is replaced in place (see setRows); the texts and marks of a row (new
 // badge, rating, progress, favourite) are worked out only when a view asks for that row, so a list
 // of 100,000 items costs nothing for the rows off screen.
 class VodGridModel : public QAbstractListModel {

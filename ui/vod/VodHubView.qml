@@ -12,6 +12,9 @@ AppPage {
     property string searchHintKey
     readonly property bool compact: Theme.compactLayout
 
+    // The first category row takes the opening focus once the rows are there.
+    openingFocusHeld: controller !== null && controller.loading
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
@@ -32,6 +35,7 @@ AppPage {
         timeText: hub.controller && hub.controller.clock ? hub.controller.clock.timeText : ""
         dateText: hub.controller && hub.controller.clock ? hub.controller.clock.dateText : ""
         refreshing: hub.controller !== null && hub.controller.refreshing
+        query: hub.controller ? hub.controller.searchText : ""
         onSearchChanged: text => hub.controller.setSearchText(text)
         onRefresh: hub.controller.refreshCatalogue()
     }

@@ -386,6 +386,114 @@ TEST_F(MovieHubTest, FolderRowsFollowTheLibraryAndADeletedFolderSelectsFavourite
     EXPECT_EQ(visible().size(), 2);
 }
 
+// What a view bound to the category list shows as selected: it reads every row once and then
+// only the rows the model reports as changed, inserted or reset.
+class ShownSelection {
+public:
+    explicit ShownSelection(const VodCategoryListModel& model) : m_model(model)
+    {
+        readAll();
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] { readAll(); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 m_shown.insert(row, read(row));
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved, &m_context,
+            [this](const QModelIndex&, int first, int last) { m_shown.remove(first, last - first + 1); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                             if (!roles.isEmpty() && !roles.contains(VodCategoryListModel::SelectedRole))
+                                 return;
+                             for (int row = from.row(); row <= to.row(); ++row)
+                                 m_shown[row] = read(row);
+                         });
+    }
+    QStringList selectedIds() const
+    {
+        QStringList ids;
+        for (int row = 0; row < m_shown.size(); ++row) {
+            if (m_shown[row])
+                ids.append(m_model.index(row).data(VodCategoryListModel::IdRole).toString());
+        }
+        return ids;
+    }
+
+private:
+    bool read(int row) const { return m_model.index(row).data(VodCategoryListModel::SelectedRole).toBool(); }
+    void readAll()
+    {
+        m_shown.clear();
+        for (int row = 0; row < m_model.rowCount(); ++row)
+            m_shown.append(read(row));
+    }
+
+    const VodCategoryListModel& m_model;
+    QList<bool> m_shown;
+    QObject m_context;
+};
+
+// A selected row whose count or name changes stays the one selected row, and gives the highlight
+// up when another row is chosen.
+struct SelectionChange {
+    const char* name;
+    std::function<void(LibraryService&, const FavouriteFolder&)> change;
+};
+
+void PrintTo(const SelectionChange& change, std::ostream* os)
+{
+    *os << change.name;
+}
+
+class MovieSelectionTest : public MovieHubTest, public ::testing::WithParamInterface<SelectionChange> {};
+
+// The folder holds Gamma and delta.
+TEST_P(MovieSelectionTest, OneRowIsSelectedWhateverTheSelectedRowsCountOrNameBecomes)
+{
+    show(catalogue());
+    const FavouriteFolder folder =
+        TestSupport::run(m_world.library->createFolder(MediaKind::movie, QStringLiteral("Saturday")));
+    for (const qint64 id : {qint64(3), qint64(4)}) {
+        TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, id, "", 0)));
+        TestSupport::run(
+            m_world.library->moveFavouriteToFolder(favourite(MediaKind::movie, id, "", 0), folder.id));
+    }
+    const QString folderRow = kFolderPrefix + folder.id;
+    select(pseudo(folderRow));
+    const ShownSelection shown(*m_hub.categoryModel());
+    ASSERT_EQ(shown.selectedIds(), QStringList{folderRow});
+
+    GetParam().change(*m_world.library, folder);
+    EXPECT_EQ(shown.selectedIds(), QStringList{folderRow});
+    select(pseudo(kAllId));
+    EXPECT_EQ(shown.selectedIds(), QStringList{kAllId});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MovieSelectionTest,
+    ::testing::Values(
+        SelectionChange{"a favourite leaves the folder",
+                        [](LibraryService& library, const FavouriteFolder&) {
+                            TestSupport::run(library.toggleFavourite(favourite(MediaKind::movie, 4, "delta", 0)));
+                        }},
+        SelectionChange{"the folder is renamed", [](LibraryService& library, const FavouriteFolder& folder) {
+                            TestSupport::run(library.renameFolder(folder.id, QStringLiteral("Sunday")));
+                        }}));
+
+TEST_F(SeriesHubTest, FavouriteEpisodesGiveTheHighlightUpAfterTheirCountChanged)
+{
+    show(catalogue(VodKind::series));
+    for (const qint64 id : {qint64(301), qint64(302)})
+        TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::episode, id, "Pilot", 0)));
+    select(pseudo(kFavouriteEpisodesId));
+    const ShownSelection shown(*m_hub.categoryModel());
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::episode, 301, "Pilot", 0)));
+    EXPECT_EQ(shown.selectedIds(), QStringList{kFavouriteEpisodesId});
+    select(pseudo(kAllId));
+    EXPECT_EQ(shown.selectedIds(), QStringList{kAllId});
+}
+
 TEST_F(MovieHubTest, ManageFoldersOpensTheFolderPageAndKeepsTheSelection)
 {
     show(catalogue());
@@ -486,6 +594,75 @@ TEST_F(SeriesHubTest, AFavouriteEpisodePlaysOnlyFromItsOwnRow)
     TestSupport::run(m_hub.toggleFavourite(m_hub.visibleItems()[0]));
     EXPECT_TRUE(m_hub.gridModel()->rows().isEmpty());
     EXPECT_EQ(m_hub.emptyMessageKey(), "vod.no_favorite_episodes");
+}
+
+// Items built from library records are rated as the catalogue rates them, and a list the rating
+// filter empties says so instead of calling the row empty.
+struct FilteredRowCase {
+    const char* name;
+    VodCategoryRow row;
+    RatingFilter filter;
+    QList<qint64> listed;
+    const char* emptyKey; // the message key while the list is empty
+};
+
+void PrintTo(const FilteredRowCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MovieFilteredRowTest : public MovieHubTest, public ::testing::WithParamInterface<FilteredRowCase> {};
+
+// Favourites: Gamma (6.0) and one that left the catalogue (no rating); Eta (9.96) to continue.
+TEST_P(MovieFilteredRowTest, AnEmptiedRowSaysWhetherTheFilterHidesItsItems)
+{
+    const FilteredRowCase& row = GetParam();
+    show(catalogue());
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, 3, "Gamma", 1)));
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, 77, "Left the catalogue", 2)));
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::movie, 7, "Eta", 50'000, 3)));
+    TestSupport::run(m_hub.setMinRating(row.filter));
+    select(row.row);
+    EXPECT_EQ(visible(), row.listed);
+    if (row.listed.isEmpty())
+        EXPECT_EQ(m_hub.emptyMessageKey(), QString::fromLatin1(row.emptyKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MovieFilteredRowTest,
+    ::testing::Values(
+        FilteredRowCase{"favourites unfiltered", pseudo(kFavouritesId), RatingFilter::off, {3, 77}, ""},
+        FilteredRowCase{"favourites at 6", pseudo(kFavouritesId), RatingFilter::r6, {3}, ""},
+        FilteredRowCase{"favourites at 7", pseudo(kFavouritesId), RatingFilter::r7, {}, "vod.no_filter_matches"},
+        FilteredRowCase{"a category at 8", providerRow("1"), RatingFilter::r8, {}, "vod.no_filter_matches"},
+        FilteredRowCase{"an empty category at 8", providerRow("9"), RatingFilter::r8, {}, "vod.empty"},
+        FilteredRowCase{"continue watching at 8", pseudo(kContinueId), RatingFilter::r8, {7}, ""}));
+
+TEST_F(MovieHubTest, LibraryItemsShowTheCatalogueRating)
+{
+    show(catalogue());
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::movie, 7, "Eta", 50'000, 3)));
+    select(pseudo(kContinueId));
+    ASSERT_EQ(m_hub.gridModel()->count(), 1);
+    EXPECT_EQ(m_hub.gridModel()->index(0).data(VodGridModel::RatingTextRole).toString(), "10.0");
+}
+
+// A favourite episode is rated as its series (delta, 8.5); with no series listed it has no rating.
+TEST_F(SeriesHubTest, AFavouriteEpisodeTakesItsSeriesRating)
+{
+    show(catalogue(VodKind::series));
+    FavouriteEntry rated = favourite(MediaKind::episode, 301, "Pilot", 1);
+    rated.parentId = 4;
+    FavouriteEntry orphan = favourite(MediaKind::episode, 302, "Finale", 2);
+    orphan.parentId = 999;
+    TestSupport::run(m_world.library->toggleFavourite(rated));
+    TestSupport::run(m_world.library->toggleFavourite(orphan));
+    TestSupport::run(m_hub.setMinRating(RatingFilter::r8));
+    select(pseudo(kFavouriteEpisodesId));
+    EXPECT_EQ(visible(), (QList<qint64>{301}));
+    TestSupport::run(m_world.library->toggleFavourite(rated));
+    EXPECT_EQ(visible(), QList<qint64>{});
+    EXPECT_EQ(m_hub.emptyMessageKey(), "vod.no_filter_matches");
 }
 
 TEST_F(MovieHubTest, TileMarks)
@@ -708,6 +885,37 @@ TEST_F(LoadedHubTest, AFailedFirstLoadShowsTheError)
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
     EXPECT_EQ(m_hub.errorKey(), QStringLiteral("vod.load_error"));
     EXPECT_TRUE(m_hub.categories().isEmpty());
+}
+
+// A provider that lists no movie for now: the rows built from the library are listed and open.
+TEST_F(LoadedHubTest, AnEmptyCatalogueStillListsAndOpensTheLibraryRows)
+{
+    m_world.provider.script("get_vod_streams", FakeRule{200, std::string("[]")});
+    TestSupport::run(m_world.library->toggleFavourite(favourite(MediaKind::movie, 41, "Kept", 1)));
+    const FavouriteFolder folder =
+        TestSupport::run(m_world.library->createFolder(MediaKind::movie, QStringLiteral("Saturday")));
+    TestSupport::run(m_world.library->moveFavouriteToFolder(favourite(MediaKind::movie, 41, "", 0), folder.id));
+    TestSupport::run(m_world.library->saveProgress(progress(MediaKind::movie, 42, "Half seen", 50'000, 2)));
+    m_hub.start();
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return !m_hub.loading() && !m_hub.categories().isEmpty(); }, 15000))
+        << "no rows listed";
+    EXPECT_FALSE(m_hub.hasItems());
+    EXPECT_FALSE(m_hub.errorKey());
+
+    const struct {
+        QString row;
+        qint64 listed;
+    } rows[] = {{kFavouritesId, 41}, {kFolderPrefix + folder.id, 41}, {kContinueId, 42}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row.toStdString());
+        TestSupport::run(m_hub.selectCategory(pseudo(row.row)));
+        ASSERT_EQ(ids(m_hub.visibleItems()), QList<qint64>{row.listed});
+    }
+    TestSupport::run(m_hub.selectCategory(pseudo(kFavouritesId)));
+    m_hub.openItemAt(m_hub.gridModel(), 0);
+    EXPECT_EQ(m_world.navigator.currentRoute(), RouteNames::kMovieDetail);
+    EXPECT_EQ(m_world.navigator.arguments().value<VodItem>().id, 41);
 }
 
 // A category locked on the settings page, over the fake provider's catalogue of each kind: the hub

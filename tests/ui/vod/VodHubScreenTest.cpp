@@ -6,11 +6,16 @@
 #include "platform/navigation/OverlayHost.h"
 #include "ui/settings/ParentalPinPrompt.h"
 #include "ui/vod/MoviesBrowseController.h"
+#include "ui/vod/VodGridModel.h"
 #include "ui/vod/VodPseudoCategories.h"
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <functional>
 
 using namespace VodPseudoCategories;
 
@@ -49,7 +54,16 @@ protected:
     {
         m_hub.applyCatalogState(catalogue());
         EXPECT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
+        open(language, size, body);
+        EXPECT_TRUE(focusBecomes("categoryRow0"));
+        return *m_scene;
+    }
+    // The page over the hub as it is now, its first frame drawn.
+    QmlScene& open(const QString& language, QSize size = {1280, 720}, const QByteArray& body = {})
+    {
         m_scene = std::make_unique<QmlScene>(body, size, language);
+        // As the application's engine does: tiles beyond the screen are made a slice at a time.
+        m_scene->engine.setIncubationController(m_scene->window.incubationController());
         QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/vod/MoviesScreen.qml")));
         auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
             {{QStringLiteral("objectName"), QStringLiteral("screen")},
@@ -60,8 +74,13 @@ protected:
         screen->setParentItem(m_scene->root.get());
         screen->setSize(m_scene->root->size());
         m_scene->window.grabWindow();
-        EXPECT_TRUE(focusBecomes("categoryRow0"));
         return *m_scene;
+    }
+    // The grid's scroll position from its first row.
+    static double offsetOf(QQuickItem* grid)
+    {
+        return grid->property("contentY").toReal() - grid->property("originY").toReal() +
+               grid->property("topMargin").toReal();
     }
     QString focused() const { return m_scene->focusedName(); }
     bool focusBecomes(const char* name) const
@@ -240,6 +259,194 @@ TEST_F(VodHubScreenTest, TheGridReopensAtItsLastOffset)
     })) << "offset "
         << m_hub.gridScrollOffset() << " of " << offset << ", grid at "
         << (again ? again->property("contentY").toReal() : -1);
+}
+
+// A change of sort, rating filter or search redraws the same grid where it was, clamped to the
+// new length.
+struct GridChange {
+    const char* name;
+    std::function<void(VodBrowseController&)> apply;
+    bool clamped; // the new list is too short for the old offset
+};
+
+void PrintTo(const GridChange& change, std::ostream* os)
+{
+    *os << change.name;
+}
+
+class VodGridChangeTest : public VodHubScreenTest, public ::testing::WithParamInterface<GridChange> {};
+
+TEST_P(VodGridChangeTest, TheGridKeepsItsOffset)
+{
+    QmlScene& scene = show(QStringLiteral("en"), {1280, 520});
+    chooseRow(4);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    QQuickItem* grid = scene.find("vodGrid");
+    grid->setProperty("contentY", grid->property("originY").toReal() + 300);
+    scene.window.grabWindow();
+    ASSERT_NEAR(offsetOf(grid), 300, 1);
+
+    GetParam().apply(m_hub);
+    scene.window.grabWindow();
+    ASSERT_EQ(scene.find("vodGrid"), grid) << "the grid was made anew";
+    const double most =
+        std::max(0.0, grid->property("contentHeight").toReal() + grid->property("topMargin").toReal() +
+                          grid->property("bottomMargin").toReal() - grid->height());
+    if (GetParam().clamped) {
+        EXPECT_LT(most, 300);
+        EXPECT_NEAR(offsetOf(grid), most, 1);
+    } else {
+        EXPECT_NEAR(offsetOf(grid), 300, 1);
+    }
+    EXPECT_NEAR(m_hub.gridScrollOffset(), offsetOf(grid), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VodGridChangeTest,
+    ::testing::Values(
+        GridChange{"sort", [](VodBrowseController& hub) { hub.setSort(SortMode::az); }, false},
+        GridChange{"rating filter", [](VodBrowseController& hub) { hub.setMinRatingValue(int(RatingFilter::r6)); },
+                   false},
+        GridChange{"search", [](VodBrowseController& hub) { hub.setSearch(QStringLiteral("movie")); }, false},
+        GridChange{"narrowing search", [](VodBrowseController& hub) { hub.setSearch(QStringLiteral("movie 2")); },
+                   true}));
+
+// The library changes under the hub (a folder made, a favourite removed from another tile): the
+// focused row and the focused tile keep the focus, on the same category and the same item.
+TEST_P(VodHubLanguageTest, TheFocusStaysOnItsRowAndItsItemWhenTheLibraryChanges)
+{
+    QmlScene& scene = show(QString::fromLatin1(GetParam()));
+    scene.find("categoryRow7")->forceActiveFocus();
+    ASSERT_TRUE(focusBecomes("categoryRow7"));
+    const FavouriteFolder folder =
+        TestSupport::run(m_world.library->createFolder(MediaKind::movie, QStringLiteral("Saturday")));
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("categoryRow8"); }));
+    scene.window.grabWindow();
+    EXPECT_EQ(m_scene->focused()->property("text").toString(), "Comedy") << focused().toStdString();
+
+    // Favourites 30, 20 and 10 (newest first), the focus on 10; 30 leaves.
+    for (const qint64 id : {qint64(10), qint64(20), qint64(30)}) {
+        FavouriteEntry entry;
+        entry.kind = MediaKind::movie;
+        entry.id = id;
+        TestSupport::run(m_world.library->toggleFavourite(entry));
+    }
+    chooseRow(1);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
+    const bool rtl = Translator::instance().isRightToLeft();
+    scene.press(rtl ? Qt::Key_Left : Qt::Key_Right);
+    scene.press(rtl ? Qt::Key_Left : Qt::Key_Right);
+    ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 10; })) << focused().toStdString();
+    FavouriteEntry newest;
+    newest.kind = MediaKind::movie;
+    newest.id = 30;
+    TestSupport::run(m_world.library->toggleFavourite(newest));
+    scene.window.grabWindow();
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 10; })) << focused().toStdString();
+    TestSupport::run(m_world.library->deleteFolder(folder.id));
+    scene.window.grabWindow();
+    EXPECT_TRUE(QmlScene::until([this] { return focusedItemId() == 10; })) << focused().toStdString();
+}
+
+// A typed search goes when a category is chosen, and the search box says so.
+TEST_P(VodHubLanguageTest, TheSearchBoxShowsTheHubsSearch)
+{
+    QmlScene& scene = show(QString::fromLatin1(GetParam()));
+    QQuickItem* field = scene.find("hubSearch");
+    field->findChild<QQuickItem*>("searchPill")->forceActiveFocus();
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        QmlScene::until([field] { return field->findChild<QQuickItem*>("searchEdit")->hasActiveFocus(); }));
+    QTest::keyClicks(&scene.window, "movie 1");
+    ASSERT_EQ(m_hub.searchText(), "movie 1");
+    scene.press(Qt::Key_Escape);
+
+    chooseRow(6);
+    ASSERT_TRUE(QmlScene::until([this] { return m_hub.selectedCategoryId() == "1"; }));
+    EXPECT_EQ(m_hub.searchText(), "");
+    EXPECT_TRUE(QmlScene::until([field] { return field->property("query").toString().isEmpty(); }));
+    EXPECT_EQ(field->findChild<QQuickItem*>("pillText")->property("text").toString(),
+              Translator::instance().tr(QStringLiteral("vod.search_movies")));
+    EXPECT_EQ(field->findChild<QQuickItem*>("searchEdit")->property("text").toString(), "");
+
+    // A search set from elsewhere shows in the box as typed.
+    m_hub.setSearch(QStringLiteral("movie 2"));
+    EXPECT_TRUE(QmlScene::until([field] { return field->property("query").toString() == "movie 2"; }));
+}
+
+// Keeps every worker of the shared pool waiting while it lives.
+class WorkersHeld {
+public:
+    WorkersHeld()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([this] { m_release.acquire(); });
+        TestSupport::waitUntil([pool] { return pool->activeThreadCount() == pool->maxThreadCount(); });
+    }
+    ~WorkersHeld() { m_release.release(QThreadPool::globalInstance()->maxThreadCount()); }
+
+private:
+    QSemaphore m_release;
+};
+
+// The first category row has the focus once the hub can be browsed, however long its catalogue
+// takes to be indexed.
+class VodHubOpeningTest : public VodHubScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VodHubOpeningTest, TheFirstCategoryRowTakesTheOpeningFocus)
+{
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    for (qint64 id = 1; id <= GetParam(); ++id)
+        state.items.append(movie(id, 1000 + id, id % 2 == 0 ? "1" : "2"));
+    state.categories = {VodCategory{"1", "Drama", 0}, VodCategory{"2", "Comedy", 0}};
+    {
+        // The workers are busy until the page has drawn its first frame: a large catalogue is
+        // still being indexed as the page opens.
+        const WorkersHeld held;
+        m_hub.applyCatalogState(state);
+        open(QStringLiteral("en"));
+        EXPECT_EQ(m_hub.indexing(), GetParam() > VodBrowseController::kIndexAtOnceUpTo);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
+    EXPECT_TRUE(focusBecomes("categoryRow0")) << focused().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VodHubOpeningTest, ::testing::Values(100, 100'000));
+
+// A search that shrinks a huge grid while its tiles beyond the screen are still being made never
+// trips the view over a tile the list no longer has.
+TEST_F(VodHubScreenTest, ShrinkingAHugeGridWarnsNothing)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains(QLatin1String("DelegateModel")))
+                warnings.append(text);
+        });
+    VodCatalogState state;
+    state.status = CatalogStatus::ready;
+    for (qint64 id = 1; id <= 100'000; ++id)
+        state.items.append(movie(id, 1000 + id, id % 2 == 0 ? "1" : "2"));
+    m_hub.applyCatalogState(state);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
+    QmlScene& scene = open(QStringLiteral("en"));
+    for (int round = 0; round < 6; ++round) {
+        m_hub.setSearch(QStringLiteral("movie"));
+        ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("vodGrid"); }));
+        QQuickItem* grid = scene.find("vodGrid");
+        ASSERT_TRUE(QmlScene::until([grid] { return grid->property("count").toInt() == 100'000; }));
+        grid->setProperty("contentY", grid->property("originY").toReal() + 2000.0 * (round + 1));
+        scene.window.grabWindow();
+        QTest::qWait(5);
+        m_hub.setSearch(QStringLiteral("movie 9999%1").arg(round));
+        scene.window.grabWindow();
+        QTest::qWait(5);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // The hub under the overlay layer with the application's PIN dialog behind the category gate and
