@@ -14,6 +14,9 @@ Item {
     readonly property real shownMs: dragValue !== null ? dragValue * durationMs : positionMs
 
     implicitHeight: 56
+    // Time runs left to right in every language, as on the player page.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     Rectangle {
         anchors.fill: parent
