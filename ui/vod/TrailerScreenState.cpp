@@ -133,7 +133,7 @@ void TrailerScreenState::togglePlayPause()
     if (m_ended)
         replayFrom(MediaTime(0));
     else
-        spawn(m_player->playOrPause(), kTag);
+        ask(m_player->playOrPause());
 }
 
 void TrailerScreenState::seekToMs(qint64 targetMs)
@@ -144,7 +144,7 @@ void TrailerScreenState::seekToMs(qint64 targetMs)
     if (m_ended)
         replayFrom(target);
     else
-        spawn(m_player->seek(target), kTag);
+        ask(m_player->seek(target));
 }
 
 void TrailerScreenState::seekBy(qint64 deltaMs)
@@ -157,7 +157,23 @@ void TrailerScreenState::replayFrom(MediaTime start)
     m_ended = false;
     m_position = start;
     Q_EMIT playbackChanged();
-    spawn(m_player->open(m_url, {}, start), kTag);
+    ask(m_player->open(m_url, {}, start));
+}
+
+void TrailerScreenState::ask(QCoro::Task<> request)
+{
+    spawn(answered(QPointer<TrailerScreenState>(this), std::move(request)), kTag);
+}
+
+QCoro::Task<> TrailerScreenState::answered(QPointer<TrailerScreenState> state, QCoro::Task<> request)
+{
+    try {
+        co_await request;
+    } catch (const MediaPlayerError&) {
+        // The player let go with the page refuses what was still on its way: nothing is lost.
+        if (state && !state->m_disposed)
+            throw;
+    }
 }
 
 bool TrailerScreenState::handleKey(int key)

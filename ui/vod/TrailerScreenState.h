@@ -73,6 +73,8 @@ Q_SIGNALS:
 private:
     static QCoro::Task<> resolveAndPlay(QPointer<TrailerScreenState> state, TrailerArgs args);
     static QCoro::Task<> openStream(QPointer<TrailerScreenState> state, QString url);
+    static QCoro::Task<> answered(QPointer<TrailerScreenState> state, QCoro::Task<> request);
+    void ask(QCoro::Task<> request);
     void showFailure();
     void follow(MediaPlayer* player);
     void replayFrom(MediaTime start);

@@ -169,7 +169,8 @@ TEST_F(MpvPlayerControllerTest, AfterTheEndASeekOrPlayStartsPlayingAgainFromTher
         ASSERT_TRUE(waitPlaying());
         ASSERT_TRUE(waitUntil([&] { return controller.subtitleTracks().size() == 2; }));
         controller.selectSubtitle(controller.subtitleTracks()[1].id);
-        ASSERT_TRUE(waitUntil([&] { return controller.player()->subtitleTrackId() == controller.subtitleTracks()[1].id; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return controller.player()->subtitleTrackId() == controller.subtitleTracks()[1].id; }));
         const MediaTime duration = controller.duration();
         controller.seekTo(duration - 1s);
         ASSERT_TRUE(waitUntil([&] { return controller.player()->isCompleted(); }));

@@ -97,9 +97,9 @@ protected:
     // The pairs of the player's drawn overlays that cover one another, as "a / b".
     QStringList overlapping() const
     {
-        static const char* const kOverlays[] = {"playerTopBar",   "playerBottomBar",      "playerTransport",
-                                                "bufferingContent", "volumeOsdBox",       "playbackErrorContent",
-                                                "connectionCard", "noticeBar",            "playerNextEpisode"};
+        static const char* const kOverlays[] = {"playerTopBar",     "playerBottomBar", "playerTransport",
+                                                "bufferingContent", "volumeOsdBox",    "playbackErrorContent",
+                                                "connectionCard",   "noticeBar",       "playerNextEpisode"};
         QList<std::pair<QString, QRectF>> shown;
         for (const char* name : kOverlays) {
             const QQuickItem* item = m_scene->find(name);
@@ -446,13 +446,14 @@ TEST_F(PlayerScreenQmlTest, NoTwoOverlaysAreDrawnOverEachOther)
              t.state().showControls();
          },
          "playbackErrorContent"},
-        {"next episode", [](PlayerScreenQmlTest& t) { t.m_player->setPosition(90min - 30s); }, "playerNextEpisode"},
+        {"next episode", [](PlayerScreenQmlTest& t) { t.m_player->setPosition(90min - 30s); },
+         "playerNextEpisode"},
     };
     for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
         for (const char* language : {"en", "ar"}) {
             for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << language << " "
-                                                << c.name);
+                SCOPED_TRACE(testing::Message()
+                             << size.width() << "x" << size.height() << " " << language << " " << c.name);
                 show(season(3, 0), QString::fromLatin1(language), size);
                 c.act(*this);
                 waitForFrames();
@@ -535,7 +536,8 @@ TEST_F(PlayerScreenQmlTest, SheetsKeepTheFocusedRowInView)
         EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }));
         for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
             m_scene->press(key);
-            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); })) << m_scene->focusedName().toStdString();
+            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }))
+                << m_scene->focusedName().toStdString();
         }
         OverlayHost::instance().back();
         ASSERT_TRUE(sheetClosed());
@@ -545,7 +547,8 @@ TEST_F(PlayerScreenQmlTest, SheetsKeepTheFocusedRowInView)
         for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
                               Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
             m_scene->press(key);
-            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); })) << m_scene->focusedName().toStdString();
+            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }))
+                << m_scene->focusedName().toStdString();
         }
         OverlayHost::instance().back();
         ASSERT_TRUE(sheetClosed());

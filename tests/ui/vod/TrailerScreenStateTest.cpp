@@ -241,7 +241,8 @@ TEST_F(TrailerScreenStateTest, ThePageControlsPlaybackByKeysAndPointer)
                        QSize{1280, 720}, QString::fromLatin1(language), QVariantMap{{"arg", argsOf(kKey)}});
         auto* state = scene.find<TrailerScreenState>("trailerState");
         ASSERT_TRUE(plays(*state));
-        ASSERT_TRUE(waitUntil([&] { return state->durationMs() > 0 && scene.find("trailerControls")->isVisible(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return state->durationMs() > 0 && scene.find("trailerControls")->isVisible(); }));
         const qint64 duration = state->durationMs();
         EXPECT_EQ(scene.focusedName(), "trailerKeys");
 
