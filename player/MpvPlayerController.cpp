@@ -453,7 +453,9 @@ void MpvPlayerController::onCompleted()
         handlePlaybackError();
         return;
     }
+    // The engine has let the media go, and its tracks with it.
     m_ended = true;
+    updateTracks({});
     if (upcomingEntries().empty())
         return;
     if (m_preferences && m_preferences->autoplayNext())

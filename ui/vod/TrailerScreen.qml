@@ -13,6 +13,7 @@ AppPage {
         Component.onCompleted: initState(page.routeArgument)
     }
     Component.onDestruction: trailer.dispose()
+    Component.onCompleted: keys.forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent

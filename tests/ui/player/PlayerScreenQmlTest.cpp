@@ -419,35 +419,34 @@ TEST_F(PlayerScreenQmlTest, NoTwoOverlaysAreDrawnOverEachOther)
 {
     struct Case {
         const char* name;
-        std::function<void(PlayerScreenQmlTest&)> act;
+        std::function<void()> act;
         const char* shows;
     };
     const Case cases[] = {
-        {"opening", [](PlayerScreenQmlTest& t) { t.m_player->setBuffering(true); }, "bufferingContent"},
-        {"volume", [](PlayerScreenQmlTest& t) { t.m_controller->setVolume(0.5); }, "volumeOsdBox"},
+        {"opening", [this] { m_player->setBuffering(true); }, "bufferingContent"},
+        {"volume", [this] { m_controller->setVolume(0.5); }, "volumeOsdBox"},
         {"volume while buffering",
-         [](PlayerScreenQmlTest& t) {
-             t.m_player->setBuffering(true);
-             t.m_controller->setVolume(0.5);
+         [this] {
+             m_player->setBuffering(true);
+             m_controller->setVolume(0.5);
          },
          "volumeOsdBox"},
-        {"aspect notice", [](PlayerScreenQmlTest& t) { t.m_controller->cycleAspect(); }, "noticeBar"},
+        {"aspect notice", [this] { m_controller->cycleAspect(); }, "noticeBar"},
         {"slow connection",
-         [](PlayerScreenQmlTest& t) {
-             t.m_player->setBuffering(true);
-             t.m_timers.advance(MpvPlayerController::kSlowBufferingAfter);
+         [this] {
+             m_player->setBuffering(true);
+             m_timers.advance(MpvPlayerController::kSlowBufferingAfter);
          },
          "connectionCard"},
         {"failure",
-         [](PlayerScreenQmlTest& t) {
-             t.m_player->setPlaying(false);
-             t.m_player->fail(QStringLiteral("refused"));
-             t.m_timers.advance(MpvPlayerController::kErrorDelay);
-             t.state().showControls();
+         [this] {
+             m_player->setPlaying(false);
+             m_player->fail(QStringLiteral("refused"));
+             m_timers.advance(MpvPlayerController::kErrorDelay);
+             state().showControls();
          },
          "playbackErrorContent"},
-        {"next episode", [](PlayerScreenQmlTest& t) { t.m_player->setPosition(90min - 30s); },
-         "playerNextEpisode"},
+        {"next episode", [this] { m_player->setPosition(90min - 30s); }, "playerNextEpisode"},
     };
     for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
         for (const char* language : {"en", "ar"}) {
@@ -455,7 +454,7 @@ TEST_F(PlayerScreenQmlTest, NoTwoOverlaysAreDrawnOverEachOther)
                 SCOPED_TRACE(testing::Message()
                              << size.width() << "x" << size.height() << " " << language << " " << c.name);
                 show(season(3, 0), QString::fromLatin1(language), size);
-                c.act(*this);
+                c.act();
                 waitForFrames();
                 EXPECT_TRUE(drawn(m_scene->find(c.shows)));
                 EXPECT_TRUE(drawn(m_scene->find("playerBottomBar")));
