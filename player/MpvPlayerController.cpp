@@ -292,6 +292,7 @@ void MpvPlayerController::openRequest(const PlayRequest& request)
     m_item = request.item;
     m_requestUrl = m_currentUrl = request.url;
     m_tsRetried = false;
+    m_ended = false;
     m_lastSavedPositionMs = 0;
     // Position and duration belong to the media being left; the new one reports its own.
     assign(m_position, MediaTime(0), &MpvPlayerController::positionChanged);
@@ -323,16 +324,15 @@ void MpvPlayerController::showNoSource()
 
 void MpvPlayerController::openUrl(const QString& url)
 {
-    spawn(openMedia(url), QStringLiteral("player/mpv"));
+    spawn(openMedia(url, m_resume.target()), QStringLiteral("player/mpv"));
 }
 
-QCoro::Task<> MpvPlayerController::openMedia(QString url)
+QCoro::Task<> MpvPlayerController::openMedia(QString url, std::optional<MediaTime> start)
 {
     const LifeGuard alive = lifeGuard();
     DiagnosticsLog::log(QStringLiteral("open ") + streamLabel(url), kTag);
     updateDiagnostics();
     std::shared_ptr<MediaPlayer> player = m_player;
-    const std::optional<MediaTime> start = m_resume.target();
     watchOpen(false);
     std::optional<QString> failure;
     try {
@@ -354,6 +354,7 @@ void MpvPlayerController::retry()
         return;
     }
     m_tsRetried = false;
+    m_ended = false;
     m_currentUrl = m_requestUrl;
     m_resume.start(resumeTarget());
     m_errorDelayTimer.cancel();
@@ -379,7 +380,7 @@ void MpvPlayerController::failCurrentOpen(const std::optional<QString>& message)
         m_currentUrl = rawStreamUrl(address);
         DiagnosticsLog::log(QStringLiteral("manifest failed, retrying on the raw .ts stream"), kTag,
                             DiagLevel::warn);
-        spawn(openMedia(m_currentUrl), QStringLiteral("player/mpv"));
+        spawn(openMedia(m_currentUrl, m_resume.target()), QStringLiteral("player/mpv"));
         return;
     }
     m_errorDelayTimer.start(kErrorDelay, [this, message, address] { showPlaybackError(message, address); });
@@ -450,6 +451,9 @@ void MpvPlayerController::onCompleted()
         handlePlaybackError();
         return;
     }
+    // The engine has let the media go, and its tracks with it.
+    m_ended = true;
+    updateTracks({});
     if (upcomingEntries().empty())
         return;
     if (m_preferences && m_preferences->autoplayNext())
@@ -461,15 +465,31 @@ void MpvPlayerController::updateTracks(const MediaTracks& tracks)
     m_audioTracks = selectable(tracks.audio);
     m_subtitleTracks = QList<MediaTrack>{MediaTrack{QStringLiteral("no"), {}, {}}} + selectable(tracks.subtitle);
     Q_EMIT tracksChanged();
+    publishSelectedTracks(m_currentAudioId, shownSubtitleId());
 }
 
 void MpvPlayerController::onTrackSelected(const QString& audioId, const QString& subtitleId)
+{
+    m_reportedSubtitleId = subtitleId;
+    publishSelectedTracks(audioId, shownSubtitleId());
+}
+
+void MpvPlayerController::publishSelectedTracks(const QString& audioId, const QString& subtitleId)
 {
     if (audioId == m_currentAudioId && subtitleId == m_currentSubtitleId)
         return;
     m_currentAudioId = audioId;
     m_currentSubtitleId = subtitleId;
     Q_EMIT currentTracksChanged();
+}
+
+QString MpvPlayerController::shownSubtitleId() const
+{
+    // Between media, at the end and after a failure the engine still names its choice ("auto", or
+    // the last track) while no track is there to show: subtitles are off then.
+    const auto listed = std::find_if(m_subtitleTracks.begin(), m_subtitleTracks.end(),
+                                     [this](const MediaTrack& track) { return track.id == m_reportedSubtitleId; });
+    return listed != m_subtitleTracks.end() ? listed->id : QStringLiteral("no");
 }
 
 void MpvPlayerController::onVideoWidth(int width)
@@ -543,11 +563,15 @@ std::optional<MediaTime> MpvPlayerController::resumeTarget()
 
 void MpvPlayerController::followResume()
 {
+    // A media still loading reports its start but has nothing to seek in yet; the open asked for the
+    // resume point already, and this only follows up once it plays.
+    if (m_buffering)
+        return;
     if (const std::optional<MediaTime> seekTarget = m_resume.onPosition(m_position)) {
         DiagnosticsLog::log(
             QStringLiteral("resume: at %1, seeking to %2").arg(formatClock(m_position), formatClock(*seekTarget)),
             kTag);
-        engine(m_player->seek(*seekTarget));
+        spawn(seekEngine(*seekTarget), QStringLiteral("player/mpv"));
     } else if (m_resume.takeGaveUp()) {
         DiagnosticsLog::log(QStringLiteral("resume: gave up, still at ") + formatClock(m_position), kTag,
                             DiagLevel::warn);
@@ -618,12 +642,61 @@ void MpvPlayerController::playNext()
 
 void MpvPlayerController::engine(QCoro::Task<> task)
 {
-    spawn(std::move(task), QStringLiteral("player/mpv"));
+    spawn(answered(std::move(task)), QStringLiteral("player/mpv"));
+}
+
+QCoro::Task<> MpvPlayerController::answered(QCoro::Task<> request)
+{
+    const LifeGuard alive = lifeGuard();
+    try {
+        co_await request;
+    } catch (const MediaPlayerError&) {
+        // A player let go with the page refuses what was still waiting for it: nothing is lost.
+        if (alive)
+            throw;
+    }
+}
+
+QCoro::Task<> MpvPlayerController::seekEngine(MediaTime target)
+{
+    const LifeGuard alive = lifeGuard();
+    std::shared_ptr<MediaPlayer> player = m_player;
+    std::optional<QString> refusal;
+    try {
+        co_await player->seek(target);
+    } catch (const MediaPlayerError& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    if (!refusal || !alive || player != m_player)
+        co_return;
+    // The media reached its end while the seek was on its way: it opens again there.
+    if (m_ended) {
+        replayFrom(target);
+        co_return;
+    }
+    DiagnosticsLog::log(QStringLiteral("seek to %1 refused: %2").arg(formatClock(target), *refusal), kTag,
+                        DiagLevel::warn);
+}
+
+void MpvPlayerController::replayFrom(MediaTime start)
+{
+    m_ended = false;
+    m_resume.clear();
+    m_errorDelayTimer.cancel();
+    setError(std::nullopt);
+    setBuffering(true);
+    assign(m_position, start, &MpvPlayerController::positionChanged);
+    spawn(openMedia(m_currentUrl, start), QStringLiteral("player/mpv"));
 }
 
 void MpvPlayerController::togglePlayPause()
 {
-    if (m_player)
+    if (!m_player)
+        return;
+    // The engine lets a media go at its end: playing it again opens it again from the start.
+    if (m_ended)
+        replayFrom(MediaTime(0));
+    else
         engine(m_player->playOrPause());
 }
 
@@ -632,7 +705,11 @@ void MpvPlayerController::seekTo(MediaTime target)
     if (m_isLive || m_duration.count() == 0 || !m_player)
         return;
     m_resume.clear();
-    engine(m_player->seek(std::clamp(target, MediaTime(0), m_duration)));
+    const MediaTime clamped = std::clamp(target, MediaTime(0), m_duration);
+    if (m_ended)
+        replayFrom(clamped);
+    else
+        spawn(seekEngine(clamped), QStringLiteral("player/mpv"));
 }
 
 void MpvPlayerController::seekBy(qint64 deltaMs)
@@ -695,6 +772,7 @@ void MpvPlayerController::selectAudio(const QString& trackId)
 
 void MpvPlayerController::selectSubtitle(const QString& trackId)
 {
+    m_reportedSubtitleId = trackId;
     assign(m_currentSubtitleId, trackId, &MpvPlayerController::currentTracksChanged);
     if (m_player)
         engine(m_player->setSubtitleTrack(trackId));

@@ -161,7 +161,10 @@ private:
     void startRequest(const PlayRequest& request);
     void openRequest(const PlayRequest& request);
     void openUrl(const QString& url);
-    QCoro::Task<> openMedia(QString url);
+    QCoro::Task<> openMedia(QString url, std::optional<MediaTime> start);
+    void replayFrom(MediaTime start);
+    QCoro::Task<> seekEngine(MediaTime target);
+    QCoro::Task<> answered(QCoro::Task<> request);
     void showNoSource();
     void handlePlaybackError(const std::optional<QString>& message = std::nullopt);
     void failCurrentOpen(const std::optional<QString>& message);
@@ -175,6 +178,8 @@ private:
     void onCompleted();
     void updateTracks(const MediaTracks& tracks);
     void onTrackSelected(const QString& audioId, const QString& subtitleId);
+    void publishSelectedTracks(const QString& audioId, const QString& subtitleId);
+    QString shownSubtitleId() const;
     void onVideoWidth(int width);
     void onVideoHeight(int height);
     void onLogLine(const MediaLogLine& line);
@@ -215,6 +220,10 @@ private:
     bool m_tsRetried = false;
     // Something of the media being opened has been reported (a position).
     bool m_mediaArrived = false;
+    // The media played to its end: the engine has let it go, so a seek or play opens it again.
+    bool m_ended = false;
+    // The subtitle track the engine names, listed or not.
+    QString m_reportedSubtitleId = QStringLiteral("no");
     // Software (true), hardware (false), or none for an adopted player.
     std::optional<bool> m_askedSoftware;
     ResumeTracker m_resume;
@@ -244,7 +253,7 @@ private:
     QList<MediaTrack> m_audioTracks;
     QList<MediaTrack> m_subtitleTracks;
     QString m_currentAudioId;
-    QString m_currentSubtitleId;
+    QString m_currentSubtitleId = QStringLiteral("no");
     QString m_subtitleText;
     double m_volume = 1.0;
     bool m_volumeOsdVisible = false;

@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+
 struct OverlayHost::Overlay {
     Kind kind;
     bool barrierDismissible;
@@ -115,6 +117,15 @@ void OverlayHost::showNotice(const QString& title, const QString& message, int d
     m_notice = QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("message"), message}};
     m_noticeTimer.start(durationMs);
     Q_EMIT noticeChanged();
+}
+
+void OverlayHost::setNoticeLift(qreal lift)
+{
+    const qreal value = std::max(kNoticeLift, lift);
+    if (qFuzzyCompare(value, m_noticeLift))
+        return;
+    m_noticeLift = value;
+    Q_EMIT noticeLiftChanged();
 }
 
 void OverlayHost::dismissNotice()

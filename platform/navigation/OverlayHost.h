@@ -23,12 +23,16 @@ class OverlayHost : public QObject {
     Q_PROPERTY(bool bottomSheetOpen READ isBottomSheetOpen NOTIFY overlaysChanged)
     Q_PROPERTY(QVariantMap notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(QVariantMap toast READ toast NOTIFY toastChanged)
+    // How far above the window's bottom edge notices and toasts stand: a page with a bar along its
+    // bottom lifts them clear of it while the bar shows.
+    Q_PROPERTY(qreal noticeLift READ noticeLift NOTIFY noticeLiftChanged)
 public:
     // Capitalised: QML reaches only enum values that start with a capital letter.
     enum class Kind { Dialog, Sheet };
     Q_ENUM(Kind)
 
     static constexpr int kNoticeMs = 3000;
+    static constexpr qreal kNoticeLift = 32;
     static constexpr int kToastMs = 3600;
     // How dark the barrier behind an overlay is, unless the opener asks for another.
     static constexpr qreal kBarrierOpacity = 0.6;
@@ -62,11 +66,15 @@ public:
     QVariantMap toast() const { return m_toast; }
     bool hasNotice() const { return !m_notice.isEmpty(); }
     int overlayCount() const { return int(m_open.size()); }
+    qreal noticeLift() const { return m_noticeLift; }
+    // Never below the usual lift; a page gives its bar's reach and clears it again when it goes.
+    void setNoticeLift(qreal lift);
 
 Q_SIGNALS:
     void overlaysChanged();
     void noticeChanged();
     void toastChanged();
+    void noticeLiftChanged();
 
 private:
     struct Overlay;
@@ -81,4 +89,5 @@ private:
     QVariantMap m_toast;
     QTimer m_noticeTimer;
     QTimer m_toastTimer;
+    qreal m_noticeLift = kNoticeLift;
 };

@@ -45,6 +45,16 @@ QString ViewRules::initialsOf(const QString& name)
     return name.left(end > 0 ? end : 1).toUpper();
 }
 
+QString ViewRules::playbackTime(qint64 ms)
+{
+    const qint64 totalSeconds = std::max<qint64>(0, ms / 1000);
+    const qint64 hours = totalSeconds / 3600;
+    const QString minutesSeconds = QStringLiteral("%1:%2")
+                                       .arg((totalSeconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                                       .arg(totalSeconds % 60, 2, 10, QLatin1Char('0'));
+    return hours == 0 ? minutesSeconds : QString::number(hours) + QLatin1Char(':') + minutesSeconds;
+}
+
 qreal ViewRules::clampProgress(qreal value)
 {
     return std::isnan(value) ? 0 : std::clamp<qreal>(value, 0, 1);

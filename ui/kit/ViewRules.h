@@ -32,6 +32,8 @@ public:
     // The first user-perceived character in upper case, "?" for an empty name.
     Q_INVOKABLE static QString initialsOf(const QString& name);
     Q_INVOKABLE static qreal clampProgress(qreal value);
+    // A playback time: mm:ss below an hour with both parts padded (01:05), h:mm:ss from an hour on.
+    Q_INVOKABLE static QString playbackTime(qint64 ms);
     // The addresses a picture tries in turn: the image, then the fallback, each only when not empty.
     Q_INVOKABLE static QStringList imageChain(const QString& imageUrl, const QString& fallbackUrl);
 };

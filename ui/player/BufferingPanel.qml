@@ -1,15 +1,17 @@
 import QtQuick
 import Brelt
 
-// A dimmed picture with a spinner while the player buffers; clicks pass through.
+// A dimmed picture with a spinner while the player buffers and nothing else holds the middle;
+// clicks pass through.
 Rectangle {
     objectName: "bufferingPanel"
-    property MpvPlayerController controller
+    property PlayerScreenState screen
 
-    visible: controller !== null && controller.buffering
+    visible: screen !== null && screen.centre === PlayerScreenState.Buffering
     color: "#73000000"
 
     Column {
+        objectName: "bufferingContent"
         anchors.centerIn: parent
         spacing: 14
         Spinner {

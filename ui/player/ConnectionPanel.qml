@@ -10,6 +10,7 @@ Item {
     visible: controller !== null && controller.slowBuffering
 
     Rectangle {
+        objectName: "connectionCard"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

@@ -18,6 +18,7 @@ Rectangle {
     }
 
     Column {
+        objectName: "playbackErrorContent"
         anchors.centerIn: parent
         spacing: 16
         AppIcon {

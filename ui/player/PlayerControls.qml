@@ -20,14 +20,18 @@ Item {
         }
     }
 
-    // A click on an empty part hides the controls.
+    // A click on an empty part hides the controls. Over the failure panel the clicks are the
+    // panel's: its buttons lie beneath this layer.
     MouseArea {
+        objectName: "playerControlsClickArea"
         anchors.fill: parent
+        enabled: controls.screen !== null && controls.screen.centre !== PlayerScreenState.Failure
         onClicked: controls.screen.toggleControls()
     }
 
     PlayerTopBar {
         id: topBar
+        objectName: "playerTopBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -36,16 +40,30 @@ Item {
         screen: controls.screen
     }
 
-    // A failed stream has nothing to play or seek, and the failure panel's message sits where the
-    // row would be drawn over it.
+    // A scrim under the transport row: the white buttons stay legible over the brightest picture.
+    Rectangle {
+        objectName: "playerTransportScrim"
+        anchors.centerIn: transport
+        width: transport.width + 72
+        height: transport.height + 36
+        radius: height / 2
+        color: "#99000000"
+        visible: transport.visible
+    }
+
+    // The middle holds one thing at a time: the row gives way to the failure panel, the volume box
+    // and the buffering spinner.
     PlayerTransport {
+        id: transport
+        objectName: "playerTransport"
         anchors.centerIn: parent
         controller: controls.controller
-        visible: controls.controller !== null && !controls.controller.hasError
+        visible: controls.screen !== null && controls.screen.centre === PlayerScreenState.Transport
     }
 
     PlayerBottomBar {
         id: bottomBar
+        objectName: "playerBottomBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

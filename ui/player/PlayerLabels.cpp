@@ -1,6 +1,7 @@
 #include "ui/player/PlayerLabels.h"
 
 #include "data/play/PlayRequest.h"
+#include "ui/kit/ViewRules.h"
 
 #include <QRegularExpression>
 
@@ -48,12 +49,7 @@ QString resolutionLabel(int width, int height)
 
 QString formatPlaybackTime(qint64 ms)
 {
-    const qint64 totalSeconds = std::max<qint64>(0, ms / 1000);
-    const qint64 hours = totalSeconds / 3600;
-    const QString minutesSeconds = QStringLiteral("%1:%2")
-                                       .arg((totalSeconds / 60) % 60, 2, 10, QLatin1Char('0'))
-                                       .arg(totalSeconds % 60, 2, 10, QLatin1Char('0'));
-    return hours == 0 ? minutesSeconds : QString::number(hours) + QLatin1Char(':') + minutesSeconds;
+    return ViewRules::playbackTime(ms);
 }
 
 qint64 episodeNumber(const PlayRequest& entry, int index)

@@ -18,6 +18,7 @@ AppPage {
     PlayerScreenState {
         id: screenState
         controller: page.controller
+        bottomBarReach: controls.bottomBarReach
     }
 
     Rectangle {
@@ -60,10 +61,10 @@ AppPage {
             }
         }
 
-        BufferingPanel { anchors.fill: parent; controller: page.controller }
+        BufferingPanel { anchors.fill: parent; screen: screenState }
         ConnectionPanel { anchors.fill: parent; controller: page.controller }
         PlaybackErrorPanel { anchors.fill: parent; controller: page.controller; screen: screenState }
-        VolumeOsd { anchors.fill: parent; controller: page.controller }
+        VolumeOsd { anchors.fill: parent; controller: page.controller; screen: screenState }
 
         PlayerControls {
             id: controls

@@ -39,7 +39,11 @@ PlayerScreenState::~PlayerScreenState()
 {
     disconnect(m_slowBufferingWatch);
     disconnect(m_errorWatch);
+    for (const QMetaObject::Connection& watch : std::as_const(m_centreWatches))
+        disconnect(watch);
     m_hideTimer.cancel();
+    // The pages after this one have no bar along the bottom.
+    OverlayHost::instance().setNoticeLift(0);
 }
 
 void PlayerScreenState::setController(MpvPlayerController* controller)
@@ -48,8 +52,14 @@ void PlayerScreenState::setController(MpvPlayerController* controller)
         return;
     disconnect(m_slowBufferingWatch);
     disconnect(m_errorWatch);
+    for (const QMetaObject::Connection& watch : std::as_const(m_centreWatches))
+        disconnect(watch);
+    m_centreWatches.clear();
     m_controller = controller;
     if (m_controller) {
+        for (const auto changed : {&MpvPlayerController::errorChanged, &MpvPlayerController::bufferingChanged,
+                                   &MpvPlayerController::volumeOsdVisibleChanged})
+            m_centreWatches.append(connect(m_controller, changed, this, &PlayerScreenState::updateCentre));
         m_slowBufferingWatch = connect(m_controller, &MpvPlayerController::slowBufferingChanged, this, [this] {
             if (m_controller && m_controller->slowBuffering())
                 showControls();
@@ -59,7 +69,38 @@ void PlayerScreenState::setController(MpvPlayerController* controller)
                                [this] { setErrorButton(kRetryButton); });
         armHideTimer();
     }
+    updateCentre();
     Q_EMIT controllerChanged();
+}
+
+void PlayerScreenState::updateCentre()
+{
+    Centre centre = Centre::Transport;
+    if (m_controller && m_controller->hasError())
+        centre = Centre::Failure;
+    else if (m_controller && m_controller->volumeOsdVisible())
+        centre = Centre::Volume;
+    else if (m_controller && m_controller->buffering())
+        centre = Centre::Buffering;
+    if (centre == m_centre)
+        return;
+    m_centre = centre;
+    Q_EMIT centreChanged();
+}
+
+void PlayerScreenState::setBottomBarReach(qreal reach)
+{
+    if (qFuzzyCompare(reach, m_bottomBarReach))
+        return;
+    m_bottomBarReach = reach;
+    Q_EMIT bottomBarReachChanged();
+    updateNoticeLift();
+}
+
+void PlayerScreenState::updateNoticeLift()
+{
+    constexpr qreal kGap = 16;
+    OverlayHost::instance().setNoticeLift(m_controlsVisible ? m_bottomBarReach + kGap : 0);
 }
 
 // --- controls ---
@@ -101,6 +142,7 @@ void PlayerScreenState::setControlsVisible(bool visible)
         return;
     m_controlsVisible = visible;
     Q_EMIT controlsVisibleChanged();
+    updateNoticeLift();
 }
 
 // --- keys and wheel ---

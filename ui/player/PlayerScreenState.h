@@ -23,7 +23,17 @@ class PlayerScreenState : public QObject {
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     // The error panel's highlighted button while the panel is up: 0 retry, 1 close.
     Q_PROPERTY(int errorButton READ errorButton NOTIFY errorButtonChanged)
+    // What the middle of the picture shows: one thing at a time.
+    Q_PROPERTY(Centre centre READ centre NOTIFY centreChanged)
+    // How far the controls' bottom bar reaches up from the page's bottom edge (the view's layout);
+    // notices stand above it while the controls show.
+    Q_PROPERTY(qreal bottomBarReach READ bottomBarReach WRITE setBottomBarReach NOTIFY bottomBarReachChanged)
 public:
+    // The failure panel, then the volume box (the answer to the user's own key), then the
+    // buffering spinner, else the transport row.
+    enum class Centre { Transport, Buffering, Volume, Failure };
+    Q_ENUM(Centre)
+
     static constexpr std::chrono::milliseconds kHideAfter{4000};
     static constexpr std::chrono::milliseconds kRecheckAfter{1000};
     static constexpr int kRetryButton = 0;
@@ -37,6 +47,9 @@ public:
     void setController(MpvPlayerController* controller);
     bool controlsVisible() const { return m_controlsVisible; }
     int errorButton() const { return m_errorButton; }
+    Centre centre() const { return m_centre; }
+    qreal bottomBarReach() const { return m_bottomBarReach; }
+    void setBottomBarReach(qreal reach);
     bool isHideTimerPending() const { return m_hideTimer.isActive(); }
 
     Q_INVOKABLE void showControls();
@@ -67,6 +80,8 @@ Q_SIGNALS:
     void controllerChanged();
     void controlsVisibleChanged();
     void errorButtonChanged();
+    void centreChanged();
+    void bottomBarReachChanged();
     // A sheet has closed; the page takes the keyboard back.
     void sheetClosed();
 
@@ -74,6 +89,8 @@ private:
     void onHideTimer();
     void setControlsVisible(bool visible);
     void setErrorButton(int button);
+    void updateCentre();
+    void updateNoticeLift();
     bool perform(PlayerKeyAction action);
     bool errorShown() const;
     QCoro::Task<> backTask();
@@ -85,4 +102,7 @@ private:
     OneShotTimer m_hideTimer;
     QMetaObject::Connection m_slowBufferingWatch;
     QMetaObject::Connection m_errorWatch;
+    QList<QMetaObject::Connection> m_centreWatches;
+    Centre m_centre = Centre::Transport;
+    qreal m_bottomBarReach = 0;
 };

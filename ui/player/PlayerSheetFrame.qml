@@ -59,6 +59,9 @@ FocusScope {
             id: rows
             width: scroller.width
             spacing: 2
+            // The selected or current row takes the focus as it is made, before the column has
+            // placed it: it is brought into view again once the rows stand where they are drawn.
+            onPositioningComplete: frame.revealFocusedRow()
         }
     }
 
@@ -88,15 +91,16 @@ FocusScope {
     }
 
     // The row that takes the focus is scrolled into view.
-    Connections {
-        target: frame.Window.window
-        function onActiveFocusItemChanged() {
-            for (let item = frame.Window.activeFocusItem; item; item = item.parent) {
-                if (item === rows) {
-                    FocusKit.ensureVisibleCentered(frame.Window.activeFocusItem)
-                    return
-                }
+    function revealFocusedRow() {
+        for (let item = frame.Window.activeFocusItem; item; item = item.parent) {
+            if (item === rows) {
+                FocusKit.ensureVisibleCentered(frame.Window.activeFocusItem)
+                return
             }
         }
+    }
+    Connections {
+        target: frame.Window.window
+        function onActiveFocusItemChanged() { frame.revealFocusedRow() }
     }
 }

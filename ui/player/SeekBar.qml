@@ -14,7 +14,7 @@ Column {
 
     spacing: 2
 
-    PlayerSlider {
+    MediaSlider {
         id: slider
         objectName: "playerSeekSlider"
         width: parent.width

@@ -19,7 +19,7 @@ Row {
             control.controller.toggleMute()
         }
     }
-    PlayerSlider {
+    MediaSlider {
         objectName: "playerVolumeSlider"
         anchors.verticalCenter: parent.verticalCenter
         width: 110

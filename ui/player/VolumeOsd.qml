@@ -6,11 +6,13 @@ Item {
     id: osd
     objectName: "volumeOsd"
     property MpvPlayerController controller
+    property PlayerScreenState screen
     readonly property real volume: controller ? Math.max(0, Math.min(1, controller.volume)) : 0
 
-    visible: controller !== null && controller.volumeOsdVisible
+    visible: screen !== null && screen.centre === PlayerScreenState.Volume
 
     Rectangle {
+        objectName: "volumeOsdBox"
         anchors.centerIn: parent
         width: 200
         height: 112

@@ -65,7 +65,7 @@ Item {
         objectName: "noticeBar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 32
+        anchors.bottomMargin: Overlays.noticeLift
         // The notice and the toast are maps; qmllint knows no keys of a map.
         title: Overlays.notice.title ?? "" // qmllint disable type
         message: Overlays.notice.message ?? "" // qmllint disable type
@@ -95,7 +95,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above a notice that shows at the same time, else in its place at the bottom.
-        anchors.bottomMargin: notice.visible ? 32 + notice.height + 12 : 32
+        anchors.bottomMargin: notice.visible ? Overlays.noticeLift + notice.height + 12 : Overlays.noticeLift
         message: Overlays.toast.message ?? "" // qmllint disable type
         visible: message.length > 0
     }

@@ -1,8 +1,8 @@
 import QtQuick
 import Brelt
 
-// A trailer from the public video site, played here in a player of its own. A tap on the backdrop,
-// the close button or Back closes it.
+// A trailer from the public video site, played here in a player of its own, with play or pause, a
+// seek bar and the time. A tap on the backdrop, the close button or Back closes it.
 AppPage {
     id: page
     objectName: "trailerScreen"
@@ -13,6 +13,7 @@ AppPage {
         Component.onCompleted: initState(page.routeArgument)
     }
     Component.onDestruction: trailer.dispose()
+    Component.onCompleted: keys.forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent
@@ -22,6 +23,16 @@ AppPage {
         objectName: "trailerBackdrop"
         anchors.fill: parent
         onClicked: trailer.close()
+    }
+
+    // The picture's keys: Space and Enter play or pause, Left and Right seek. The close button
+    // works its own keys while it holds the focus.
+    Item {
+        id: keys
+        objectName: "trailerKeys"
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: event => event.accepted = trailer.handleKey(event.key)
     }
 
     Item {
@@ -49,6 +60,14 @@ AppPage {
                 anchors.fill: parent
                 active: trailer.video !== null
                 sourceComponent: VideoItem { output: trailer.video }
+            }
+            TrailerControls {
+                objectName: "trailerControls"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                visible: trailer.showsVideo
+                trailer: trailer
             }
         }
         Spinner {

@@ -12,6 +12,8 @@
 #include "player/media/VideoOutput.h"
 #include "ui/shell/RouteNames.h"
 
+#include <algorithm>
+
 namespace {
 const QString kTag = QStringLiteral("trailer");
 } // namespace
@@ -75,6 +77,8 @@ QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state,
     // Shown at once (under the spinner): the picture's first drawing makes the render context the
     // open waits for.
     state->m_player = player;
+    state->m_url = url;
+    state->follow(player.get());
     Q_EMIT state->stateChanged();
     try {
         co_await player->open(url, {});
@@ -93,6 +97,103 @@ QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state,
     KeepAwakeHolder::instance().setActive(state.data(), true);
     state->m_loading = false;
     Q_EMIT state->stateChanged();
+}
+
+void TrailerScreenState::follow(MediaPlayer* player)
+{
+    connect(player, &MediaPlayer::playingChanged, this, [this](bool playing) {
+        m_playing = playing;
+        Q_EMIT playbackChanged();
+    });
+    connect(player, &MediaPlayer::positionChanged, this, [this](MediaTime position) {
+        m_position = position;
+        Q_EMIT playbackChanged();
+    });
+    connect(player, &MediaPlayer::durationChanged, this, [this](MediaTime duration) {
+        // The engine forgets the duration when the stream ends; the bar keeps it for a seek back.
+        if (duration.count() > 0)
+            m_duration = duration;
+        Q_EMIT playbackChanged();
+    });
+    connect(player, &MediaPlayer::completedChanged, this, [this](bool completed) {
+        if (completed)
+            m_ended = true;
+    });
+}
+
+bool TrailerScreenState::controllable() const
+{
+    return m_player && !m_loading && !m_failed && !m_disposed;
+}
+
+void TrailerScreenState::togglePlayPause()
+{
+    if (!controllable())
+        return;
+    if (m_ended)
+        replayFrom(MediaTime(0));
+    else
+        ask(m_player->playOrPause());
+}
+
+void TrailerScreenState::seekToMs(qint64 targetMs)
+{
+    if (!controllable() || m_duration.count() <= 0)
+        return;
+    const MediaTime target = std::clamp(MediaTime(targetMs), MediaTime(0), m_duration);
+    if (m_ended)
+        replayFrom(target);
+    else
+        ask(m_player->seek(target));
+}
+
+void TrailerScreenState::seekBy(qint64 deltaMs)
+{
+    seekToMs(m_position.count() + deltaMs);
+}
+
+void TrailerScreenState::replayFrom(MediaTime start)
+{
+    m_ended = false;
+    m_position = start;
+    Q_EMIT playbackChanged();
+    ask(m_player->open(m_url, {}, start));
+}
+
+void TrailerScreenState::ask(QCoro::Task<> request)
+{
+    spawn(answered(QPointer<TrailerScreenState>(this), std::move(request)), kTag);
+}
+
+QCoro::Task<> TrailerScreenState::answered(QPointer<TrailerScreenState> state, QCoro::Task<> request)
+{
+    try {
+        co_await request;
+    } catch (const MediaPlayerError&) {
+        // The player let go with the page refuses what was still on its way: nothing is lost.
+        if (state && !state->m_disposed)
+            throw;
+    }
+}
+
+bool TrailerScreenState::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_MediaTogglePlayPause:
+        togglePlayPause();
+        return true;
+    case Qt::Key_Left:
+        seekBy(-kSeekStepMs);
+        return true;
+    case Qt::Key_Right:
+        seekBy(kSeekStepMs);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TrailerScreenState::showFailure()

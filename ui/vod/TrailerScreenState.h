@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/media/MediaPlayer.h"
 #include "ui/vod/TrailerArgs.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 
 #include <memory>
 
-class MediaPlayer;
 class VideoExtractorClient;
 class VideoOutput;
 
@@ -28,6 +28,10 @@ class TrailerScreenState : public QObject {
     // The picture as soon as the player exists: drawing it gives the player its render context.
     Q_PROPERTY(VideoOutput* video READ video NOTIFY stateChanged)
     Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY stateChanged)
+    // The controls under the picture follow these.
+    Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY playbackChanged)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY playbackChanged)
     Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
     explicit TrailerScreenState(QObject* parent = nullptr);
@@ -41,6 +45,19 @@ public:
     bool showsVideo() const { return !m_loading && !m_failed && video(); }
     MediaPlayer* player() const { return m_player.get(); }
     bool isDisposed() const { return m_disposed; }
+    bool playing() const { return m_playing; }
+    qint64 positionMs() const { return m_position.count(); }
+    qint64 durationMs() const { return m_duration.count(); }
+
+    static constexpr qint64 kSeekStepMs = 10000;
+
+    // Nothing happens before the stream has opened. After the end the engine has let the stream
+    // go: play opens it again from the start, a seek at the point asked for.
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekToMs(qint64 targetMs);
+    Q_INVOKABLE void seekBy(qint64 deltaMs);
+    // Space and Enter play or pause, Left and Right seek by the step; true when the key was used.
+    Q_INVOKABLE bool handleKey(int key);
 
     // The page has started with its route argument.
     Q_INVOKABLE void initState(const QVariant& routeArgument);
@@ -51,11 +68,17 @@ public:
 Q_SIGNALS:
     void argsChanged();
     void stateChanged();
+    void playbackChanged();
 
 private:
     static QCoro::Task<> resolveAndPlay(QPointer<TrailerScreenState> state, TrailerArgs args);
     static QCoro::Task<> openStream(QPointer<TrailerScreenState> state, QString url);
+    static QCoro::Task<> answered(QPointer<TrailerScreenState> state, QCoro::Task<> request);
+    void ask(QCoro::Task<> request);
     void showFailure();
+    void follow(MediaPlayer* player);
+    void replayFrom(MediaTime start);
+    bool controllable() const;
     void releasePlayer(std::shared_ptr<MediaPlayer> player);
 
     TrailerArgs m_args;
@@ -67,4 +90,9 @@ private:
     // The player being opened (shown, not yet playing) and, once open, the one that plays.
     std::shared_ptr<MediaPlayer> m_player;
     std::shared_ptr<VideoExtractorClient> m_extractor;
+    QString m_url;
+    bool m_playing = false;
+    bool m_ended = false;
+    MediaTime m_position{0};
+    MediaTime m_duration{0};
 };

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using TestSupport::run;
 using TestSupport::waitUntil;
 using namespace std::chrono_literals;
@@ -141,6 +143,73 @@ TEST_F(MpvPlayerControllerTest, AMovieThatPlaysToItsEndEndsWithoutAnError)
         EXPECT_FALSE(controller.playing());
         closeController();
     }
+}
+
+// The engine lets a movie go once it has played to its end; the player is not stuck there: a seek
+// (by the keys' step or the bar) plays again from the point sought, play from the start. Subtitles
+// that were on show as off while nothing is there to show them.
+TEST_F(MpvPlayerControllerTest, AfterTheEndASeekOrPlayStartsPlayingAgainFromThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MpvPlayerController&)> act;
+        // Where playback starts again, from the movie's duration.
+        std::function<MediaTime(MediaTime)> from;
+    };
+    const Case cases[] = {
+        {"back by the keys' step", [](MpvPlayerController& c) { c.seekBy(-3000); },
+         [](MediaTime duration) { return duration - 3s; }},
+        {"the seek bar", [](MpvPlayerController& c) { c.seekTo(2s); }, [](MediaTime) { return MediaTime(2s); }},
+        {"play", [](MpvPlayerController& c) { c.togglePlayPause(); }, [](MediaTime) { return MediaTime(0); }},
+    };
+    long long id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MpvPlayerController& controller = start(movie(++id));
+        ASSERT_TRUE(waitPlaying());
+        ASSERT_TRUE(waitUntil([&] { return controller.subtitleTracks().size() == 2; }));
+        controller.selectSubtitle(controller.subtitleTracks()[1].id);
+        ASSERT_TRUE(waitUntil(
+            [&] { return controller.player()->subtitleTrackId() == controller.subtitleTracks()[1].id; }));
+        const MediaTime duration = controller.duration();
+        controller.seekTo(duration - 1s);
+        ASSERT_TRUE(waitUntil([&] { return controller.player()->isCompleted(); }));
+        EXPECT_FALSE(controller.playing());
+        EXPECT_EQ(controller.currentSubtitleId(), QStringLiteral("no"));
+
+        c.act(controller);
+        ASSERT_TRUE(waitPlaying());
+        const MediaTime expected = c.from(duration);
+        EXPECT_GE(controller.position(), expected - 500ms);
+        EXPECT_LT(controller.position(), expected + 1500ms);
+        EXPECT_FALSE(controller.hasError());
+        closeController();
+    }
+}
+
+// Requests still on their way when the page closes are refused by the player let go with it; the
+// refusal is expected and handled (the fixture checks that none reaches the catch-all log).
+TEST_F(MpvPlayerControllerTest, RequestsPendingWhenThePageClosesAreDroppedQuietly)
+{
+    MpvPlayerController& controller = start(movie(70));
+    ASSERT_TRUE(waitPlaying());
+    ASSERT_TRUE(waitUntil([&] { return controller.durationMs() > 0; }));
+    controller.setRate(1.5);
+    controller.setVolume(0.4);
+    controller.selectAudio(QStringLiteral("2"));
+    controller.seekBy(2000);
+    controller.togglePlayPause();
+    closeController();
+}
+
+// A failed stream shows the error panel with the subtitles button off: the engine's own choice
+// ("auto") names no track.
+TEST_F(MpvPlayerControllerTest, AFailedStreamHasNoSubtitleSelected)
+{
+    m_server.setFault(m_server.moviePath(71), StreamFault{StreamFaultKind::Forbidden});
+    MpvPlayerController& controller = start(movie(71));
+    ASSERT_TRUE(waitUntil([&] { return controller.hasError(); }, 10000));
+    EXPECT_EQ(controller.currentSubtitleId(), QStringLiteral("no"));
 }
 
 TEST_F(MpvPlayerControllerTest, WithoutASoundDeviceTheEndOfAnEpisodeStillOpensTheNext)

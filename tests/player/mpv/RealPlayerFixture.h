@@ -49,6 +49,24 @@ protected:
         KeepAwakeHolder::instance().setApplier([](bool) {});
     }
 
+    // Every request a controller makes of its engine ends in an answer it handles: a refusal the
+    // controller expects (a player already let go, a media that has ended) never reaches the
+    // catch-all log of unawaited work.
+    void SetUp() override
+    {
+        m_previousAsyncHandler = AsyncErrors::setHandler([this](const QString& error, const QString& tag) {
+            m_asyncErrors.append(tag + QStringLiteral(": ") + error);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        closeController();
+        TestSupport::run(PlayerDisposalTracker::instance().waitForPending());
+        AsyncErrors::setHandler(std::move(m_previousAsyncHandler));
+        EXPECT_TRUE(m_asyncErrors.isEmpty()) << m_asyncErrors.join(QLatin1Char('\n')).toStdString();
+    }
+
     ~RealPlayerFixture() override
     {
         closeController();
@@ -130,6 +148,8 @@ protected:
     LibraryService m_library{*m_store};
     std::unique_ptr<MpvPlayerController> m_controller;
     int m_playersMade = 0;
+    AsyncErrors::Handler m_previousAsyncHandler;
+    QStringList m_asyncErrors;
     // Players made from now on ask the engine for a sound output and find none, instead of
     // playing into the null output from the start.
     bool m_withoutSoundDevice = false;

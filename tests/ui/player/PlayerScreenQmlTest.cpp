@@ -8,13 +8,16 @@
 #include <QQmlListReference>
 #include <QQuickItem>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace {
 // The player page and the overlay layer (where its sheets open) offscreen, on a fake player.
 class PlayerScreenQmlTest : public PlayerScreenFixture {
 protected:
-    void show(const PlayRequest& request, const QString& language = QStringLiteral("en"))
+    void show(const PlayRequest& request, const QString& language = QStringLiteral("en"),
+              QSize size = QSize{1280, 720})
     {
         start(request);
         mediaReady();
@@ -26,7 +29,7 @@ protected:
             OverlayLayer { anchors.fill: parent }
         )";
         const QVariantMap properties{{"pageController", QVariant::fromValue(m_controller.get())}};
-        m_scene = std::make_unique<QmlScene>(body, QSize{1280, 720}, language, properties);
+        m_scene = std::make_unique<QmlScene>(body, size, language, properties);
         ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == QLatin1String("playerKeys"); }));
         waitForFrames();
     }
@@ -64,6 +67,54 @@ protected:
         return QmlScene::until([] { return !OverlayHost::instance().isBottomSheetOpen(); });
     }
     void tap(const QString& name) { m_scene->click(m_scene->find(name.toLatin1().constData())); }
+    void closeScene()
+    {
+        m_scene.reset();
+        m_controller->close();
+        m_controller.reset();
+    }
+    // Whether the item is drawn: visible, and in no layer faded out.
+    static bool drawn(const QQuickItem* item)
+    {
+        for (const QQuickItem* at = item; at; at = at->parentItem()) {
+            if (!at->isVisible() || at->opacity() == 0)
+                return false;
+        }
+        return true;
+    }
+    // The item lies whole inside the window and inside every ancestor that clips it.
+    bool inView(const QQuickItem* item) const
+    {
+        const QRectF rect = item->mapRectToScene(QRectF(QPointF(), item->size()));
+        if (!QRectF(QPointF(), m_scene->window.size()).contains(rect))
+            return false;
+        for (const QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
+            if (at->clip() && !at->mapRectToScene(QRectF(QPointF(), at->size())).contains(rect))
+                return false;
+        }
+        return true;
+    }
+    // The pairs of the player's drawn overlays that cover one another, as "a / b".
+    QStringList overlapping() const
+    {
+        static const char* const kOverlays[] = {"playerTopBar",     "playerBottomBar", "playerTransport",
+                                                "bufferingContent", "volumeOsdBox",    "playbackErrorContent",
+                                                "connectionCard",   "noticeBar",       "playerNextEpisode"};
+        QList<std::pair<QString, QRectF>> shown;
+        for (const char* name : kOverlays) {
+            const QQuickItem* item = m_scene->find(name);
+            if (drawn(item))
+                shown.append({QString::fromLatin1(name), item->mapRectToScene(QRectF(QPointF(), item->size()))});
+        }
+        QStringList pairs;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                if (shown[i].second.intersects(shown[j].second))
+                    pairs.append(shown[i].first + QStringLiteral(" / ") + shown[j].first);
+            }
+        }
+        return pairs;
+    }
 
     std::unique_ptr<QmlScene> m_scene;
 };
@@ -127,6 +178,13 @@ TEST_F(PlayerScreenQmlTest, OnDemandControlsFollowTheController)
     m_player->selectTracks("1", "2");
     EXPECT_TRUE(subtitles->property("active").toBool());
     m_player->selectTracks("1", "no");
+    EXPECT_FALSE(subtitles->property("active").toBool());
+    // At the end of a file and after a failure the engine lists no track but keeps naming its choice.
+    m_player->selectTracks("1", "2");
+    ASSERT_TRUE(subtitles->property("active").toBool());
+    m_player->setTracks({});
+    EXPECT_FALSE(subtitles->property("active").toBool());
+    m_player->selectTracks("1", "auto");
     EXPECT_FALSE(subtitles->property("active").toBool());
 
     m_controller->setVolume(0.3);
@@ -351,5 +409,149 @@ TEST_F(PlayerScreenQmlTest, EpisodeSheetPlaysTheChosenEntry)
     tap("episodeRow2");
     ASSERT_TRUE(sheetClosed());
     EXPECT_EQ(m_controller->index(), 2);
+}
+
+// Whatever the player shows at once, in either language and from the smallest window to the
+// largest, no two of its overlays are drawn over each other: the middle holds one thing at a time
+// (the spinner or the volume box instead of the transport row), notices stand above the bottom bar,
+// the connection card below the top bar, the next-episode pill clear of the bar.
+TEST_F(PlayerScreenQmlTest, NoTwoOverlaysAreDrawnOverEachOther)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"opening", [this] { m_player->setBuffering(true); }, "bufferingContent"},
+        {"volume", [this] { m_controller->setVolume(0.5); }, "volumeOsdBox"},
+        {"volume while buffering",
+         [this] {
+             m_player->setBuffering(true);
+             m_controller->setVolume(0.5);
+         },
+         "volumeOsdBox"},
+        {"aspect notice", [this] { m_controller->cycleAspect(); }, "noticeBar"},
+        {"slow connection",
+         [this] {
+             m_player->setBuffering(true);
+             m_timers.advance(MpvPlayerController::kSlowBufferingAfter);
+         },
+         "connectionCard"},
+        {"failure",
+         [this] {
+             m_player->setPlaying(false);
+             m_player->fail(QStringLiteral("refused"));
+             m_timers.advance(MpvPlayerController::kErrorDelay);
+             state().showControls();
+         },
+         "playbackErrorContent"},
+        {"next episode", [this] { m_player->setPosition(90min - 30s); }, "playerNextEpisode"},
+    };
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        for (const char* language : {"en", "ar"}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << size.width() << "x" << size.height() << " " << language << " " << c.name);
+                show(season(3, 0), QString::fromLatin1(language), size);
+                c.act();
+                waitForFrames();
+                EXPECT_TRUE(drawn(m_scene->find(c.shows)));
+                EXPECT_TRUE(drawn(m_scene->find("playerBottomBar")));
+                QmlScene::until([&] { return overlapping().isEmpty(); });
+                EXPECT_EQ(overlapping(), QStringList());
+                closeScene();
+            }
+        }
+    }
+}
+
+// The failure panel's buttons take their clicks while the controls are shown over it.
+TEST_F(PlayerScreenQmlTest, TheFailurePanelsButtonsWorkUnderShownControls)
+{
+    show(movie(1));
+    m_player->setPlaying(false);
+    m_player->fail(QStringLiteral("refused"));
+    m_timers.advance(MpvPlayerController::kErrorDelay);
+    state().showControls();
+    waitForFrames();
+    ASSERT_TRUE(state().controlsVisible());
+    const int opens = int(m_player->opens().size());
+    tap("errorRetry");
+    EXPECT_FALSE(m_controller->hasError());
+    EXPECT_EQ(int(m_player->opens().size()), opens + 1);
+    EXPECT_TRUE(state().controlsVisible());
+
+    m_player->setPlaying(false);
+    m_player->fail(QStringLiteral("refused"));
+    m_timers.advance(MpvPlayerController::kErrorDelay);
+    ASSERT_TRUE(shown("playbackErrorPanel"));
+    state().showControls();
+    tap("errorClose");
+    EXPECT_EQ(m_navigator.currentRoute(), QStringLiteral("/home"));
+}
+
+// Over the brightest picture the transport buttons sit on a dark scrim, so their white icons read.
+TEST_F(PlayerScreenQmlTest, TheTransportRowReadsOverAWhitePicture)
+{
+    start(movie(1));
+    mediaReady();
+    m_player->setPlaying(true);
+    m_player->setDuration(90min);
+    const QByteArray body = R"(
+        required property MpvPlayerController pageController
+        Rectangle { anchors.fill: parent; color: "white" }
+        PlayerScreenState { id: screenState; controller: pageController }
+        PlayerControls { anchors.fill: parent; controller: pageController; screen: screenState }
+    )";
+    m_scene = std::make_unique<QmlScene>(body, QSize{1280, 720}, QStringLiteral("en"),
+                                         QVariantMap{{"pageController", QVariant::fromValue(m_controller.get())}});
+    waitForFrames();
+    const QImage picture = m_scene->window.grabWindow();
+    for (const char* name : {"playerReplay", "playerPlayPause", "playerForward"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* button = m_scene->find(name);
+        const QRectF rect = button->mapRectToScene(QRectF(QPointF(), button->size()));
+        // Inside the round button, clear of its icon: what the white icon is read against.
+        const QPoint behindIcon = QPointF(rect.left() + rect.width() * 0.15, rect.center().y()).toPoint();
+        EXPECT_LT(qGray(picture.pixel(behindIcon)), 128) << qGray(picture.pixel(behindIcon));
+        // The icon itself stays light.
+        int lightest = 0;
+        for (int x = int(rect.left()); x < int(rect.right()); ++x)
+            lightest = std::max(lightest, qGray(picture.pixel(x, int(rect.center().y()))));
+        EXPECT_GT(lightest, 200);
+    }
+}
+
+// A sheet taller than its frame scrolls the focused row into view: the current episode when the
+// episode sheet opens, and every row the arrows reach in it and in the speed sheet.
+TEST_F(PlayerScreenQmlTest, SheetsKeepTheFocusedRowInView)
+{
+    for (const QSize size : {QSize{900, 540}, QSize{1280, 720}}) {
+        SCOPED_TRACE(size.height());
+        show(season(14, 11), QStringLiteral("en"), size);
+        openSheet("episodes", "episodeSheet");
+        ASSERT_TRUE(QmlScene::until([&] { return m_scene->focusedName() == "episodeRow11"; }));
+        EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }));
+        for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            m_scene->press(key);
+            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }))
+                << m_scene->focusedName().toStdString();
+        }
+        OverlayHost::instance().back();
+        ASSERT_TRUE(sheetClosed());
+
+        openSheet("speed", "speedSheet");
+        ASSERT_TRUE(QmlScene::until([&] { return m_scene->focusedName() == "speedOption2"; }));
+        for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
+                              Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            m_scene->press(key);
+            EXPECT_TRUE(QmlScene::until([&] { return inView(m_scene->focused()); }))
+                << m_scene->focusedName().toStdString();
+        }
+        OverlayHost::instance().back();
+        ASSERT_TRUE(sheetClosed());
+        closeScene();
+    }
 }
 } // namespace

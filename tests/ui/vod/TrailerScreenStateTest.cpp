@@ -1,5 +1,7 @@
 #include "ui/vod/TrailerScreenState.h"
 
+#include "../QmlScene.h"
+
 #include "FakeStreamServer.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/registry/ServiceRegistry.h"
@@ -10,6 +12,7 @@
 #include "player/media/MpvMediaPlayer.h"
 #include "support/StandInExtractor.h"
 #include "support/TestSupport.h"
+#include "ui/kit/ViewRules.h"
 #include "ui/shell/RouteNames.h"
 
 #include <QTest>
@@ -195,4 +198,73 @@ TEST_F(TrailerScreenStateTest, ItsKeepAwakeIsItsOwn)
     EXPECT_TRUE(KeepAwakeHolder::instance().isActive());
     KeepAwakeHolder::instance().deactivate(&preview);
     EXPECT_FALSE(KeepAwakeHolder::instance().isActive());
+}
+
+// The engine lets the trailer go at its end; the controls are not stuck there: a step back plays
+// again from that point, and play after the end from the start.
+TEST_F(TrailerScreenStateTest, AfterTheEndTheKeysPlayItAgain)
+{
+    answerWithClips();
+    TrailerScreenState state;
+    state.initState(argsOf(kKey));
+    ASSERT_TRUE(plays(state));
+    ASSERT_TRUE(waitUntil([&] { return state.durationMs() > 0; }));
+    const qint64 duration = state.durationMs();
+    struct Case {
+        const char* name;
+        int key;
+        qint64 from;
+    };
+    for (const Case& c : {Case{"Left", Qt::Key_Left, duration - 1000 - TrailerScreenState::kSeekStepMs},
+                          Case{"Space", Qt::Key_Space, 0}}) {
+        SCOPED_TRACE(c.name);
+        state.seekToMs(duration - 1000);
+        ASSERT_TRUE(waitUntil([&] { return state.player()->isCompleted(); }));
+        EXPECT_FALSE(state.playing());
+        EXPECT_EQ(state.durationMs(), duration);
+        EXPECT_TRUE(state.handleKey(c.key));
+        ASSERT_TRUE(waitUntil([&] { return state.playing() && state.positionMs() > c.from; }));
+        EXPECT_LT(state.positionMs(), c.from + 2000);
+    }
+    state.dispose();
+}
+
+// The page by keys and by the pointer in both languages: Space pauses and plays, Right and Left
+// step, the button plays or pauses, a click on the bar seeks there, and the time follows.
+TEST_F(TrailerScreenStateTest, ThePageControlsPlaybackByKeysAndPointer)
+{
+    answerWithClips();
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        QmlScene scene("required property var arg\nTrailerScreen { objectName: \"page\"; anchors.fill: parent; "
+                       "routeArgument: arg }",
+                       QSize{1280, 720}, QString::fromLatin1(language), QVariantMap{{"arg", argsOf(kKey)}});
+        auto* state = scene.find<TrailerScreenState>("trailerState");
+        ASSERT_TRUE(plays(*state));
+        ASSERT_TRUE(
+            waitUntil([&] { return state->durationMs() > 0 && scene.find("trailerControls")->isVisible(); }));
+        const qint64 duration = state->durationMs();
+        EXPECT_EQ(scene.focusedName(), "trailerKeys");
+
+        scene.press(Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] { return !state->playing(); }));
+        scene.press(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return state->playing(); }));
+        const qint64 before = state->positionMs();
+        scene.press(Qt::Key_Right);
+        EXPECT_TRUE(waitUntil([&] { return state->positionMs() >= before + 9000; }));
+        scene.press(Qt::Key_Left);
+        EXPECT_TRUE(waitUntil([&] { return state->positionMs() < before + 5000; }));
+
+        scene.click(scene.find("trailerPlayPause"));
+        EXPECT_TRUE(waitUntil([&] { return !state->playing(); }));
+        QQuickItem* slider = scene.find("trailerSeekSlider");
+        const QPointF threeQuarters = slider->mapToScene(QPointF(slider->width() * 0.75, slider->height() / 2));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, threeQuarters.toPoint());
+        EXPECT_TRUE(waitUntil([&] { return std::abs(state->positionMs() - duration * 3 / 4) < 2000; }));
+        EXPECT_EQ(scene.find("trailerTime")->property("text").toString(),
+                  ViewRules::playbackTime(state->positionMs()) + QStringLiteral(" / ") +
+                      ViewRules::playbackTime(duration));
+        state->dispose();
+    }
 }

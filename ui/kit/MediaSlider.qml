@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brelt
 
-// The look of the seek and volume sliders: the active part of the track and the thumb in the
+// The look of the media sliders (seek and volume bars): the active part of the track and the thumb in the
 // palette's primary colour. Worked with the pointer only.
 Slider {
     id: slider
