@@ -12,6 +12,7 @@
 // own stamp, both in milliseconds since the process began, so the polling of the window's picture
 // adds nothing to them.
 #include "ProgramDriver.h"
+#include "ProgramTrace.h"
 #include "WindowCapture.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,9 @@
 #include <string_view>
 #include <unistd.h>
 
+using ProgramTrace::statusMb;
+using ProgramTrace::traceMs;
+
 namespace {
 constexpr char kMinimalWindowFlag[] = "--minimal-window";
 constexpr int kSettleMs = 1500;
@@ -55,20 +59,6 @@ double sinceProcessStartMs()
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double startMs = fields.size() > 19 ? fields[19].toDouble() * 1000.0 / double(sysconf(_SC_CLK_TCK)) : 0;
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
-}
-
-// VmRSS or VmHWM of a process, in MB.
-double statusMb(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::string_view(field).size())).trimmed().split(' ').first().toDouble() /
-                   1024.0;
-    }
-    return 0;
 }
 
 void turnEventLoop(int ms)
@@ -143,25 +133,6 @@ std::optional<MinimalFigures> measureMinimalWindow(const QString& home)
         return std::nullopt;
     figures.firstFrameMs = words[1].toDouble();
     return figures;
-}
-
-// The time of a step in the program's trace file (its first mark), or none.
-std::optional<double> traceMs(const QString& file, const char* step)
-{
-    QFile trace(file);
-    if (!trace.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : trace.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        // "startup-trace <ms> ms <step words> rss ..."
-        if (words.size() < 4 || words[0] != "startup-trace")
-            continue;
-        const qsizetype rss = words.indexOf("rss");
-        QByteArrayList stepWords = words.mid(3, rss - 3);
-        if (stepWords.join(' ') == step)
-            return words[1].toDouble();
-    }
-    return std::nullopt;
 }
 
 bool hasDisplay(benchmark::State& state)
