@@ -9,6 +9,7 @@
 // graphics card does on a real desktop (the rasterisers' all of it). Scrolling names need a frame
 // at each of their steps, and each frame redraws the whole window, so the steps' rate is most of
 // that page's cost.
+#include "DisplayBench.h"
 #include "ProgramDriver.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@
 #include <memory>
 #include <unistd.h>
 #include <utility>
+
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
 
 namespace {
 constexpr int kSettleMs = 1500;
@@ -80,13 +84,6 @@ double namedThreadsCpuSeconds(qint64 pid, const QByteArray& prefix)
     return seconds;
 }
 
-void turnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Processor seconds so far of the whole process and of the parts reported beside it.
 struct CpuTimes {
     double total = 0;
@@ -122,14 +119,6 @@ void report(benchmark::State& state, const std::string& page, CpuTimes share)
     state.counters[page + "_main_thread_percent"] = share.mainThread;
     state.counters[page + "_render_thread_percent"] = share.renderThread;
     state.counters[page + "_rasteriser_percent"] = share.rasterisers;
-}
-
-bool hasDisplay(benchmark::State& state)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    state.SkipWithError("needs an X display (run under xvfb-run)");
-    return false;
 }
 
 void BM_IdleMinimalQuickWindow(benchmark::State& state)

@@ -11,6 +11,7 @@
 //   the home page's movies tile ready, and, with the hub opened by keys as soon as it is, to the
 //   movies hub browsable, its rails and first grid drawn (target: under 1.2 s).
 // Times come from the program's own traces, in milliseconds since it began.
+#include "DisplayBench.h"
 #include "ProgramDriver.h"
 #include "ProgramTrace.h"
 
@@ -30,6 +31,9 @@
 
 using ProgramTrace::statusMb;
 using ProgramTrace::traceMs;
+
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
 
 namespace {
 constexpr int kCatalogueWaitMs = 300'000;
@@ -59,13 +63,6 @@ void serveFromMemory(FakeProvider& provider)
     provider.script("get_vod_categories", FakeRule{.body = catalogue.vodCategories()});
     provider.script("get_series", FakeRule{.body = catalogue.series()});
     provider.script("get_series_categories", FakeRule{.body = catalogue.seriesCategories()});
-}
-
-void turnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The earliest or the latest of these marks; none while one is missing.
@@ -120,14 +117,6 @@ Gaps gapsBetween(const std::vector<double>& frames, double from, double to)
     std::sort(gaps.begin(), gaps.end());
     const auto at = std::min(gaps.size() - 1, size_t(std::ceil(0.99 * double(gaps.size()))) - 1);
     return {gaps.back(), gaps[at], count};
-}
-
-bool hasDisplay(benchmark::State& state)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    state.SkipWithError("needs an X display (run under xvfb-run)");
-    return false;
 }
 
 bool waitForMarks(ProgramDriver& driver, const QString& trace, const char* const (&steps)[3])

@@ -11,6 +11,7 @@
 // Times come from the processes themselves: the program's start-up trace and the minimal window's
 // own stamp, both in milliseconds since the process began, so the polling of the window's picture
 // adds nothing to them.
+#include "DisplayBench.h"
 #include "ProgramDriver.h"
 #include "ProgramTrace.h"
 #include "WindowCapture.h"
@@ -40,6 +41,9 @@
 using ProgramTrace::statusMb;
 using ProgramTrace::traceMs;
 
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
+
 namespace {
 constexpr char kMinimalWindowFlag[] = "--minimal-window";
 constexpr int kSettleMs = 1500;
@@ -59,13 +63,6 @@ double sinceProcessStartMs()
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double startMs = fields.size() > 19 ? fields[19].toDouble() * 1000.0 / double(sysconf(_SC_CLK_TCK)) : 0;
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
-}
-
-void turnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The child: one rectangle in a Qt Quick window; prints its first frame's time and exits.
@@ -133,14 +130,6 @@ std::optional<MinimalFigures> measureMinimalWindow(const QString& home)
         return std::nullopt;
     figures.firstFrameMs = words[1].toDouble();
     return figures;
-}
-
-bool hasDisplay(benchmark::State& state)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    state.SkipWithError("needs an X display (run under xvfb-run)");
-    return false;
 }
 
 // Program start to the splash's first frame, and the resident size on the sign-in page: in a fresh
