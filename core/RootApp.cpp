@@ -1,10 +1,11 @@
 #include "core/RootApp.h"
 
-#include "ui/shell/RouteNames.h"
 #include "core/ErrorHooks.h"
 #include "core/QmlSingletons.h"
+#include "ui/shell/RouteNames.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/FrameTrace.h"
 #include "platform/diagnostics/StartupTrace.h"
 #include "platform/navigation/AppNavigation.h"
 #include "platform/navigation/Navigator.h"
@@ -84,6 +85,7 @@ void build(const AppEnvironment& environment, QList<RouteEntry> routes)
     showRootItem(environment, kRootView, {});
     navigator().push(RouteNames::kSplash);
     StartupTrace::markNextFrame("first frame");
+    FrameTrace::follow(environment.window);
 }
 
 void reset()

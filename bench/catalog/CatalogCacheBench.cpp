@@ -212,7 +212,8 @@ void BM_ReadAllThreeFiles(benchmark::State& state)
             state.SkipWithError("the reading process gave no figures");
             break;
         }
-        last = ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toLongLong()};
+        last =
+            ReadFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toLongLong()};
         state.SetIterationTime(last.milliseconds / 1000.0);
     }
     if (last.items != kMovies + kSeries + kChannels)

@@ -1,13 +1,15 @@
-// Processor time of the real program standing idle on the sign-in page, home and live TV (on the
-// mobile device type, the default, where every marquee may move), in per cent of one core over a
-// few seconds, beside a minimal Qt Quick window in this process on the same display as the floor.
-// Target: each page below 5 %. The live page is measured twice: with the provider's short category
-// names, which fit their rows, and with names too long for them, which scroll. Beside each total the
-// program's main thread is reported alone, and so are the scene graph's render thread and the
-// software OpenGL's (llvmpipe's) rasteriser threads: under Xvfb every frame is drawn on the
-// processor by those, work a graphics card does on a real desktop (the rasterisers' all of it).
-// Scrolling names need a frame about 28 times a second, and each redraws the whole window: there the
-// software drawing alone is far above 5 %, and the target is the main thread's share.
+// Processor time of the real program standing idle on the sign-in page, home, live TV and the two
+// hubs (on the mobile device type, the default, where every marquee may move), in per cent of one
+// core over a few seconds, beside a minimal Qt Quick window in this process on the same display as
+// the floor. The live page is measured twice: with the provider's short category names, which fit
+// their rows, and with names too long for them, which scroll. Targets: at most 10 % on the live page
+// with scrolling names, at most 5 % on every other page. Beside each total the program's main
+// thread is reported alone, and so are the scene graph's render thread and the software OpenGL's
+// (llvmpipe's) rasteriser threads: under Xvfb every frame is drawn on the processor by those, work a
+// graphics card does on a real desktop (the rasterisers' all of it). Scrolling names need a frame
+// at each of their steps, and each frame redraws the whole window, so the steps' rate is most of
+// that page's cost.
+#include "DisplayBench.h"
 #include "ProgramDriver.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,10 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
 
 namespace {
 constexpr int kSettleMs = 1500;
@@ -78,13 +84,6 @@ double namedThreadsCpuSeconds(qint64 pid, const QByteArray& prefix)
     return seconds;
 }
 
-void turnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Processor seconds so far of the whole process and of the parts reported beside it.
 struct CpuTimes {
     double total = 0;
@@ -120,14 +119,6 @@ void report(benchmark::State& state, const std::string& page, CpuTimes share)
     state.counters[page + "_main_thread_percent"] = share.mainThread;
     state.counters[page + "_render_thread_percent"] = share.renderThread;
     state.counters[page + "_rasteriser_percent"] = share.rasterisers;
-}
-
-bool hasDisplay(benchmark::State& state)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    state.SkipWithError("needs an X display (run under xvfb-run)");
-    return false;
 }
 
 void BM_IdleMinimalQuickWindow(benchmark::State& state)
@@ -191,6 +182,21 @@ void BM_IdleProgramPages(benchmark::State& state)
             return;
         }
         report(state, "live", idlePercent(cpu));
+        // Back home, then each hub from its tile: the movies tile is the live tile's neighbour, the
+        // series tile the one after it.
+        constexpr double kNewScreenShare = 0.2;
+        const std::pair<const char*, int> hubs[] = {{"movies_hub", 1}, {"series_hub", 2}};
+        for (const auto& [hub, steps] : hubs) {
+            QImage before = driver.screenshot();
+            if (!driver.press(XcbKeyboard::kEscape) ||
+                !driver.waitForChangeFrom(before, kNewScreenShare, 30000, &home) ||
+                !driver.press(XcbKeyboard::kLeft, 2) || !driver.press(XcbKeyboard::kRight, steps) ||
+                !driver.press(XcbKeyboard::kReturn) || !driver.waitForChangeFrom(home, kNewScreenShare)) {
+                state.SkipWithError((std::string("no ") + hub).c_str());
+                return;
+            }
+            report(state, hub, idlePercent(cpu));
+        }
         driver.closeWindow();
     }
 }

@@ -11,7 +11,9 @@
 // Times come from the processes themselves: the program's start-up trace and the minimal window's
 // own stamp, both in milliseconds since the process began, so the polling of the window's picture
 // adds nothing to them.
+#include "DisplayBench.h"
 #include "ProgramDriver.h"
+#include "ProgramTrace.h"
 #include "WindowCapture.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,12 @@
 #include <string_view>
 #include <unistd.h>
 
+using ProgramTrace::statusMb;
+using ProgramTrace::traceMs;
+
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
+
 namespace {
 constexpr char kMinimalWindowFlag[] = "--minimal-window";
 constexpr int kSettleMs = 1500;
@@ -55,27 +63,6 @@ double sinceProcessStartMs()
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double startMs = fields.size() > 19 ? fields[19].toDouble() * 1000.0 / double(sysconf(_SC_CLK_TCK)) : 0;
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
-}
-
-// VmRSS or VmHWM of a process, in MB.
-double statusMb(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::string_view(field).size())).trimmed().split(' ').first().toDouble() /
-                   1024.0;
-    }
-    return 0;
-}
-
-void turnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The child: one rectangle in a Qt Quick window; prints its first frame's time and exits.
@@ -143,33 +130,6 @@ std::optional<MinimalFigures> measureMinimalWindow(const QString& home)
         return std::nullopt;
     figures.firstFrameMs = words[1].toDouble();
     return figures;
-}
-
-// The time of a step in the program's trace file (its first mark), or none.
-std::optional<double> traceMs(const QString& file, const char* step)
-{
-    QFile trace(file);
-    if (!trace.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : trace.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        // "startup-trace <ms> ms <step words> rss ..."
-        if (words.size() < 4 || words[0] != "startup-trace")
-            continue;
-        const qsizetype rss = words.indexOf("rss");
-        QByteArrayList stepWords = words.mid(3, rss - 3);
-        if (stepWords.join(' ') == step)
-            return words[1].toDouble();
-    }
-    return std::nullopt;
-}
-
-bool hasDisplay(benchmark::State& state)
-{
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    state.SkipWithError("needs an X display (run under xvfb-run)");
-    return false;
 }
 
 // Program start to the splash's first frame, and the resident size on the sign-in page: in a fresh

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 constexpr int kEntries = 20'000;
 constexpr int kProfiles = 4;

@@ -215,6 +215,89 @@ private:
     bool m_ended = false;
 };
 
+// The other way: text compressed (gzip, deflate level 6), encrypted and written to a file as it
+// comes, a piece at a time, into the same format sealCatalogJson gives whole.
+class SealedFileSink {
+public:
+    SealedFileSink(QFile& file, const QByteArray& key) : m_file(file)
+    {
+        requireKey(key);
+        QByteArray vector(kVectorLength, Qt::Uninitialized);
+        if (RAND_bytes(bytePointer(vector), kVectorLength) != 1)
+            throw CatalogCacheError("no random bytes for the catalogue vector");
+        m_cipher = startCipher(key, vector, true);
+        writeOut(vector);
+        // 16 + 15: a gzip stream with the largest window; 8: zlib's default memory level.
+        if (deflateInit2(&m_stream, kGzipLevel, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw CatalogCacheError("no gzip compressor");
+    }
+    ~SealedFileSink() { deflateEnd(&m_stream); }
+    SealedFileSink(const SealedFileSink&) = delete;
+    SealedFileSink& operator=(const SealedFileSink&) = delete;
+
+    void add(const QByteArray& text) { compress(text, Z_NO_FLUSH); }
+
+    void finish()
+    {
+        compress(QByteArray(), Z_FINISH);
+        int written = 0;
+        if (EVP_CipherFinal_ex(m_cipher.get(), bytePointer(m_sealed), &written) != 1)
+            throw CatalogCacheError("catalogue encryption failed");
+        writeOut(QByteArrayView(m_sealed.constData(), written));
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    void compress(const QByteArray& text, int flush)
+    {
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+        m_stream.avail_in = uInt(text.size());
+        int result = Z_OK;
+        do {
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_compressed.data());
+            m_stream.avail_out = uInt(kPiece);
+            result = deflate(&m_stream, flush);
+            if (result == Z_STREAM_ERROR)
+                throw CatalogCacheError("gzip compression failed");
+            seal(kPiece - qsizetype(m_stream.avail_out));
+        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+
+    void seal(qsizetype size)
+    {
+        if (size == 0)
+            return;
+        int written = 0;
+        if (EVP_CipherUpdate(m_cipher.get(), bytePointer(m_sealed), &written,
+                             reinterpret_cast<const unsigned char*>(m_compressed.constData()), int(size)) != 1)
+            throw CatalogCacheError("catalogue encryption failed");
+        writeOut(QByteArrayView(m_sealed.constData(), written));
+    }
+
+    void writeOut(QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size())
+            throw CatalogCacheError("catalogue cache file could not be written");
+    }
+
+    QFile& m_file;
+    CipherContext m_cipher;
+    z_stream m_stream{};
+    QByteArray m_compressed{kPiece, Qt::Uninitialized};
+    // A block more than a piece: CBC may let out one held back from the call before.
+    QByteArray m_sealed{kPiece + kVectorLength, Qt::Uninitialized};
+};
+
+// Moves a finished temporary file over the cache file in one step (MoveFileEx with replace on
+// Windows).
+void moveIntoPlace(const QString& temporary, const QString& path)
+{
+    std::error_code error;
+    std::filesystem::rename(temporary.toStdU16String(), path.toStdU16String(), error);
+    if (error)
+        throw CatalogCacheError("catalogue cache file could not be moved into place");
+}
 } // namespace
 
 QByteArray encryptCatalogBytes(const QByteArray& bytes, const QByteArray& key)
@@ -288,11 +371,32 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         throw CatalogCacheError("catalogue cache file could not be written");
     flushToDisk(file);
     file.close();
-    std::error_code error;
-    // Replaces an existing file in one step (MoveFileEx with replace on Windows).
-    std::filesystem::rename(temporary.toStdU16String(), path.toStdU16String(), error);
-    if (error)
-        throw CatalogCacheError("catalogue cache file could not be moved into place");
+    moveIntoPlace(temporary, path);
+}
+
+void writeSealedJsonFile(const QString& path, const QByteArray& key, const std::function<void(JsonWriter&)>& write)
+{
+    // The pieces the text is handed on in: large enough for deflate to work well, small beside a
+    // catalogue.
+    constexpr qsizetype kTextPiece = 256 * 1024;
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CatalogCacheError("catalogue cache file could not be opened for writing");
+    try {
+        SealedFileSink sink(file, key);
+        JsonWriter writer([&sink](const QByteArray& piece) { sink.add(piece); }, kTextPiece);
+        write(writer);
+        writer.flush();
+        sink.finish();
+        flushToDisk(file);
+        file.close();
+    } catch (...) {
+        // A half-written copy is never read; it goes rather than waiting for the next write.
+        file.remove();
+        throw;
+    }
+    moveIntoPlace(temporary, path);
 }
 
 QByteArray sealCatalogJson(const QByteArray& json, const QByteArray& key)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The byte-level pieces of the catalogue cache, free of any event loop so that background workers
@@ -36,13 +37,17 @@ QByteArray gunzipBytes(const QByteArray& bytes);
 // Writes bytes to path + ".tmp", flushes them to disk and renames the file over path.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// The compact JSON text of a cache file: schema, fetchedAt, items, categories, in this order.
+// Writes the JSON text that `write` gives its writer as a cache file, in the steps of
+// writeFileAtomically: compressed, encrypted and written a piece at a time as it is made, so that
+// neither the text nor its compressed or encrypted form is ever held whole.
+void writeSealedJsonFile(const QString& path, const QByteArray& key,
+                         const std::function<void(JsonWriter&)>& write);
+
+// Writes the compact JSON text of a cache file: schema, fetchedAt, items, categories, in this order.
 template <typename Item, typename Category>
-QByteArray encodeCatalogJson(const QList<Item>& items, const QList<Category>& categories, qint64 fetchedAt,
-                             ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
+void writeCatalogJson(JsonWriter& writer, const QList<Item>& items, const QList<Category>& categories,
+                      qint64 fetchedAt, ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
 {
-    // Cache objects run to a few hundred bytes; reserving up front spares repeated growth.
-    JsonWriter writer(items.size() * 256 + categories.size() * 64 + 64);
     writer.beginObject();
     writer.key("schema");
     writer.value(kCatalogCacheSchema);
@@ -53,6 +58,16 @@ QByteArray encodeCatalogJson(const QList<Item>& items, const QList<Category>& ca
     writer.key("categories");
     categoryEncoder(writer, categories);
     writer.endObject();
+}
+
+// The compact JSON text of a cache file, whole.
+template <typename Item, typename Category>
+QByteArray encodeCatalogJson(const QList<Item>& items, const QList<Category>& categories, qint64 fetchedAt,
+                             ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
+{
+    // Cache objects run to a few hundred bytes; reserving up front spares repeated growth.
+    JsonWriter writer(items.size() * 256 + categories.size() * 64 + 64);
+    writeCatalogJson(writer, items, categories, fetchedAt, itemEncoder, categoryEncoder);
     return writer.take();
 }
 
@@ -64,8 +79,9 @@ template <typename Item, typename Category>
 void writeCatalogCacheFile(QString path, QByteArray key, QList<Item> items, QList<Category> categories,
                            qint64 fetchedAt, ListEncoder<Item> itemEncoder, ListEncoder<Category> categoryEncoder)
 {
-    const QByteArray json = encodeCatalogJson(items, categories, fetchedAt, itemEncoder, categoryEncoder);
-    writeFileAtomically(path, sealCatalogJson(json, key));
+    writeSealedJsonFile(path, key, [&](JsonWriter& writer) {
+        writeCatalogJson(writer, items, categories, fetchedAt, itemEncoder, categoryEncoder);
+    });
 }
 
 // The whole of a cache read, for a worker: none when the file is missing or any step fails. The

@@ -10,6 +10,7 @@
 #include "data/storage/LocalStore.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/registry/ServiceRegistry.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -98,8 +99,10 @@ QCoro::Task<> LiveCatalogService::load(bool force)
             std::optional<LiveCatalogState> cached = co_await loadFromCache();
             if (!alive)
                 co_return;
-            if (cached && m_account.isCurrent(generation))
+            if (cached && m_account.isCurrent(generation)) {
                 publish(std::move(*cached));
+                StartupTrace::mark("live cache read");
+            }
         }
         const bool hasData = m_state.hasChannels();
         const bool stale = hasData && isStale(m_state.fetchedAt, Clock::current().nowMs());
@@ -133,10 +136,12 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
         co_return result;
     }
     const std::shared_ptr<const ProviderClient> client = m_provider.client();
+    StartupTrace::mark("live list requested");
     // Both requests are in flight together.
     QCoro::Task<QByteArray> streams = client->getLiveStreams();
     QCoro::Task<JsonArray> categories = client->getLiveCategories();
     QByteArray bytes = co_await streams;
+    StartupTrace::mark("live list received");
     const JsonArray categoryList = co_await categories;
     QFuture<QList<LiveChannel>> decoding =
         QtConcurrent::run(&LiveCatalogService::decodeLiveStreams, std::move(bytes));
@@ -172,7 +177,9 @@ QCoro::Task<> LiveCatalogService::refreshFromNetwork()
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(LiveCatalogState{CatalogStatus::ready, result.channels, visible, fetchedAt, std::nullopt});
+        StartupTrace::mark("live published");
         co_await saveToCache(std::move(result.channels), std::move(visible), fetchedAt);
+        StartupTrace::mark("live cached");
         if (alive)
             co_await stampIfEveryCatalogueDownloaded(credentials->sourceType);
         co_return;

@@ -9,6 +9,7 @@
 #include "data/provider/ProviderService.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/http/HttpError.h"
 #include "platform/registry/ServiceRegistry.h"
 
@@ -119,8 +120,10 @@ QCoro::Task<> VodCatalogService::load(CatalogKind kind, bool force)
             std::optional<VodCatalogState> cached = co_await loadFromCache(kind);
             if (!alive)
                 co_return;
-            if (cached && m_account.isCurrent(generation))
+            if (cached && m_account.isCurrent(generation)) {
                 publish(kind, std::move(*cached));
+                StartupTrace::mark(kind == CatalogKind::movies ? "movies cache read" : "series cache read");
+            }
         }
         const bool hasData = !state(kind).items.isEmpty();
         const bool stale = hasData && Clock::current().nowMs() - state(kind).fetchedAt > kFreshnessLimitMs;
@@ -146,6 +149,7 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
     const LifeGuard alive = lifeGuard();
     try {
         const std::shared_ptr<const ProviderClient> client = m_provider.client();
+        StartupTrace::mark(kind == CatalogKind::movies ? "movie list requested" : "series list requested");
         // The list and its categories are in flight together.
         QCoro::Task<QList<VodItem>> items = fetchVodList(kind);
         QCoro::Task<JsonArray> categoryRequest =
@@ -166,7 +170,9 @@ QCoro::Task<> VodCatalogService::refreshFromNetwork(CatalogKind kind)
         }
         const qint64 fetchedAt = Clock::current().nowMs();
         publish(kind, VodCatalogState{CatalogStatus::ready, itemList, categories, fetchedAt, std::nullopt});
+        StartupTrace::mark(kind == CatalogKind::movies ? "movies published" : "series published");
         co_await saveToCache(kind, std::move(itemList), std::move(categories), fetchedAt);
+        StartupTrace::mark(kind == CatalogKind::movies ? "movies cached" : "series cached");
         // Only a provider account has movie and series lists.
         if (alive)
             co_await stampIfEveryCatalogueDownloaded(SourceType::xtream);
@@ -213,6 +219,7 @@ QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
         try {
             QByteArray bytes =
                 co_await (kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries());
+            StartupTrace::mark(kind == CatalogKind::movies ? "movie list received" : "series list received");
             QFuture<QList<VodItem>> decoding =
                 QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
             co_return co_await decoding;

@@ -76,17 +76,22 @@ bool isEnabled()
     return enabled;
 }
 
+double sinceStartMs()
+{
+    static const double startMs = processStartMs();
+    return bootClockMs() - startMs;
+}
+
 void mark(const char* step)
 {
     if (!isEnabled())
         return;
-    static const double startMs = processStartMs();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     char line[256];
     std::snprintf(line, sizeof(line),
                   "startup-trace %8.1f ms  %-28s rss %6.1f MB  heap %6.1f MB  faults %ld minor %ld major",
-                  bootClockMs() - startMs, step, residentMb(), heapMb(), usage.ru_minflt, usage.ru_majflt);
+                  sinceStartMs(), step, residentMb(), heapMb(), usage.ru_minflt, usage.ru_majflt);
     static const QByteArray file = qgetenv("BRELT_STARTUP_TRACE");
     if (!file.startsWith('/')) {
         qInfo("%s", line);

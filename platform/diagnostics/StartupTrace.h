@@ -8,6 +8,8 @@
 namespace StartupTrace {
 
 bool isEnabled();
+// Milliseconds since the process began, on the clock every mark is stamped with.
+double sinceStartMs();
 // The step's name is printed as it stands; it has to live for the program's life (a literal).
 void mark(const char* step);
 // Marks the step when the program's window next shows a new frame.

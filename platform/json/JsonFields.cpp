@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace od = simdjson::ondemand;
@@ -283,11 +284,110 @@ bool isValidJsonUtf8(const QByteArray& bytes)
     return simdjson::validate_utf8(bytes.constData(), size_t(bytes.size()));
 }
 
+namespace {
+// Lists longer than this are read in runs of whole elements about this long.
+constexpr qsizetype kListRunBytes = qsizetype(1) << 20;
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// One run of a list's elements read as a list of its own, through a reader whose parser is sized to
+// a run, not to the whole text.
+class ListRuns {
+public:
+    ListRuns(std::span<const std::string_view> keys, const std::function<void(const JsonFields&)>& visit)
+        : m_keys(keys), m_visit(visit)
+    {
+        m_run.reserve(2 * kListRunBytes + qsizetype(simdjson::SIMDJSON_PADDING));
+    }
+
+    void read(const char* begin, const char* end)
+    {
+        m_run.resize(0);
+        m_run.append('[');
+        m_run.append(begin, end - begin);
+        m_run.append(']');
+        reserveJsonPadding(m_run);
+        m_reader.forEachObject(m_run, m_keys, m_visit);
+    }
+
+private:
+    std::span<const std::string_view> m_keys;
+    const std::function<void(const JsonFields&)>& m_visit;
+    JsonListReader m_reader;
+    QByteArray m_run;
+};
+
+// A root list read in runs: the text is cut at the commas between its elements, found by following
+// strings and nesting, and each run is parsed on its own, so the parser's index covers a run, not
+// tens of megabytes. None when the root is not a list (the whole-text reading then tells what it
+// is). Throws JsonParseError as the whole-text reading would: each run is checked by the parser,
+// and the cuts, the list's end and what follows it here.
+std::optional<bool> streamListInRuns(const QByteArray& bytes, std::span<const std::string_view> keys,
+                                     const std::function<void(const JsonFields&)>& visit)
+{
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size && isJsonSpace(data[at]))
+        ++at;
+    if (at == size || data[at] != '[')
+        return std::nullopt;
+    ListRuns runs(keys, visit);
+    qsizetype runStart = at + 1;
+    int depth = 1;
+    for (qsizetype i = runStart; i < size; ++i) {
+        switch (data[i]) {
+        case '"':
+            // To the closing quote, past escaped characters.
+            for (++i; i < size && data[i] != '"'; ++i) {
+                if (data[i] == '\\')
+                    ++i;
+            }
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case '}':
+            if (--depth == 0)
+                fail(simdjson::TAPE_ERROR);
+            break;
+        case ']':
+            if (--depth > 0)
+                break;
+            runs.read(data + runStart, data + i);
+            while (++i < size) {
+                if (!isJsonSpace(data[i]))
+                    fail(simdjson::TRAILING_CONTENT);
+            }
+            return true;
+        case ',':
+            if (depth == 1 && i - runStart >= kListRunBytes) {
+                runs.read(data + runStart, data + i);
+                runStart = i + 1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    fail(simdjson::INCOMPLETE_ARRAY_OR_OBJECT);
+    return false;
+}
+} // namespace
+
 bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
                              const std::function<void(const JsonFields&)>& visit)
 {
     if (!isValidJsonUtf8(bytes))
         bytes = QString::fromUtf8(bytes).toUtf8();
+    if (bytes.size() > kListRunBytes) {
+        if (const std::optional<bool> isList = streamListInRuns(bytes, keys, visit))
+            return *isList;
+    }
     reserveJsonPadding(bytes);
     ParserLease lease;
     return streamList(lease.parser(), bytes, keys, visit);

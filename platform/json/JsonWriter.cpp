@@ -16,8 +16,26 @@ QByteArray formatJsonDouble(double number)
     return text;
 }
 
+JsonWriter::JsonWriter(Sink sink, qsizetype pieceSize) : m_sink(std::move(sink)), m_pieceSize(pieceSize)
+{
+    // Room for the largest single value past the size, so the buffer is allocated once.
+    m_out.reserve(pieceSize * 2);
+}
+
+void JsonWriter::flush()
+{
+    if (!m_sink || m_out.isEmpty())
+        return;
+    m_sink(m_out);
+    // resize keeps the capacity, where clear would give the buffer back.
+    m_out.resize(0);
+}
+
+// Every value, key and container starts here: the one place the buffer's size is looked at.
 void JsonWriter::separate()
 {
+    if (m_sink && m_out.size() >= m_pieceSize)
+        flush();
     if (!m_first)
         m_out.append(',');
     m_first = false;

@@ -2,7 +2,6 @@
 
 #include "ui/home/HomeRules.h"
 
-#include "ui/shell/RouteNames.h"
 #include "data/CurrentCredentialsService.h"
 #include "data/backend/announcements/AnnouncementsService.h"
 #include "data/backend/homepanel/HomePanelService.h"
@@ -11,12 +10,14 @@
 #include "data/preferences/PreferencesService.h"
 #include "data/storage/LocalStore.h"
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/i18n/Translator.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/navigation/OverlayHost.h"
 #include "platform/registry/ServiceRegistry.h"
 #include "ui/kit/FrameCallback.h"
 #include "ui/shell/ClockStatusService.h"
+#include "ui/shell/RouteNames.h"
 #include "ui/shell/ShellActions.h"
 
 namespace {
@@ -238,10 +239,20 @@ void HomeScreenState::rebuildSectionTiles()
         first.insert(QStringLiteral("autofocus"), true);
         tiles[focusIndex] = first;
     }
+    traceMoviesTileReady();
     if (tiles == m_sectionTiles)
         return;
     m_sectionTiles = tiles;
     Q_EMIT sectionTilesChanged();
+}
+
+// The start-up trace's mark of the first frame that offers the movies as ready to open.
+void HomeScreenState::traceMoviesTileReady()
+{
+    const bool ready = m_vod && !HomeRules::sectionFlags(m_vod->moviesState()).preparing;
+    if (ready && !m_moviesTileReady)
+        StartupTrace::markNextFrame("movies tile ready");
+    m_moviesTileReady = ready;
 }
 
 QVariantMap HomeScreenState::buildTile(const HomePanelTile& tile, const QString& lastUpdate) const

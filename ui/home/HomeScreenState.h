@@ -86,6 +86,7 @@ private:
     void loadCatalogues();
     void connectServices();
     void rebuildSectionTiles();
+    void traceMoviesTileReady();
     QVariantMap buildTile(const HomePanelTile& tile, const QString& lastUpdate) const;
     bool isMounted() const;
     void showPopup(const Announcement& announcement);
@@ -101,6 +102,7 @@ private:
     LocalStore* m_store;
     QPointer<QQuickItem> m_view;
     QVariantList m_sectionTiles;
+    bool m_moviesTileReady = false;
     bool m_started = false;
     bool m_disposed = false;
     bool m_popupShown = false;

@@ -10,15 +10,15 @@ class MarqueeTextState;
 class QQuickWindow;
 class QWindow;
 
-// The one clock every scrolling line of a window follows. It ticks a little over 28 times a second
-// (a whole pixel of travel at the marquee's speed), and on each tick every line takes its place at
+// The one clock every scrolling line of a window follows. It ticks 14 times a second (a step of
+// two pixels at the marquee's speed), and on each tick every line takes its place at
 // once, so the window draws one frame for all of them instead of one at each line's own moment; an
 // animation would draw a frame at every refresh of the screen for a line that moves only 28 px/s.
 // It ticks only while a line is scrolling and the window is on screen.
 class MarqueeClock : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTickMs = 36;
+    static constexpr int kTickMs = 71;
 
     // The clock of that window, made with it on first use and gone with it.
     static MarqueeClock* of(QQuickWindow* window);

@@ -32,8 +32,10 @@ qreal ViewRules::marqueeOffset(qreal overflow, qint64 elapsedMs, qreal devicePix
         share = 1;
     else if (inRound < 2 * travel + kMarqueePauseMs)
         share = 1 - qreal(inRound - travel - kMarqueePauseMs) / travel;
+    const qreal travelled =
+        share >= 1 ? overflow : std::round(overflow * share / kMarqueeStepPixels) * kMarqueeStepPixels;
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    return std::min(std::round(overflow * share * ratio) / ratio, overflow);
+    return std::min(std::round(travelled * ratio) / ratio, overflow);
 }
 
 QString ViewRules::initialsOf(const QString& name)

@@ -16,6 +16,8 @@ public:
     static constexpr int kMarqueePauseMs = 700;
     static constexpr int kMarqueeMinTravelMs = 800;
     static constexpr int kMarqueeMaxTravelMs = 8000;
+    // A line moves in steps of this many logical pixels: at 28 px/s a new place every 71 ms.
+    static constexpr int kMarqueeStepPixels = 2;
 
     using QObject::QObject;
 
@@ -26,8 +28,9 @@ public:
     Q_INVOKABLE static int marqueeTravelMs(qreal overflow);
     Q_INVOKABLE static int marqueePauseMs() { return kMarqueePauseMs; }
     // Where a scroll loop that began `elapsedMs` ago stands: a pause at 0, the way to the overflow,
-    // a pause there, the way back, a pause at 0, and round again; in whole device pixels, so a
-    // line moving at 28 px/s needs a new frame at most 28 times a second on a plain screen.
+    // a pause there, the way back, a pause at 0, and round again; in steps of two pixels laid on
+    // whole device pixels, the end itself the last place, so a line moving at 28 px/s needs a new
+    // frame 14 times a second.
     static qreal marqueeOffset(qreal overflow, qint64 elapsedMs, qreal devicePixelRatio = 1);
     // The first user-perceived character in upper case, "?" for an empty name.
     Q_INVOKABLE static QString initialsOf(const QString& name);

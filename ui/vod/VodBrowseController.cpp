@@ -16,6 +16,7 @@
 #include "platform/async/SignalWait.h"
 #include "platform/async/Spawn.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/StartupTrace.h"
 #include "platform/i18n/Translator.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/registry/ServiceRegistry.h"
@@ -227,6 +228,9 @@ void VodBrowseController::notifyLoading()
         return;
     m_shownLoading = loading();
     Q_EMIT loadingChanged();
+    if (!m_shownLoading)
+        StartupTrace::markNextFrame(m_variant.catalogKind == CatalogKind::movies ? "movies hub browsable"
+                                                                                 : "series hub browsable");
 }
 
 void VodBrowseController::setRefreshing(bool value)

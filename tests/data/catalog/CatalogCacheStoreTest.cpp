@@ -1,5 +1,5 @@
-#include "data/catalog/CatalogCacheError.h"
 #include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/CatalogCacheError.h"
 
 #include "CatalogCacheTestSupport.h"
 #include "support/TestSupport.h"
@@ -123,9 +123,14 @@ TEST_F(CatalogCacheStoreTest, LongCatalogueReadsAsTheWholeTextDoes)
     ASSERT_TRUE(streamed);
     EXPECT_EQ(streamed->items, items);
     EXPECT_EQ(streamed->fetchedAt, 77);
-    // The file as the whole-buffer reading of earlier versions takes it: decrypted, then inflated whole.
-    JsonBufferSource whole(CatalogCacheFile::gunzipBytes(
-        CatalogCacheFile::decryptCatalogBytes(readAll(path(CatalogKind::movies)), kKey)));
+    // The file as the whole-buffer reading of earlier versions takes it: decrypted, then inflated
+    // whole; written a piece at a time, it holds the very text encoded whole.
+    const QByteArray text = CatalogCacheFile::gunzipBytes(
+        CatalogCacheFile::decryptCatalogBytes(readAll(path(CatalogKind::movies)), kKey));
+    EXPECT_TRUE(text == CatalogCacheFile::encodeCatalogJson(
+                            items, QList<VodCategory>{vodCategory(QStringLiteral("7"), QStringLiteral("Drama"))},
+                            77, &encodeVodItems, &encodeVodCategories));
+    JsonBufferSource whole(text);
     const auto wholeContent = decodeVodCacheContent(whole);
     ASSERT_TRUE(wholeContent);
     EXPECT_EQ(wholeContent->items, streamed->items);

@@ -1,6 +1,6 @@
+#include "platform/json/JsonValue.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"
-#include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriter.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +53,40 @@ TEST(JsonValue, LargeObjectsKeepOrderAndLastValues)
     EXPECT_EQ(parsed.object().members()[5].key, "k5");
     EXPECT_EQ(parsed["k5"].toInteger(), 500);
     EXPECT_EQ(parsed.object().members()[99].key, "k99");
+}
+
+// A writer with a sink hands its text on in pieces of about the size asked for, and the pieces
+// make the text a writer without one gives whole, values cut across pieces included.
+TEST(JsonWriter, SinkGetsTheWholeTextInPiecesOfTheSizeAskedFor)
+{
+    constexpr qsizetype kPieceSize = 100;
+    const QString longTitle = QString(250, QLatin1Char('x'));
+    const auto writeList = [&](JsonWriter& writer) {
+        writer.beginArray();
+        for (int i = 0; i < 60; ++i) {
+            writer.beginObject();
+            writer.key("i");
+            writer.value(i);
+            writer.key("n");
+            writer.value(i == 30 ? longTitle : QStringLiteral("Title \"%1\" é").arg(i));
+            writer.endObject();
+        }
+        writer.endArray();
+    };
+    JsonWriter whole;
+    writeList(whole);
+
+    QList<QByteArray> pieces;
+    JsonWriter streamed([&pieces](const QByteArray& piece) { pieces.append(piece); }, kPieceSize);
+    writeList(streamed);
+    streamed.flush();
+    ASSERT_GT(pieces.size(), 10);
+    EXPECT_EQ(pieces.join(), whole.buffer());
+    for (const QByteArray& piece : pieces.first(pieces.size() - 1)) {
+        EXPECT_GE(piece.size(), kPieceSize);
+        // Past the size by one value at most: the long title is the largest.
+        EXPECT_LE(piece.size(), kPieceSize + longTitle.size() + 8);
+    }
+    streamed.flush();
+    EXPECT_EQ(pieces.join(), whole.buffer()) << "a second flush adds nothing";
 }

@@ -1,11 +1,13 @@
 #include "../QmlScene.h"
 #include "ui/kit/MarqueeClock.h"
+#include "ui/kit/ViewRules.h"
 
 #include <QStringListModel>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr char kLongText[] = "A title far too long to fit in its box";
@@ -84,10 +86,59 @@ TEST(MarqueeTextState, LinesOfAWindowShareOneClockAtTwentyEightPixelsASecond)
             EXPECT_LE(now - before, 2) << "tick " << tick;
         }
     }
-    // 28 px/s: a second of travel is 28 px, give or take the pixel being rounded.
+    // 28 px/s: a second of travel is 28 px, give or take the step each end is rounded to.
     const qreal secondBefore = HeldMarquees::offsetOf(second);
-    held.pass(1008);
-    EXPECT_NEAR(HeldMarquees::offsetOf(second) - secondBefore, 28, 1);
+    held.pass(994);
+    EXPECT_NEAR(HeldMarquees::offsetOf(second) - secondBefore, 28, 2);
+}
+
+// The window draws a frame for each new place: a whole round on the clock's ticks moves in steps of
+// two pixels, about 14 a second, and holds 700 ms at each end.
+TEST(MarqueeTextState, OneRoundMovesInTwoPixelStepsFourteenTimesASecond)
+{
+    HeldMarquees held(longLine("line", 100));
+    QQuickItem* line = held.start("line");
+    const qreal overflow = line->property("overflow").toReal();
+    const int travelMs = ViewRules::marqueeTravelMs(overflow);
+    ASSERT_GT(travelMs, 3000) << "long enough for steps to be counted over seconds";
+    struct Place {
+        int atMs;
+        qreal offset;
+    };
+    std::vector<Place> places{{0, HeldMarquees::offsetOf(line)}};
+    for (int ms = MarqueeClock::kTickMs; ms <= 2 * (700 + travelMs) + 700; ms += MarqueeClock::kTickMs) {
+        held.clock->advance(MarqueeClock::kTickMs);
+        places.push_back({ms, HeldMarquees::offsetOf(line)});
+    }
+    int outwardSteps = 0;
+    int firstMoveMs = -1;
+    int reachedEndMs = -1;
+    int leftEndMs = -1;
+    for (size_t i = 1; i < places.size(); ++i) {
+        const qreal step = places[i].offset - places[i - 1].offset;
+        if (step == 0)
+            continue;
+        EXPECT_LE(std::abs(step), 2) << "at " << places[i].atMs << " ms";
+        if (places[i].offset != overflow)
+            EXPECT_EQ(std::fmod(places[i].offset, 2), 0) << places[i].offset << " at " << places[i].atMs << " ms";
+        if (firstMoveMs < 0)
+            firstMoveMs = places[i].atMs;
+        if (step > 0)
+            ++outwardSteps;
+        if (places[i].offset == overflow && reachedEndMs < 0)
+            reachedEndMs = places[i].atMs;
+        if (step < 0 && leftEndMs < 0)
+            leftEndMs = places[i].atMs;
+    }
+    EXPECT_GE(firstMoveMs, 700) << "the pause at the start";
+    EXPECT_LE(firstMoveMs, 700 + 2 * MarqueeClock::kTickMs);
+    ASSERT_GT(reachedEndMs, 0);
+    EXPECT_GE(leftEndMs - reachedEndMs, 700) << "the pause at the end";
+    EXPECT_LE(leftEndMs - reachedEndMs, 700 + 2 * MarqueeClock::kTickMs);
+    EXPECT_EQ(places.back().offset, 0) << "back at the start";
+    // A frame for each step: 14 a second over the way out, one more or less for the ends.
+    const double stepsPerSecond = outwardSteps * 1000.0 / travelMs;
+    EXPECT_NEAR(stepsPerSecond, 14, 1) << outwardSteps << " steps in " << travelMs << " ms";
 }
 
 TEST(MarqueeTextState, PausesAtTheEndAndComesBack)

@@ -35,16 +35,35 @@ TEST(ViewRules, MarqueeOffsetPausesTravelsAndReturns)
         qreal ratio;
         qreal offset;
     } cases[] = {
-        {56, 0, 1, 0},        {56, 699, 1, 0},       {56, 700, 1, 0},       {56, 736, 1, 1},
-        {56, 1700, 1, 28},    {56, 2700, 1, 56},     {56, 3399, 1, 56},     {56, 4400, 1, 28},
-        {56, 5400, 1, 0},     {56, 6099, 1, 0},      {56, 7100, 1, 28},     {56, 5400 + 4 * 5400, 1, 0},
-        // Whole device pixels: halves on a screen of ratio 2.
-        {56, 718, 2, 0.5},    {56, 719, 1, 1},       {56, 712, 1, 0},
+        {56, 0, 1, 0},
+        {56, 699, 1, 0},
+        {56, 700, 1, 0},
+        {56, 1700, 1, 28},
+        {56, 2700, 1, 56},
+        {56, 3399, 1, 56},
+        {56, 4400, 1, 28},
+        {56, 5400, 1, 0},
+        {56, 6099, 1, 0},
+        {56, 7100, 1, 28},
+        {56, 5400 + 4 * 5400, 1, 0},
+        // Steps of two pixels: under half a step of travel stays, past it takes the whole step.
+        {56, 718, 1, 0},
+        {56, 736, 1, 2},
+        {56, 771, 1, 2},
+        // A step laid on whole device pixels: 2.5 of them at ratio 1.25 become 3.
+        {56, 736, 2, 2},
+        {56, 736, 1.25, 2.4},
         // Travel clamped: 14 px in 800 ms, 420 px in 8000 ms.
-        {14, 1100, 1, 7},     {420, 4700, 1, 210},   {420, 8700, 1, 420},
-        // A fractional overflow stops at its end, not past it.
+        {14, 1100, 1, 8},
+        {420, 4700, 1, 210},
+        {420, 8700, 1, 420},
+        // An odd or fractional overflow: the last step before the end stays short of it, and the
+        // end is the overflow itself.
+        {57, 2730, 1, 56},
+        {57, 2736, 1, 57},
         {30.6, 700 + 1093, 1, 30.6},
-        {0, 1700, 1, 0},      {-3, 1700, 1, 0},
+        {0, 1700, 1, 0},
+        {-3, 1700, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ViewRules::marqueeOffset(c.overflow, c.elapsedMs, c.ratio), c.offset)

@@ -1,0 +1,228 @@
+// Signing in to a provider as large as they come (60,000 channels, 100,000 movies, 20,000 series,
+// the lists served at once from memory), as a user meets it on the real program:
+// - frame gaps: the window is asked for a frame as soon as one is shown (the program's frame
+//   trace), so a gap is a time its event loop was held; the longest and the 99th percentile while
+//   the lists are asked for, arrive, are decoded, published and cached (target: none over 100 ms),
+//   and, beside them, over the whole sign-in from the key that signs in;
+// - memory: the resident peak of that sign-in, standing on the home page, against the resident
+//   size of a restart from the cache with the same catalogue in the same run (target: at most
+//   1.15 times);
+// - the movies: the time from the provider's last byte (the last list taken in by the program) to
+//   the home page's movies tile ready, and, with the hub opened by keys as soon as it is, to the
+//   movies hub browsable, its rails and first grid drawn (target: under 1.2 s).
+// Times come from the program's own traces, in milliseconds since it began.
+#include "DisplayBench.h"
+#include "ProgramDriver.h"
+#include "ProgramTrace.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using ProgramTrace::statusMb;
+using ProgramTrace::traceMs;
+
+using DisplayBench::hasDisplay;
+using DisplayBench::turnEventLoop;
+
+namespace {
+constexpr int kCatalogueWaitMs = 300'000;
+constexpr int kSettleMs = 2000;
+constexpr const char* kReceived[] = {"live list received", "movie list received", "series list received"};
+constexpr const char* kCached[] = {"live cached", "movies cached", "series cached"};
+constexpr const char* kRequested[] = {"live list requested", "movie list requested", "series list requested"};
+constexpr const char* kCacheRead[] = {"live cache read", "movies cache read", "series cache read"};
+
+FakeCatalogueOptions largeCatalogue()
+{
+    FakeCatalogueOptions options;
+    options.liveCount = 60'000;
+    options.movieCount = 100'000;
+    options.seriesCount = 20'000;
+    options.categoryCount = 500;
+    return options;
+}
+
+// The lists made once and handed out as they stand, so the provider's side costs nothing.
+void serveFromMemory(FakeProvider& provider)
+{
+    const FakeCatalogue& catalogue = provider.catalogue();
+    provider.script("get_live_streams", FakeRule{.body = catalogue.liveStreams()});
+    provider.script("get_live_categories", FakeRule{.body = catalogue.liveCategories()});
+    provider.script("get_vod_streams", FakeRule{.body = catalogue.vodStreams()});
+    provider.script("get_vod_categories", FakeRule{.body = catalogue.vodCategories()});
+    provider.script("get_series", FakeRule{.body = catalogue.series()});
+    provider.script("get_series_categories", FakeRule{.body = catalogue.seriesCategories()});
+}
+
+// The earliest or the latest of these marks; none while one is missing.
+std::optional<double> boundOf(const QString& trace, const char* const (&steps)[3], bool latest)
+{
+    std::optional<double> bound;
+    for (const char* step : steps) {
+        const std::optional<double> ms = traceMs(trace, step);
+        if (!ms)
+            return std::nullopt;
+        bound = !bound ? *ms : (latest ? std::max(*bound, *ms) : std::min(*bound, *ms));
+    }
+    return bound;
+}
+
+std::vector<double> frameTimes(const QString& file)
+{
+    std::vector<double> times;
+    QFile frames(file);
+    if (!frames.open(QIODevice::ReadOnly))
+        return times;
+    for (const QByteArray& line : frames.readAll().split('\n')) {
+        if (line.startsWith("frame "))
+            times.push_back(line.mid(6).toDouble());
+    }
+    return times;
+}
+
+struct Gaps {
+    double longest = 0;
+    double p99 = 0;
+    int frames = 0;
+};
+
+// The gaps between frames shown from `from` to `to`, the gap across each end included.
+Gaps gapsBetween(const std::vector<double>& frames, double from, double to)
+{
+    std::vector<double> gaps;
+    double last = from;
+    int count = 0;
+    for (double frame : frames) {
+        if (frame <= from)
+            continue;
+        gaps.push_back(std::min(frame, to) - last);
+        last = frame;
+        ++count;
+        if (frame >= to)
+            break;
+    }
+    if (gaps.empty())
+        return {to - from, to - from, 0};
+    std::sort(gaps.begin(), gaps.end());
+    const auto at = std::min(gaps.size() - 1, size_t(std::ceil(0.99 * double(gaps.size()))) - 1);
+    return {gaps.back(), gaps[at], count};
+}
+
+bool waitForMarks(ProgramDriver& driver, const QString& trace, const char* const (&steps)[3])
+{
+    return driver.waitUntil([&] { return boundOf(trace, steps, true).has_value(); }, kCatalogueWaitMs);
+}
+
+// Arg 0: stays on the home page (frame gaps, memory against a restart from the cache). Arg 1:
+// opens the movies hub as soon as its tile is ready (the time to a browsable hub).
+void BM_SignInToLargeProvider(benchmark::State& state)
+{
+    if (!hasDisplay(state))
+        return;
+    const bool openHub = state.range(0) != 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString trace = folder.filePath(QStringLiteral("trace.txt"));
+        const QString frames = folder.filePath(QStringLiteral("frames.txt"));
+        ProgramDriver driver(largeCatalogue());
+        serveFromMemory(driver.provider());
+        driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
+        driver.setEnvironment(QStringLiteral("BRELT_FRAME_TRACE"), frames);
+        std::string error;
+        QImage signIn;
+        if (!driver.start(&error) || !driver.waitForSignInPage(&signIn)) {
+            state.SkipWithError(("the program did not start: " + error).c_str());
+            return;
+        }
+        driver.provider().setAccount("demo", "demo");
+        const std::vector<double> framesBefore = frameTimes(frames);
+        const double signInPressed = framesBefore.empty() ? 0 : framesBefore.back();
+        if (!driver.typeSignIn("demo", "demo") || !driver.press(XcbKeyboard::kReturn)) {
+            state.SkipWithError("could not type the sign-in");
+            return;
+        }
+        if (openHub) {
+            if (!driver.waitUntil([&] { return traceMs(trace, "movies tile ready").has_value(); },
+                                  kCatalogueWaitMs) ||
+                !driver.press(XcbKeyboard::kRight) || !driver.press(XcbKeyboard::kReturn) ||
+                !driver.waitUntil([&] { return traceMs(trace, "movies hub browsable").has_value(); },
+                                  kCatalogueWaitMs)) {
+                state.SkipWithError("the movies hub did not open");
+                return;
+            }
+        }
+        if (!waitForMarks(driver, trace, kCached)) {
+            state.SkipWithError("the catalogue was not cached");
+            return;
+        }
+        turnEventLoop(kSettleMs);
+        const double lastByte = boundOf(trace, kReceived, true).value_or(0);
+        const double requested = boundOf(trace, kRequested, false).value_or(0);
+        const double cached = boundOf(trace, kCached, true).value_or(0);
+        const std::vector<double> shown = frameTimes(frames);
+        const Gaps loading = gapsBetween(shown, requested, cached);
+        const Gaps whole = gapsBetween(shown, signInPressed, cached);
+        state.counters["loading_longest_gap_ms"] = loading.longest;
+        state.counters["loading_p99_gap_ms"] = loading.p99;
+        state.counters["loading_frames"] = loading.frames;
+        state.counters["sign_in_longest_gap_ms"] = whole.longest;
+        state.counters["sign_in_p99_gap_ms"] = whole.p99;
+        state.counters["lists_received_to_cached_ms"] = cached - lastByte;
+        state.counters["requested_to_last_byte_ms"] = lastByte - requested;
+        state.counters["last_byte_to_movies_tile_ms"] = traceMs(trace, "movies tile ready").value_or(0) - lastByte;
+        if (openHub) {
+            state.counters["last_byte_to_movies_hub_ms"] =
+                traceMs(trace, "movies hub browsable").value_or(0) - lastByte;
+            driver.closeWindow();
+            continue;
+        }
+        const double peak = statusMb(driver.processId(), "VmHWM:");
+        state.counters["sign_in_peak_MB"] = peak;
+        state.counters["sign_in_resident_MB"] = statusMb(driver.processId(), "VmRSS:");
+        if (const QString keep = qEnvironmentVariable("BRELT_BENCH_KEEP_TRACE"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(trace, keep);
+        }
+
+        QFile::remove(trace);
+        if (!driver.restart(&error) || !waitForMarks(driver, trace, kCacheRead)) {
+            state.SkipWithError(("no restart from the cache: " + error).c_str());
+            return;
+        }
+        turnEventLoop(kSettleMs);
+        const double restarted = statusMb(driver.processId(), "VmRSS:");
+        state.counters["restart_resident_MB"] = restarted;
+        state.counters["restart_peak_MB"] = statusMb(driver.processId(), "VmHWM:");
+        state.counters["sign_in_peak_vs_restart"] = peak / restarted;
+        driver.closeWindow();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_SignInToLargeProvider)
+    ->ArgName("open_movies_hub")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "platform/diagnostics/FrameTrace.h"
+
+#include "platform/diagnostics/StartupTrace.h"
+
+#include <QByteArray>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace FrameTrace {
+namespace {
+const QByteArray& traceFile()
+{
+    static const QByteArray file = qgetenv("BRELT_FRAME_TRACE");
+    return file;
+}
+} // namespace
+
+bool isEnabled()
+{
+    return traceFile().startsWith('/');
+}
+
+void follow(QQuickWindow* window)
+{
+    static constexpr char kFollowed[] = "frameTraceFollowed";
+    if (!window || !isEnabled() || window->property(kFollowed).toBool())
+        return;
+    window->setProperty(kFollowed, true);
+    FILE* out = std::fopen(traceFile().constData(), "a");
+    if (!out)
+        return;
+    // Stamped on the render thread as the frame is shown; the next one is asked for on the event
+    // loop, so it waits as long as the loop is busy.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [out] {
+            std::fprintf(out, "frame %.1f\n", StartupTrace::sinceStartMs());
+            std::fflush(out);
+        },
+        Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update, Qt::QueuedConnection);
+    QObject::connect(window, &QObject::destroyed, [out] { std::fclose(out); });
+    window->update();
+}
+
+} // namespace FrameTrace
