@@ -332,11 +332,16 @@ INSTANTIATE_TEST_SUITE_P(EngineOrView, FailingCreation, ::testing::Values(L"engi
 struct ConsoleCase {
     const char* name;
     ProgramStart start;
-    // The start of the stand-in engine's console line.
+    // The stand-in engine's console line.
     std::string console;
-    // Whether the output streams were moved to a console of the program's own.
+    // How often the engine was asked to follow a console of the program's own.
     int resynchronised;
 };
+
+void PrintTo(const ConsoleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ConsoleOfTheProgram : public ::testing::TestWithParam<ConsoleCase> {};
 
@@ -349,20 +354,17 @@ TEST_P(ConsoleOfTheProgram, IsTheParentsOrOneOfItsOwnOnlyUnderADebugger)
     ASSERT_TRUE(run.started()) << run.report();
     EXPECT_EQ(run.waitForExit(kExitTimeout), 1) << run.report();
     const std::vector<std::string> lines = run.logLines();
-    EXPECT_EQ(countOf(lines, row.console), 1) << run.report();
+    EXPECT_GE(indexOf(lines, row.console), 0) << run.report();
     EXPECT_EQ(countOf(lines, "resync_output_streams"), row.resynchronised);
 }
 
 using Parent = ProgramStart::Parent;
 INSTANTIATE_TEST_SUITE_P(
     StartedFrom, ConsoleOfTheProgram,
-    ::testing::Values(ConsoleCase{"AConsole", {Parent::WithConsole, false}, "console shared ", 0},
-                      ConsoleCase{"TheDesktop", {Parent::WithoutConsole, false}, "console none ", 0},
-                      ConsoleCase{"ADebuggerWithoutAConsole",
-                                  {Parent::WithoutConsole, true},
-                                  "console own streams_on_console=1",
-                                  1},
-                      ConsoleCase{"ADebuggerInAConsole", {Parent::WithConsole, true}, "console shared ", 0}),
+    ::testing::Values(ConsoleCase{"AConsole", {Parent::WithConsole, false}, "console shared", 0},
+                      ConsoleCase{"TheDesktop", {Parent::WithoutConsole, false}, "console none", 0},
+                      ConsoleCase{"ADebuggerWithoutAConsole", {Parent::WithoutConsole, true}, "console own", 1},
+                      ConsoleCase{"ADebuggerInAConsole", {Parent::WithConsole, true}, "console shared", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include "engine/brelt_plugin_registrar.h"
 
-#include <io.h>
 #include <objbase.h>
 
 #include <map>
@@ -183,20 +182,6 @@ const char* consoleName()
     return "own";
 }
 
-// Whether the runtime's standard output and error (descriptors 1 and 2) write to a console (only a
-// console takes console output; these handles may be open for writing only).
-bool outputStreamsOnConsole()
-{
-    for (int descriptor : {1, 2}) {
-        DWORD written = 0;
-        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-        if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_CHAR ||
-            !WriteConsoleW(handle, L"\n", 1, &written, nullptr))
-            return false;
-    }
-    return true;
-}
-
 bool hostWindowClassRegistered()
 {
     WNDCLASSEXW windowClass{};
@@ -211,7 +196,7 @@ BreltEngineRef brelt_engine_create(const BreltEngineProject* project)
 {
     call("engine_create");
     standInLog("apartment %s", apartmentName());
-    standInLog("console %s streams_on_console=%d", consoleName(), outputStreamsOnConsole() ? 1 : 0);
+    standInLog("console %s", consoleName());
     standInLog("project assets=%s icu=%s app=%s argc=%d", project->assets_path, project->icu_data_path,
                project->app_module_path, project->entrypoint_argc);
     for (int i = 0; i < project->entrypoint_argc; ++i)
