@@ -355,7 +355,7 @@ TEST_P(ConsoleOfTheProgram, IsTheParentsOrOneOfItsOwnOnlyUnderADebugger)
     EXPECT_EQ(run.waitForExit(kExitTimeout), 1) << run.report();
     const std::vector<std::string> lines = run.logLines();
     EXPECT_GE(indexOf(lines, row.console), 0) << run.report();
-    EXPECT_EQ(countOf(lines, "resync_output_streams"), row.resynchronised);
+    EXPECT_EQ(countOf(lines, "resync_output_streams"), row.resynchronised) << run.report();
 }
 
 using Parent = ProgramStart::Parent;

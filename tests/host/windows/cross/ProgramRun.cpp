@@ -47,6 +47,7 @@ std::wstring ProgramRun::testFolder()
     return program.substr(0, program.find_last_of(L'\\'));
 }
 
+namespace {
 HANDLE startProcess(std::wstring line, DWORD flags)
 {
     STARTUPINFOW startup{};
@@ -84,6 +85,7 @@ HANDLE makeParentWithConsole(const std::wstring& readyFile, std::chrono::millise
     }
     return parent;
 }
+} // namespace
 
 ProgramRun::ProgramRun(const std::wstring& name, const std::wstring& commandLine,
                        const std::map<std::wstring, std::wstring>& settings, ProgramStart start)
