@@ -13,7 +13,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kStartTimeout = 60s;
+// Generous: a loaded machine starts wine programs slowly, and only a failing start waits this long.
+constexpr auto kStartTimeout = 120s;
 constexpr auto kExitTimeout = 30s;
 constexpr DWORD kMessageTimeoutMs = 20000;
 const std::vector<std::string> kPluginOrder = {
