@@ -13,7 +13,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kStartTimeout = 60s;
+// Generous: a loaded machine starts wine programs slowly, and only a failing start waits this long.
+constexpr auto kStartTimeout = 120s;
 constexpr auto kExitTimeout = 30s;
 constexpr DWORD kMessageTimeoutMs = 20000;
 const std::vector<std::string> kPluginOrder = {
@@ -90,16 +91,36 @@ void expectFollowsDpiChange(HWND window, int left, int top, int width, int heigh
     expectViewFillsClientArea(window);
 }
 
-// Closing the window ends the program with 0, and the engine (with its view) goes last.
+// Written by the stand-in engine as it is unloaded, when the host's window class is gone by then.
+constexpr char kUnloadedWithoutTheClass[] = "unload window_class_registered=0";
+
+// Closing the window ends the program with 0, the engine (with its view) goes last and the window
+// class goes with the window.
 void expectClosesCleanly(const ProgramRun& run, HWND window)
 {
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(run.waitForExit(kExitTimeout), 0);
+    EXPECT_EQ(run.waitForExit(kExitTimeout), 0) << run.report();
     const std::vector<std::string> lines = run.logLines();
     const int released = indexOf(lines, "view_controller_destroy");
     ASSERT_GE(released, 0) << "the view controller was never released";
     for (size_t i = static_cast<size_t>(released) + 1; i < lines.size(); ++i)
-        EXPECT_TRUE(lines[i] == "view_destroyed" || lines[i] == "unload") << "after the release: " << lines[i];
+        EXPECT_TRUE(lines[i] == "view_destroyed" || lines[i].rfind("unload", 0) == 0)
+            << "after the release: " << lines[i];
+    EXPECT_GE(indexOf(lines, kUnloadedWithoutTheClass), released) << run.report();
+}
+
+// With the focus taken away from the view inside the program, activating the window hands it back.
+void expectActivationFocusesTheView(const ProgramRun& run, HWND window)
+{
+    ASSERT_EQ(sendToWindow(window, kStandInMessage, kFocusHostWindow), kStandInAnswer);
+    const std::vector<std::string> before = run.logLines();
+    const int moved = indexOf(before, "focus_on_host_window");
+    ASSERT_GE(moved, 0);
+    ASSERT_EQ(indexOf(before, "view_focus", static_cast<size_t>(moved)), -1) << "the view kept the focus";
+    sendToWindow(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_GT(indexOf(run.logLines(), "view_focus", static_cast<size_t>(moved)), moved)
+        << "the view did not get the focus back on activation\n"
+        << run.report();
 }
 
 class ProgramAt144Dpi : public ::testing::Test {
@@ -117,7 +138,10 @@ protected:
         s_run.reset();
         setAppsUseLightTheme(-1);
     }
-    void SetUp() override { ASSERT_TRUE(s_started && s_window) << "the program did not show its window"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started && s_window) << "the program did not show its window\n" << s_run->report();
+    }
 
     static std::unique_ptr<ProgramRun> s_run;
     static bool s_started;
@@ -204,6 +228,16 @@ TEST_F(ProgramAt144Dpi, EngineSeesEachMessageFirst)
     EXPECT_EQ(countOf(s_run->logLines(), "reload_system_fonts"), 1);
 }
 
+TEST_F(ProgramAt144Dpi, CreatesTheEngineInASingleThreadedApartment)
+{
+    EXPECT_GE(indexOf(s_run->logLines(), "apartment single-threaded"), 0) << s_run->report();
+}
+
+TEST_F(ProgramAt144Dpi, FocusesTheViewWhenActivated)
+{
+    expectActivationFocusesTheView(*s_run, s_window);
+}
+
 TEST_F(ProgramAt144Dpi, TakesTheRectangleSuggestedForANewDpi)
 {
     expectFollowsDpiChange(s_window, 100, 60, 1000, 640);
@@ -229,7 +263,10 @@ protected:
         s_window = s_run->mainWindow();
     }
     static void TearDownTestSuite() { s_run.reset(); }
-    void SetUp() override { ASSERT_TRUE(s_started && s_window) << "the program did not show its window"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started && s_window) << "the program did not show its window\n" << s_run->report();
+    }
 
     static std::unique_ptr<ProgramRun> s_run;
     static bool s_started;
@@ -256,6 +293,12 @@ TEST_F(ProgramWithGreedyEngine, StillFollowsDpiAndSizeChanges)
     EXPECT_GE(indexOf(s_run->logLines(), "claimed 0x02e0"), 0) << "the engine did not see WM_DPICHANGED";
 }
 
+TEST_F(ProgramWithGreedyEngine, StillFocusesTheViewWhenActivated)
+{
+    expectActivationFocusesTheView(*s_run, s_window);
+    EXPECT_GE(indexOf(s_run->logLines(), "claimed 0x0006"), 0) << "the engine did not see WM_ACTIVATE";
+}
+
 TEST_F(ProgramWithGreedyEngine, StillEndsWhenClosed)
 {
     expectClosesCleanly(*s_run, s_window);
@@ -269,13 +312,14 @@ TEST_P(FailingCreation, EndsWithExitCodeOneWithoutEverShowingAWindow)
     setAppsUseLightTheme(0);
     ProgramRun run(std::wstring(L"failing-") + GetParam(), L"BreltPlayer.exe",
                    std::map<std::wstring, std::wstring>{{L"BRELT_STANDIN_FAIL", GetParam()}});
-    ASSERT_TRUE(run.started());
-    EXPECT_EQ(run.waitForExit(kExitTimeout), 1);
+    ASSERT_TRUE(run.started()) << run.report();
+    EXPECT_EQ(run.waitForExit(kExitTimeout), 1) << run.report();
     const std::vector<std::string> lines = run.logLines();
     EXPECT_GE(countOf(lines, "engine_create"), 1);
     EXPECT_EQ(countOf(lines, "shown"), 0);
     EXPECT_EQ(countOf(lines, "plugin "), 0);
     EXPECT_EQ(countOf(lines, "frame"), 0);
+    EXPECT_GE(indexOf(lines, kUnloadedWithoutTheClass), 0) << "the window class outlived the window";
     setAppsUseLightTheme(-1);
 }
 
@@ -283,5 +327,45 @@ INSTANTIATE_TEST_SUITE_P(EngineOrView, FailingCreation, ::testing::Values(L"engi
                          [](const auto& info) {
                              return info.param == std::wstring(L"engine") ? "Engine" : "View";
                          });
+
+// The console the program writes to, by where it was started from. The engine fails at once: the
+// console is settled before it is created.
+struct ConsoleCase {
+    const char* name;
+    ProgramStart start;
+    // The stand-in engine's console line.
+    std::string console;
+    // How often the engine was asked to follow a console of the program's own.
+    int resynchronised;
+};
+
+void PrintTo(const ConsoleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ConsoleOfTheProgram : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleOfTheProgram, IsTheParentsOrOneOfItsOwnOnlyUnderADebugger)
+{
+    const ConsoleCase& row = GetParam();
+    const std::string name = std::string("console-") + row.name;
+    ProgramRun run(std::wstring(name.begin(), name.end()), L"BreltPlayer.exe",
+                   std::map<std::wstring, std::wstring>{{L"BRELT_STANDIN_FAIL", L"engine"}}, row.start);
+    ASSERT_TRUE(run.started()) << run.report();
+    EXPECT_EQ(run.waitForExit(kExitTimeout), 1) << run.report();
+    const std::vector<std::string> lines = run.logLines();
+    EXPECT_GE(indexOf(lines, row.console), 0) << run.report();
+    EXPECT_EQ(countOf(lines, "resync_output_streams"), row.resynchronised) << run.report();
+}
+
+using Parent = ProgramStart::Parent;
+INSTANTIATE_TEST_SUITE_P(
+    StartedFrom, ConsoleOfTheProgram,
+    ::testing::Values(ConsoleCase{"AConsole", {Parent::WithConsole, false}, "console shared", 0},
+                      ConsoleCase{"TheDesktop", {Parent::WithoutConsole, false}, "console none", 0},
+                      ConsoleCase{"ADebuggerWithoutAConsole", {Parent::WithoutConsole, true}, "console own", 1},
+                      ConsoleCase{"ADebuggerInAConsole", {Parent::WithConsole, true}, "console shared", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

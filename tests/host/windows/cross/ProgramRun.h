@@ -9,12 +9,21 @@
 #include <string>
 #include <vector>
 
+// Where the program is started from: by this test's process, as a child of it, or as a child of a
+// parent of its own, one with a console (a command prompt without a window) or one with none; and
+// whether the thread that starts it debugs it.
+struct ProgramStart {
+    enum class Parent { ThisTest, WithConsole, WithoutConsole };
+    Parent parent = Parent::ThisTest;
+    bool underDebugger = false;
+};
+
 class ProgramRun {
 public:
     // commandLine is the exact command line the program gets; settings are environment variables
     // set for it only.
     ProgramRun(const std::wstring& name, const std::wstring& commandLine,
-               const std::map<std::wstring, std::wstring>& settings);
+               const std::map<std::wstring, std::wstring>& settings, ProgramStart start = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -24,15 +33,24 @@ public:
     bool waitForLine(const std::string& line, std::chrono::milliseconds timeout) const;
     // The process's window of the host's class, or null.
     HWND mainWindow() const;
-    // Exit code, or -1 when the program has not ended within the time.
+    // Exit code, or -1 when the program has not ended within the time. A debugged program's
+    // events are answered meanwhile (on the thread that started it).
     long waitForExit(std::chrono::milliseconds timeout) const;
+    // The stand-in's log and the program's state, for a failure's message.
+    std::string report() const;
 
     static std::wstring testFolder();
 
 private:
+    bool waitForDebuggedExit(std::chrono::milliseconds timeout) const;
+
     std::wstring m_logPath;
     HANDLE m_process = nullptr;
     DWORD m_processId = 0;
+    DWORD m_startError = 0;
+    // The parent of the test's making, or null.
+    HANDLE m_parent = nullptr;
+    bool m_debugged = false;
 };
 
 // Sets "AppsUseLightTheme" of the current user; a negative value removes it.

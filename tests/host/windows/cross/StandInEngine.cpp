@@ -1,6 +1,8 @@
 // A stand-in for the engine library with the same C interface, in plain Win32: its view is a child
 // window, every call is written to the log, the DPI and the failures are chosen by environment
-// variables, and it claims one private message of the host window.
+// variables, and it claims one private message of the host window. It also writes what the host
+// prepared around it: the COM apartment and the console the engine is created in, and at its unload
+// whether the host's window class is still registered.
 //   BRELT_STANDIN_DPI    the DPI every monitor reports (96 when unset)
 //   BRELT_STANDIN_FAIL   "engine" or "view": that creation fails
 //   BRELT_STANDIN_CLAIM_HOST_MESSAGES  "1": also claims the messages the host must act on itself
@@ -8,6 +10,8 @@
 #include "StandInProtocol.h"
 
 #include "engine/brelt_plugin_registrar.h"
+
+#include <objbase.h>
 
 #include <map>
 #include <memory>
@@ -140,8 +144,49 @@ LRESULT handlePrivateMessage(HWND window, WPARAM command, LPARAM argument)
     if (command == kChangeDpi) {
         RECT suggested = unpackRect(argument);
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    } else if (command == kFocusHostWindow) {
+        SetFocus(window);
+        standInLog("focus_on_host_window");
     }
     return kStandInAnswer;
+}
+
+const char* apartmentName()
+{
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    if (FAILED(CoGetApartmentType(&type, &qualifier)))
+        return "none";
+    switch (type) {
+    case APTTYPE_STA:
+    case APTTYPE_MAINSTA:
+        return "single-threaded";
+    case APTTYPE_MTA:
+        return "multi-threaded";
+    default:
+        return "other";
+    }
+}
+
+// Which console the process is attached to: none, one it shares with another process (its
+// parent's) or one of its own.
+const char* consoleName()
+{
+    DWORD processes[16] = {};
+    const DWORD count = GetConsoleProcessList(processes, 16);
+    if (count == 0)
+        return "none";
+    for (DWORD i = 0; i < count && i < 16; ++i)
+        if (processes[i] != GetCurrentProcessId())
+            return "shared";
+    return "own";
+}
+
+bool hostWindowClassRegistered()
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    return GetClassInfoExW(GetModuleHandleW(nullptr), kHostWindowClass, &windowClass) != FALSE;
 }
 } // namespace
 
@@ -150,6 +195,8 @@ extern "C" {
 BreltEngineRef brelt_engine_create(const BreltEngineProject* project)
 {
     call("engine_create");
+    standInLog("apartment %s", apartmentName());
+    standInLog("console %s", consoleName());
     standInLog("project assets=%s icu=%s app=%s argc=%d", project->assets_path, project->icu_data_path,
                project->app_module_path, project->entrypoint_argc);
     for (int i = 0; i < project->entrypoint_argc; ++i)
@@ -284,6 +331,6 @@ void brelt_engine_send_message(BreltEngineRef, const char*, const uint8_t*, size
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_DETACH)
-        standInLog("unload");
+        standInLog("unload window_class_registered=%d", hostWindowClassRegistered() ? 1 : 0);
     return TRUE;
 }

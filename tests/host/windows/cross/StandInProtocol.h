@@ -12,7 +12,12 @@ enum StandInCommand : WPARAM {
     // Moves the window to another monitor's DPI: WM_DPICHANGED with the rectangle packed in lparam
     // (left, top, width and height, 16 bits each).
     kChangeDpi = 1,
+    // Gives the keyboard focus to the host window itself, away from the view.
+    kFocusHostWindow = 2,
 };
+
+// The class of the host's main window.
+constexpr wchar_t kHostWindowClass[] = L"BRELT_PLAYER_WINDOW";
 
 inline LPARAM packRect(int left, int top, int width, int height)
 {
