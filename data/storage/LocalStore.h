@@ -108,6 +108,10 @@ public:
     Box& progressBox() { return *m_progress; }
     Box& metaBox() { return *m_meta; }
 
+Q_SIGNALS:
+    // The hidden set of the namespace was replaced; screens open meanwhile list it at once.
+    void hiddenCategoriesChanged();
+
 private:
     QString profileKey(const QString& base) const { return profileKey(base, m_profileNamespace); }
     static QString profileKey(const QString& base, const QString& profileNamespace);

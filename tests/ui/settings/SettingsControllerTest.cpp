@@ -11,6 +11,8 @@
 #include "ui/shell/PaletteHolder.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -154,6 +156,38 @@ TEST_F(SettingsControllerTest, SignOutGoesToTheLoginWithOnePlaylistAndHomeWithTw
     controller().activateTile(tileOf(SettingsAction::logout));
     ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
     EXPECT_TRUE(s.profiles().isEmpty());
+}
+
+// Signing out removes the playlist's PIN and locks from secure storage; another playlist's stay.
+TEST_F(SettingsControllerTest, SignOutLeavesNoParentalEntryOfThePlaylistBehind)
+{
+    const Profile ann = s.signInAs("ann");
+    run(s.parental->setPin("1111"));
+    run(s.parental->setLockedKeys({"live:1"}));
+    const Profile bob = s.signInAs("bob");
+    run(s.parental->setPin("2222"));
+    run(s.parental->setLockedKeys({"movie:2"}));
+    const auto storedEntries = [&] {
+        const QJsonObject document =
+            QJsonDocument::fromJson(s.secureOnDisk(ParentalService::kDocumentKey).value_or(QString()).toUtf8())
+                .object();
+        return document.keys();
+    };
+    QStringList both{ann.id, bob.id};
+    both.sort();
+    ASSERT_EQ(storedEntries(), both);
+
+    controller().activateTile(tileOf(SettingsAction::logout));
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kHome}; })) << s.stack().join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !storedEntries().contains(bob.id); })) << "the signed-out playlist's entry";
+    EXPECT_EQ(storedEntries(), QStringList{ann.id});
+    EXPECT_TRUE(run(s.parental->hasPin())) << "the remaining playlist keeps its PIN";
+    EXPECT_TRUE(run(s.parental->verifyPin("1111")));
+
+    s.navigator.push(kSettings);
+    controller().activateTile(tileOf(SettingsAction::logout));
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return storedEntries().isEmpty(); })) << storedEntries().join(' ').toStdString();
 }
 
 TEST_F(SettingsControllerTest, DeleteAllDataLeavesNoKeyOfTheUsersBehind)
