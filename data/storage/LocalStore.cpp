@@ -194,6 +194,13 @@ QSet<QString> LocalStore::getHiddenCategoryKeys() const
     return keys;
 }
 
+QCoro::Task<> LocalStore::compactBoxes()
+{
+    co_await m_favourites->compact();
+    co_await m_progress->compact();
+    co_await m_meta->compact();
+}
+
 QCoro::Task<> LocalStore::setHiddenCategoryKeys(const QSet<QString>& keys)
 {
     QStringList sorted(keys.cbegin(), keys.cend());

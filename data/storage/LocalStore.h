@@ -85,6 +85,8 @@ public:
     bool getAutoSurfaceSwitch() const;
     QString getThemeIdentity() const;
     QCoro::Task<> setThemeIdentity(const QString& value);
+    // Rewrites the three box files so that nothing deleted from them can be read back from disk.
+    QCoro::Task<> compactBoxes();
     // Deletes the player engine, decoding, output, live-software and external-player choices.
     QCoro::Task<> resetPlayerPrefs();
 

@@ -45,6 +45,20 @@ QFuture<void> BoxWriter::submit(std::vector<BoxChange> changes)
     return future;
 }
 
+QFuture<void> BoxWriter::compact()
+{
+    Job job;
+    job.isCompact = true;
+    job.written.start();
+    QFuture<void> future = job.written.future();
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+    return future;
+}
+
 void BoxWriter::run()
 {
     for (;;) {
@@ -53,14 +67,17 @@ void BoxWriter::run()
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_jobs.empty())
             break;
-        if (m_jobs.front().isOpen) {
+        if (m_jobs.front().isOpen || m_jobs.front().isCompact) {
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            runOpen(job);
+            if (job.isOpen)
+                runOpen(job);
+            else
+                runCompact(job);
             continue;
         }
-        while (!m_jobs.empty() && !m_jobs.front().isOpen) {
+        while (!m_jobs.empty() && !m_jobs.front().isOpen && !m_jobs.front().isCompact) {
             writes.push_back(std::move(m_jobs.front()));
             m_jobs.pop_front();
         }
@@ -78,6 +95,16 @@ void BoxWriter::runOpen(Job& job)
         job.loaded.setException(std::current_exception());
     }
     job.loaded.finish();
+}
+
+void BoxWriter::runCompact(Job& job)
+{
+    try {
+        m_file.compact();
+    } catch (const BoxError&) {
+        job.written.setException(std::current_exception());
+    }
+    job.written.finish();
 }
 
 BoxLoad BoxWriter::load()

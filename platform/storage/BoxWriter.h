@@ -33,10 +33,13 @@ public:
 
     QFuture<BoxLoad> open();
     QFuture<void> submit(std::vector<BoxChange> changes);
+    // Runs after every job submitted before it.
+    QFuture<void> compact();
 
 private:
     struct Job {
         bool isOpen = false;
+        bool isCompact = false;
         std::vector<BoxChange> changes;
         QPromise<void> written;
         QPromise<BoxLoad> loaded;
@@ -44,6 +47,7 @@ private:
 
     void run();
     void runOpen(Job& job);
+    void runCompact(Job& job);
     void runWrites(std::vector<Job>& jobs);
     BoxLoad load();
     QString moveAside();

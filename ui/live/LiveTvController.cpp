@@ -30,8 +30,7 @@ template <typename T> T* findService()
 bool isLiveSessionM3u()
 {
     const CurrentCredentialsService* credentials = findService<CurrentCredentialsService>();
-    const StreamCredentialsPtr current = credentials ? credentials->credentials() : nullptr;
-    return current && current->sourceType == SourceType::m3u;
+    return credentials && credentials->isPlaylist();
 }
 
 void disconnectAll(QList<QMetaObject::Connection>& connections)

@@ -77,6 +77,7 @@ AppPage {
                 categories: page.controller.movieCategories
                 title: qsTr("nav.movies")
                 kind: "movie"
+                visible: !page.controller.playlistSession
             }
             LockSection {
                 width: parent.width
@@ -84,6 +85,7 @@ AppPage {
                 categories: page.controller.seriesCategories
                 title: qsTr("nav.series")
                 kind: "series"
+                visible: !page.controller.playlistSession
             }
         }
     }
