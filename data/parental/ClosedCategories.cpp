@@ -29,10 +29,11 @@ void ClosedCategories::follow()
     ParentalService* parental = ServiceRegistry::instance().find<ParentalService>();
     if (!parental || m_following)
         return;
-    m_following = connect(parental, &ParentalService::locksChanged, this, [this, parental](const QString& profile) {
-        if (m_profile && (profile.isEmpty() || profile == *m_profile))
-            apply(parental->closedKeys(*m_profile));
-    });
+    m_following =
+        connect(parental, &ParentalService::locksChanged, this, [this, parental](const QString& profile) {
+            if (m_profile && (profile.isEmpty() || profile == *m_profile))
+                apply(parental->closedKeys(*m_profile));
+        });
 }
 
 void ClosedCategories::onClose()

@@ -115,7 +115,8 @@ void BoxFile::compact()
     // The free pages still hold deleted rows; the log holds earlier copies of every page it wrote.
     exec("VACUUM");
     Statement checkpoint(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
-    if (!checkpoint || sqlite3_step(checkpoint.get()) != SQLITE_ROW || sqlite3_column_int(checkpoint.get(), 0) != 0)
+    if (!checkpoint || sqlite3_step(checkpoint.get()) != SQLITE_ROW ||
+        sqlite3_column_int(checkpoint.get(), 0) != 0)
         fail(QStringLiteral("box log not emptied"));
 }
 

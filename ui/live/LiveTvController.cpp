@@ -101,8 +101,8 @@ void LiveTvController::subscribeOnce()
         m_subscriptions.append(connect(preferences, &PreferencesService::deviceTypeChanged, this,
                                        &LiveTvController::mobileDeviceChanged));
     if (LocalStore* store = findService<LocalStore>())
-        m_subscriptions.append(connect(store, &LocalStore::hiddenCategoriesChanged, this,
-                                       &LiveTvController::applyHiddenCategories));
+        m_subscriptions.append(
+            connect(store, &LocalStore::hiddenCategoriesChanged, this, &LiveTvController::applyHiddenCategories));
     m_subscriptions.append(
         connect(&m_preview, &LivePreview::playingChanged, this, &LiveTvController::applyWatchedRule));
     refreshFavourites();
@@ -694,7 +694,8 @@ QVariantMap LiveTvController::selectedChannelMap() const
 QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
 {
     const Navigator* navigator = Navigator::instance();
-    if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer) || isClosed(channel))
+    if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer) ||
+        isClosed(channel))
         co_return;
     m_openingFullScreen = true;
     const LifeGuard alive = lifeGuard();

@@ -192,8 +192,8 @@ void VodBrowseController::applyLocks()
 void VodBrowseController::applyHiddenCategories()
 {
     rebuildCategoryRows();
-    const bool selectionListed =
-        std::any_of(m_categoryModel.rows().cbegin(), m_categoryModel.rows().cend(), [this](const VodCategoryRow& row) {
+    const bool selectionListed = std::any_of(
+        m_categoryModel.rows().cbegin(), m_categoryModel.rows().cend(), [this](const VodCategoryRow& row) {
             return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
         });
     if (!selectionListed)
@@ -724,7 +724,8 @@ QList<FavouriteEntry> VodBrowseController::favouriteEpisodeEntries() const
     const LibraryService* library = findService<LibraryService>();
     QList<FavouriteEntry> result = library ? library->favouriteEpisodes() : QList<FavouriteEntry>();
     // An episode is of its series' category.
-    result.removeIf([this](const FavouriteEntry& entry) { return entry.parentId && isClosedItem(*entry.parentId); });
+    result.removeIf(
+        [this](const FavouriteEntry& entry) { return entry.parentId && isClosedItem(*entry.parentId); });
     return result;
 }
 

@@ -7,10 +7,10 @@
 #include "ui/vod/VodItemRows.h"
 
 #include "data/library/FavouriteEntry.h"
-#include "data/parental/ClosedCategories.h"
 #include "data/library/WatchProgress.h"
 #include "data/models/CatalogKind.h"
 #include "data/models/VodCatalogState.h"
+#include "data/parental/ClosedCategories.h"
 #include "data/preferences/PreferenceEnums.h"
 #include "platform/registry/Controller.h"
 #include "ui/kit/SortMode.h"

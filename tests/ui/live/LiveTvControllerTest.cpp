@@ -1,5 +1,5 @@
-#include "ui/live/LivePseudoCategories.h"
 #include "ui/live/LiveTvController.h"
+#include "ui/live/LivePseudoCategories.h"
 
 #include "FakeProvider.h"
 #include "data/CurrentCredentialsService.h"
@@ -410,7 +410,8 @@ TEST_F(LiveTvControllerTest, ALockSavedWhileTheScreenIsOpenAppliesAtOnce)
     EXPECT_NE(m_controller.selectedChannel()->id, 4);
 
     // A hidden category leaves the open screen's list as well.
-    TestSupport::run(ServiceRegistry::instance().get<LocalStore>().setHiddenCategoryKeys({QStringLiteral("live:20")}));
+    TestSupport::run(
+        ServiceRegistry::instance().get<LocalStore>().setHiddenCategoryKeys({QStringLiteral("live:20")}));
     EXPECT_EQ(m_controller.categoryModel()->rowOf("20"), -1);
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -234,6 +235,46 @@ TEST_F(SettingsControllerTest, DeleteAllDataLeavesNoKeyOfTheUsersBehind)
     EXPECT_TRUE(s.store->favouritesBox().keys().isEmpty())
         << s.store->favouritesBox().keys().join(' ').toStdString();
     EXPECT_TRUE(s.store->progressBox().keys().isEmpty()) << s.store->progressBox().keys().join(' ').toStdString();
+}
+
+// SQLite keeps deleted rows in free pages and in its log: after the deletion none of what was
+// stored can be read back from the box files' bytes.
+TEST_F(SettingsControllerTest, DeleteAllDataLeavesNothingReadableInTheBoxFiles)
+{
+    const Profile ann = s.signInAs("ann");
+    run(s.library->toggleFavourite(FavouriteEntry{.kind = MediaKind::movie, .id = 7, .title = "Quizzical Heron"}));
+    run(s.library->saveProgress(WatchProgress{
+        .kind = MediaKind::movie, .id = 8, .title = "Velvet Orchard", .positionMs = 5000, .durationMs = 60000}));
+    run(s.library->addRecentChannel(3, "Marigold Twenty-Four", std::nullopt));
+    run(s.store->setHiddenCategoryKeys({"live:918273"}));
+    const QList<QByteArray> stored{"Quizzical Heron", "Velvet Orchard", "Marigold Twenty-Four", "live:918273",
+                                   ann.id.toUtf8()};
+    const QDir documents(s.folder.filePath("documents"));
+    // The stored values found in any file of the folder (the databases and their logs).
+    const auto readable = [&] {
+        QSet<QString> found;
+        for (const QFileInfo& file : documents.entryInfoList(QDir::Files)) {
+            QFile box(file.filePath());
+            if (!box.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = box.readAll();
+            for (const QByteArray& value : stored) {
+                if (bytes.contains(value))
+                    found.insert(QString::fromUtf8(value));
+            }
+        }
+        QStringList sorted(found.cbegin(), found.cend());
+        sorted.sort();
+        return sorted;
+    };
+    for (Box* box : {&s.store->favouritesBox(), &s.store->progressBox(), &s.store->metaBox()})
+        run(box->flush());
+    ASSERT_EQ(readable().size(), stored.size()) << readable().join(", ").toStdString();
+
+    open(SettingsAction::deleteData);
+    answer(true);
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
+    EXPECT_EQ(readable(), QStringList());
 }
 
 TEST_F(SettingsControllerTest, EachChoiceReachesItsPreference)

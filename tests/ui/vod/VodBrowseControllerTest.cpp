@@ -150,7 +150,7 @@ protected:
         return pseudo(id);
     }
     struct LockedListCase {
-        QString list; // a hub row's id, or "folder" for the first folder
+        QString list;      // a hub row's id, or "folder" for the first folder
         qint64 lockedItem; // the id of the listed item of the locked category
         int countWhileLocked;
         int countOnceOpened;
@@ -492,10 +492,12 @@ TEST_F(MovieHubTest, ALockedCategoryCannotBeReachedThroughAnotherRow)
 TEST_F(MovieHubTest, ALockedCategorysItemsAreInNoListAndNoCountUntilThePinOpensIt)
 {
     LibraryService& library = *m_world.library;
-    for (const FavouriteEntry& entry : {favourite(MediaKind::movie, 7, "Eta", 3), favourite(MediaKind::movie, 1, "The Alpha", 2),
-                                        favourite(MediaKind::movie, 4, "delta", 1)})
+    for (const FavouriteEntry& entry :
+         {favourite(MediaKind::movie, 7, "Eta", 3), favourite(MediaKind::movie, 1, "The Alpha", 2),
+          favourite(MediaKind::movie, 4, "delta", 1)})
         TestSupport::run(library.toggleFavourite(entry));
-    const FavouriteFolder folder = TestSupport::run(library.createFolder(MediaKind::movie, QStringLiteral("Kids")));
+    const FavouriteFolder folder =
+        TestSupport::run(library.createFolder(MediaKind::movie, QStringLiteral("Kids")));
     for (const qint64 id : {7, 4})
         TestSupport::run(library.moveFavouriteToFolder(favourite(MediaKind::movie, id, "x", 0), folder.id));
     TestSupport::run(library.saveProgress(progress(MediaKind::movie, 7, "Eta", 30'000, 2)));
@@ -515,7 +517,8 @@ TEST_F(MovieHubTest, ALockedCategorysItemsAreInNoListAndNoCountUntilThePinOpensI
 TEST_F(SeriesHubTest, ALockedCategorysSeriesAndEpisodesAreInNoListAndNoCountUntilThePinOpensIt)
 {
     LibraryService& library = *m_world.library;
-    for (const FavouriteEntry& entry : {favourite(MediaKind::series, 7, "Eta", 2), favourite(MediaKind::series, 1, "The Alpha", 1)})
+    for (const FavouriteEntry& entry :
+         {favourite(MediaKind::series, 7, "Eta", 2), favourite(MediaKind::series, 1, "The Alpha", 1)})
         TestSupport::run(library.toggleFavourite(entry));
     // Episodes of the series 7 (locked category) and 1.
     for (const auto& [id, parent] : {std::pair<qint64, qint64>{70, 7}, {10, 1}}) {
