@@ -23,11 +23,7 @@ QFuture<BoxLoad> BoxWriter::open()
     job.isOpen = true;
     job.loaded.start();
     QFuture<BoxLoad> future = job.loaded.future();
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
-    }
-    m_wake.notify_one();
+    enqueue(std::move(job));
     return future;
 }
 
@@ -35,28 +31,31 @@ QFuture<void> BoxWriter::submit(std::vector<BoxChange> changes)
 {
     Job job;
     job.changes = std::move(changes);
-    job.written.start();
-    QFuture<void> future = job.written.future();
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
-    }
-    m_wake.notify_one();
-    return future;
+    return enqueueWrite(std::move(job));
 }
 
 QFuture<void> BoxWriter::compact()
 {
     Job job;
     job.isCompact = true;
+    return enqueueWrite(std::move(job));
+}
+
+QFuture<void> BoxWriter::enqueueWrite(Job job)
+{
     job.written.start();
     QFuture<void> future = job.written.future();
+    enqueue(std::move(job));
+    return future;
+}
+
+void BoxWriter::enqueue(Job job)
+{
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
-    return future;
 }
 
 void BoxWriter::run()

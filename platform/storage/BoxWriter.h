@@ -45,6 +45,8 @@ private:
         QPromise<BoxLoad> loaded;
     };
 
+    void enqueue(Job job);
+    QFuture<void> enqueueWrite(Job job);
     void run();
     void runOpen(Job& job);
     void runCompact(Job& job);

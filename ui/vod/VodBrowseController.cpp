@@ -192,6 +192,8 @@ void VodBrowseController::applyLocks()
 void VodBrowseController::applyHiddenCategories()
 {
     rebuildCategoryRows();
+    if (m_categoryModel.rows().isEmpty())
+        return;
     const bool selectionListed = std::any_of(
         m_categoryModel.rows().cbegin(), m_categoryModel.rows().cend(), [this](const VodCategoryRow& row) {
             return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
