@@ -100,22 +100,22 @@ void LiveTvController::subscribeOnce()
     if (PreferencesService* preferences = findService<PreferencesService>())
         m_subscriptions.append(connect(preferences, &PreferencesService::deviceTypeChanged, this,
                                        &LiveTvController::mobileDeviceChanged));
-    if (LocalStore* store = findService<LocalStore>())
-        m_subscriptions.append(
-            connect(store, &LocalStore::hiddenCategoriesChanged, this, &LiveTvController::applyHiddenCategories));
     m_subscriptions.append(
         connect(&m_preview, &LivePreview::playingChanged, this, &LiveTvController::applyWatchedRule));
     refreshFavourites();
-    watchLocks();
+    watchCategoryRules();
 }
 
 // Once the parental entry has been read in this run the first reading finishes at once, before
 // the first list is built from the catalogue.
-void LiveTvController::watchLocks()
+void LiveTvController::watchCategoryRules()
 {
-    if (m_locksWatched)
+    if (m_rulesWatched)
         return;
-    m_locksWatched = true;
+    m_rulesWatched = true;
+    if (LocalStore* store = findService<LocalStore>())
+        m_subscriptions.append(
+            connect(store, &LocalStore::hiddenCategoriesChanged, this, &LiveTvController::applyHiddenCategories));
     m_closed.follow();
     connect(&m_closed, &ClosedCategories::changed, this, &LiveTvController::applyLocks);
     spawn(m_closed.refresh(), QStringLiteral("live locks"));
@@ -269,7 +269,7 @@ bool LiveTvController::isApplied(const LiveCatalogState& state, const QSet<QStri
 
 void LiveTvController::applyCatalogState(const LiveCatalogState& state)
 {
-    watchLocks();
+    watchCategoryRules();
     m_firstLoad = state.isFirstLoad();
     const std::optional<QString> errorKey = state.hasChannels() ? std::nullopt : state.error;
     if (errorKey != m_errorKey) {

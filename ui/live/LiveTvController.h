@@ -126,8 +126,8 @@ private:
     static constexpr std::chrono::seconds kWatchedAfter{8};
 
     void subscribeOnce();
-    // Starts reading the locked categories once and follows their changes.
-    void watchLocks();
+    // Starts reading the locked categories once and follows their changes and the hidden set's.
+    void watchCategoryRules();
     void applyLocks();
     void applyHiddenCategories();
     // The category pane from the catalogue's categories, the hidden set and the locks of now.
@@ -177,7 +177,7 @@ private:
     QSet<QString> m_appliedHidden;
     // The provider categories whose channels stay out of every list but their own.
     ClosedCategories m_closed;
-    bool m_locksWatched = false;
+    bool m_rulesWatched = false;
     LiveCategoryListModel m_categoryModel;
     LiveChannelListModel m_channelModel;
     LivePreview m_preview;
