@@ -13,6 +13,8 @@ public:
     // A new object always counts as a change, even with equal fields.
     StreamCredentialsPtr setCredentials(StreamCredentialsPtr credentials);
     StreamCredentialsPtr credentials() const { return m_credentials; }
+    // A playlist signed in by its M3U address: live channels only, no provider API.
+    bool isPlaylist() const { return m_credentials && m_credentials->sourceType == SourceType::m3u; }
     void clear();
 
 Q_SIGNALS:

@@ -367,6 +367,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CatalogCacheError("catalogue cache file could not be opened for writing");
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size())
         throw CatalogCacheError("catalogue cache file could not be written");
     flushToDisk(file);

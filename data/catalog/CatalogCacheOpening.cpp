@@ -3,6 +3,7 @@
 #include "data/catalog/CatalogCacheError.h"
 #include "data/storage/StorageLocations.h"
 #include "platform/storage/BoxDatabase.h"
+#include "platform/storage/OwnerOnly.h"
 #include "platform/storage/SecureStorage.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ QCoro::Task<std::unique_ptr<CatalogCacheStore>> openCatalogCache(SecureStorage& 
     QByteArray key = co_await loadCatalogCipherKey(secureStorage);
     const QString directory =
         appSupportDirectory + QLatin1Char('/') + QLatin1String(CatalogCacheStore::kFolderName);
-    if (!QDir().mkpath(directory))
+    if (!OwnerOnly::prepareDirectory(directory))
         throw CatalogCacheError("the catalogue cache folder could not be created");
     if (!boxDirectory.isEmpty())
         deleteFormerCatalogBox(boxDirectory);

@@ -9,6 +9,7 @@
 #include "data/provider/ProviderService.h"
 #include "data/storage/LocalStore.h"
 #include "platform/async/Clock.h"
+#include "platform/async/SignalWait.h"
 #include "platform/async/Spawn.h"
 #include "platform/diagnostics/StartupTrace.h"
 #include "platform/registry/ServiceRegistry.h"
@@ -18,6 +19,11 @@
 #include <qcoro/qcorofuture.h>
 
 #include <utility>
+
+namespace {
+// Only a bound: the state the running load publishes ends the wait sooner.
+constexpr std::chrono::seconds kFirstListWait{60};
+} // namespace
 
 QSet<QString> hiddenCategoryKeys()
 {
@@ -119,6 +125,17 @@ QCoro::Task<> LiveCatalogService::load(bool force)
     }
     if (alive && m_account.isCurrent(generation))
         m_busy = false;
+}
+
+QCoro::Task<QList<LiveCategory>> LiveCatalogService::categories()
+{
+    const LifeGuard alive = lifeGuard();
+    if (!m_state.hasChannels())
+        co_await load();
+    // A load that was running already returned at once: its first list is awaited instead.
+    while (alive && m_busy && m_state.isFirstLoad())
+        co_await waitForSignal(this, &LiveCatalogService::stateChanged, kFirstListWait);
+    co_return alive ? m_state.categories : QList<LiveCategory>();
 }
 
 QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCredentialsPtr credentials)

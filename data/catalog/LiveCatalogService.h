@@ -36,6 +36,9 @@ public:
     // failures become the error state. A load asked for while one runs returns at once.
     QCoro::Task<> load(bool force = false);
     QCoro::Task<> forceReload() { return load(true); }
+    // The catalogue's categories (a playlist's groups): those held, else those of the encrypted
+    // cache, else those of the one download, awaiting a load already running. Empty when none came.
+    QCoro::Task<QList<LiveCategory>> categories();
     // Starts a load without waiting for it.
     void ensureLoaded();
     // Downloads, publishes and caches; never fails.

@@ -169,7 +169,11 @@ QSet<QString> ParentalService::closedKeys(const QString& key) const
 
 void ParentalService::unlockForSession(const QString& key, const QString& categoryKey)
 {
+    if (isUnlockedForSession(key, categoryKey))
+        return;
     m_unlocked[key].insert(categoryKey);
+    // The category's items come back into the open screens' other lists at once.
+    Q_EMIT locksChanged(key);
 }
 
 void setParentalPinDialog(ParentalPinDialog dialog)

@@ -49,8 +49,9 @@ public:
     QSet<QString> closedKeys(const QString& profileKey) const;
 
 Q_SIGNALS:
-    // The profile's PIN or locks were stored or removed ("" for every profile), so screens open
-    // meanwhile (a hub below the settings pages) can apply closedKeys without waiting.
+    // The profile's PIN or locks were stored or removed ("" for every profile), or one of its
+    // categories was opened with the PIN, so screens open meanwhile (a hub below the settings
+    // pages) can apply closedKeys without waiting.
     void locksChanged(const QString& profileKey);
 
 private:

@@ -194,11 +194,21 @@ QSet<QString> LocalStore::getHiddenCategoryKeys() const
     return keys;
 }
 
+QCoro::Task<> LocalStore::compactBoxes()
+{
+    co_await m_favourites->compact();
+    co_await m_progress->compact();
+    co_await m_meta->compact();
+}
+
 QCoro::Task<> LocalStore::setHiddenCategoryKeys(const QSet<QString>& keys)
 {
     QStringList sorted(keys.cbegin(), keys.cend());
     sorted.sort();
-    return m_meta->put(profileKey(key(kHiddenCategories)), sorted);
+    // The box answers with the new set at once: the open screens apply it before it is durable.
+    QCoro::Task<> writing = m_meta->put(profileKey(key(kHiddenCategories)), sorted);
+    Q_EMIT hiddenCategoriesChanged();
+    co_await writing;
 }
 
 qint64 LocalStore::getSyncCursor() const

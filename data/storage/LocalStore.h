@@ -85,6 +85,8 @@ public:
     bool getAutoSurfaceSwitch() const;
     QString getThemeIdentity() const;
     QCoro::Task<> setThemeIdentity(const QString& value);
+    // Rewrites the three box files so that nothing deleted from them can be read back from disk.
+    QCoro::Task<> compactBoxes();
     // Deletes the player engine, decoding, output, live-software and external-player choices.
     QCoro::Task<> resetPlayerPrefs();
 
@@ -107,6 +109,10 @@ public:
     Box& favouritesBox() { return *m_favourites; }
     Box& progressBox() { return *m_progress; }
     Box& metaBox() { return *m_meta; }
+
+Q_SIGNALS:
+    // The hidden set of the namespace was replaced; screens open meanwhile list it at once.
+    void hiddenCategoriesChanged();
 
 private:
     QString profileKey(const QString& base) const { return profileKey(base, m_profileNamespace); }

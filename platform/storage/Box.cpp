@@ -103,3 +103,8 @@ QCoro::Task<> Box::flush()
 {
     return awaitDurable(m_writer->submit({}));
 }
+
+QCoro::Task<> Box::compact()
+{
+    return awaitDurable(m_writer->compact());
+}

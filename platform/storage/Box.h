@@ -40,6 +40,9 @@ public:
     QCoro::Task<> clear();
     // Completes when every write made so far is durable.
     QCoro::Task<> flush();
+    // After the writes made so far, rewrites the file without the free pages and empties its
+    // write-ahead log, so no deleted value can be read back from the disk.
+    QCoro::Task<> compact();
 
 private:
     friend class BoxDatabase;

@@ -1,5 +1,7 @@
 #include "platform/storage/BoxDatabase.h"
 
+#include "platform/storage/OwnerOnly.h"
+
 #include "platform/storage/BoxError.h"
 #include "platform/storage/BoxWriter.h"
 
@@ -32,7 +34,7 @@ void reportLoad(const QString& name, const BoxLoad& load)
 
 BoxDatabase::BoxDatabase(QString directory) : m_directory(std::move(directory))
 {
-    QDir().mkpath(m_directory);
+    OwnerOnly::prepareDirectory(m_directory);
 }
 
 QString BoxDatabase::boxPath(const QString& name) const

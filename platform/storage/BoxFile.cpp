@@ -1,6 +1,7 @@
 #include "platform/storage/BoxFile.h"
 
 #include "platform/storage/BoxError.h"
+#include "platform/storage/OwnerOnly.h"
 
 #include <sqlite3.h>
 
@@ -74,10 +75,14 @@ std::vector<BoxRow> BoxFile::open()
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.constData(), &m_db, flags, nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot open box"));
+    // SQLite gives the log and index files the mode of the database file.
+    OwnerOnly::restrictFile(m_path);
     // WAL with a sync at every commit: a write that was reported done survives a crash and a
     // power cut.
     if (pragmaText("PRAGMA journal_mode=WAL") != QLatin1String("wal"))
         fail(QStringLiteral("box cannot use a write-ahead log"));
+    OwnerOnly::restrictFile(m_path + QStringLiteral("-wal"));
+    OwnerOnly::restrictFile(m_path + QStringLiteral("-shm"));
     exec("PRAGMA synchronous=FULL");
     // The whole file is read at opening: map it rather than copy it page by page.
     exec("PRAGMA mmap_size=268435456");
@@ -101,6 +106,18 @@ std::vector<BoxRow> BoxFile::open()
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("cannot read box"));
     return rows;
+}
+
+void BoxFile::compact()
+{
+    if (!m_db)
+        fail(QStringLiteral("box is not open"));
+    // The free pages still hold deleted rows; the log holds earlier copies of every page it wrote.
+    exec("VACUUM");
+    Statement checkpoint(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!checkpoint || sqlite3_step(checkpoint.get()) != SQLITE_ROW ||
+        sqlite3_column_int(checkpoint.get(), 0) != 0)
+        fail(QStringLiteral("box log not emptied"));
 }
 
 void BoxFile::apply(const std::vector<const std::vector<BoxChange>*>& batches)

@@ -37,6 +37,8 @@ public:
     // Applies the changes in one transaction; nothing of them is kept when one fails.
     void apply(const std::vector<const std::vector<BoxChange>*>& batches);
 
+    // Rewrites the file without free pages and truncates the write-ahead log to nothing.
+    void compact();
     const QString& path() const { return m_path; }
 
 private:

@@ -23,11 +23,7 @@ QFuture<BoxLoad> BoxWriter::open()
     job.isOpen = true;
     job.loaded.start();
     QFuture<BoxLoad> future = job.loaded.future();
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
-    }
-    m_wake.notify_one();
+    enqueue(std::move(job));
     return future;
 }
 
@@ -35,14 +31,31 @@ QFuture<void> BoxWriter::submit(std::vector<BoxChange> changes)
 {
     Job job;
     job.changes = std::move(changes);
+    return enqueueWrite(std::move(job));
+}
+
+QFuture<void> BoxWriter::compact()
+{
+    Job job;
+    job.isCompact = true;
+    return enqueueWrite(std::move(job));
+}
+
+QFuture<void> BoxWriter::enqueueWrite(Job job)
+{
     job.written.start();
     QFuture<void> future = job.written.future();
+    enqueue(std::move(job));
+    return future;
+}
+
+void BoxWriter::enqueue(Job job)
+{
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
-    return future;
 }
 
 void BoxWriter::run()
@@ -53,14 +66,17 @@ void BoxWriter::run()
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_jobs.empty())
             break;
-        if (m_jobs.front().isOpen) {
+        if (m_jobs.front().isOpen || m_jobs.front().isCompact) {
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            runOpen(job);
+            if (job.isOpen)
+                runOpen(job);
+            else
+                runCompact(job);
             continue;
         }
-        while (!m_jobs.empty() && !m_jobs.front().isOpen) {
+        while (!m_jobs.empty() && !m_jobs.front().isOpen && !m_jobs.front().isCompact) {
             writes.push_back(std::move(m_jobs.front()));
             m_jobs.pop_front();
         }
@@ -78,6 +94,16 @@ void BoxWriter::runOpen(Job& job)
         job.loaded.setException(std::current_exception());
     }
     job.loaded.finish();
+}
+
+void BoxWriter::runCompact(Job& job)
+{
+    try {
+        m_file.compact();
+    } catch (const BoxError&) {
+        job.written.setException(std::current_exception());
+    }
+    job.written.finish();
 }
 
 BoxLoad BoxWriter::load()

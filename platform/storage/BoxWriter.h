@@ -33,17 +33,23 @@ public:
 
     QFuture<BoxLoad> open();
     QFuture<void> submit(std::vector<BoxChange> changes);
+    // Runs after every job submitted before it.
+    QFuture<void> compact();
 
 private:
     struct Job {
         bool isOpen = false;
+        bool isCompact = false;
         std::vector<BoxChange> changes;
         QPromise<void> written;
         QPromise<BoxLoad> loaded;
     };
 
+    void enqueue(Job job);
+    QFuture<void> enqueueWrite(Job job);
     void run();
     void runOpen(Job& job);
+    void runCompact(Job& job);
     void runWrites(std::vector<Job>& jobs);
     BoxLoad load();
     QString moveAside();

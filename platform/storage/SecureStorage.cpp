@@ -1,5 +1,6 @@
 #include "platform/storage/SecureStorage.h"
 
+#include "platform/storage/OwnerOnly.h"
 #include "platform/storage/SecureStorageCipher.h"
 #include "platform/storage/SecureStorageError.h"
 
@@ -51,6 +52,7 @@ void writeSealed(const QString& path, const QByteArray& sealed)
     if (!file.open(QIODevice::WriteOnly) || file.write(sealed) != sealed.size() || !file.commit())
         throw SecureStorageError(
             QStringLiteral("cannot write the secure storage file: %1").arg(file.errorString()));
+    OwnerOnly::restrictFile(path);
 }
 } // namespace
 
@@ -85,6 +87,8 @@ QCoro::Task<> SecureStorage::open()
     auto opening = std::make_shared<QPromise<void>>();
     opening->start();
     m_opening = opening;
+    // The first open of a run also tightens what an earlier version left readable.
+    OwnerOnly::prepareDirectory(m_directory);
     std::exception_ptr failure;
     try {
         co_await load();
@@ -169,6 +173,6 @@ QCoro::Task<> SecureStorage::persist()
     QByteArray plain = encodeValues(m_values);
     const QByteArray sealed = SecureStorageCipher::seal(m_key, plain);
     wipe(plain);
-    QDir().mkpath(m_directory);
+    OwnerOnly::prepareDirectory(m_directory);
     co_await QtConcurrent::run(&m_writer, &writeSealed, filePath(), sealed);
 }

@@ -41,13 +41,13 @@ QHash<int, QByteArray> LiveCategoryListModel::roleNames() const
             {ChannelCountRole, "channelCount"}};
 }
 
-void LiveCategoryListModel::setCategories(QList<LiveCategory> categories, QHash<QString, int> counts)
+void LiveCategoryListModel::setCategories(QList<LiveCategory> categories, QHash<QString, int> counts, int leftOut)
 {
     const bool countChanges = categories.size() != m_categories.size();
     beginResetModel();
     m_categories = std::move(categories);
     m_counts = std::move(counts);
-    m_categorisedCount = 0;
+    m_categorisedCount = -leftOut;
     for (const int count : std::as_const(m_counts))
         m_categorisedCount += count;
     endResetModel();

@@ -25,7 +25,8 @@ public:
 
     int count() const { return int(m_categories.size()); }
     const QList<LiveCategory>& categories() const { return m_categories; }
-    void setCategories(QList<LiveCategory> categories, QHash<QString, int> counts);
+    // leftOut: channels the lists leave out (of locked categories), not counted under all channels.
+    void setCategories(QList<LiveCategory> categories, QHash<QString, int> counts, int leftOut = 0);
     int rowOf(const QString& categoryId) const;
     void setPseudoCounts(int recent, int favourites);
 

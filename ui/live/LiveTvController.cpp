@@ -30,8 +30,7 @@ template <typename T> T* findService()
 bool isLiveSessionM3u()
 {
     const CurrentCredentialsService* credentials = findService<CurrentCredentialsService>();
-    const StreamCredentialsPtr current = credentials ? credentials->credentials() : nullptr;
-    return current && current->sourceType == SourceType::m3u;
+    return credentials && credentials->isPlaylist();
 }
 
 void disconnectAll(QList<QMetaObject::Connection>& connections)
@@ -71,6 +70,7 @@ void LiveTvController::onReady()
 
 void LiveTvController::onClose()
 {
+    m_closed.close();
     ++m_epgTimerSerial;
     cancelEpg();
     disconnectAll(m_subscriptions);
@@ -103,6 +103,74 @@ void LiveTvController::subscribeOnce()
     m_subscriptions.append(
         connect(&m_preview, &LivePreview::playingChanged, this, &LiveTvController::applyWatchedRule));
     refreshFavourites();
+    watchCategoryRules();
+}
+
+// Once the parental entry has been read in this run the first reading finishes at once, before
+// the first list is built from the catalogue.
+void LiveTvController::watchCategoryRules()
+{
+    if (m_rulesWatched)
+        return;
+    m_rulesWatched = true;
+    if (LocalStore* store = findService<LocalStore>())
+        m_subscriptions.append(
+            connect(store, &LocalStore::hiddenCategoriesChanged, this, &LiveTvController::applyHiddenCategories));
+    m_closed.follow();
+    connect(&m_closed, &ClosedCategories::changed, this, &LiveTvController::applyLocks);
+    spawn(m_closed.refresh(), QStringLiteral("live locks"));
+}
+
+bool LiveTvController::isClosed(const LiveChannel& channel) const
+{
+    if (m_closed.isEmpty())
+        return false;
+    const LiveChannel* known = m_index->find(channel.id);
+    return m_closed.closes(MediaKind::live, known ? known->categoryId : channel.categoryId);
+}
+
+QList<LiveChannel> LiveTvController::withoutClosed(QList<LiveChannel> channels) const
+{
+    if (!m_closed.isEmpty())
+        channels.removeIf([this](const LiveChannel& channel) { return isClosed(channel); });
+    return channels;
+}
+
+// A lock saved on the settings pages above, or a category opened with the PIN: every list and
+// count follows at once, and a closed category or channel that was selected is left.
+void LiveTvController::applyLocks()
+{
+    if (m_appliedChannels.isEmpty() && m_appliedCategories.isEmpty())
+        return;
+    rebuildCategoryList();
+    updatePseudoCounts();
+    if (m_selectedCategory && !isPseudo(m_selectedCategory->id) &&
+        m_closed.closes(MediaKind::live, m_selectedCategory->id)) {
+        spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
+        return;
+    }
+    if (m_selectedCategory)
+        showCategory(*m_selectedCategory);
+    if (m_selectedChannel && isClosed(*m_selectedChannel)) {
+        if (m_preview.isShowing(m_selectedChannel->id))
+            m_preview.reset();
+        const QList<LiveChannel>& shown = m_channelModel.channels();
+        setSelectedChannel(shown.isEmpty() ? std::nullopt : std::optional(shown.first()));
+    }
+}
+
+void LiveTvController::applyHiddenCategories()
+{
+    const LocalStore* store = findService<LocalStore>();
+    QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
+    if (hidden == m_appliedHidden || (m_appliedChannels.isEmpty() && m_appliedCategories.isEmpty()))
+        return;
+    m_appliedHidden = std::move(hidden);
+    rebuildCategoryList();
+    updatePseudoCounts();
+    if (m_selectedCategory && !isPseudo(m_selectedCategory->id) &&
+        m_categoryModel.rowOf(m_selectedCategory->id) < 0)
+        spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
 }
 
 void LiveTvController::updatePseudoCounts()
@@ -110,8 +178,7 @@ void LiveTvController::updatePseudoCounts()
     const LibraryService* library = findService<LibraryService>();
     if (!library)
         return;
-    m_categoryModel.setPseudoCounts(int(library->recentChannels().size()),
-                                    int(library->favouritesOfKind(MediaKind::live).size()));
+    m_categoryModel.setPseudoCounts(int(recentChannels().size()), int(favouriteChannels().size()));
 }
 
 // The rows mark favourites from the library's list; only the rows whose mark changes are told.
@@ -202,6 +269,7 @@ bool LiveTvController::isApplied(const LiveCatalogState& state, const QSet<QStri
 
 void LiveTvController::applyCatalogState(const LiveCatalogState& state)
 {
+    watchCategoryRules();
     m_firstLoad = state.isFirstLoad();
     const std::optional<QString> errorKey = state.hasChannels() ? std::nullopt : state.error;
     if (errorKey != m_errorKey) {
@@ -248,19 +316,30 @@ void LiveTvController::applyIndexed(const LiveCatalogState& state, QSet<QString>
     m_index = std::move(index);
     m_appliedChannels = state.channels;
     m_appliedCategories = state.categories;
-    QList<LiveCategory> categories = LivePseudoCategories::all();
-    for (const LiveCategory& category : state.categories) {
-        if (!hidden.contains(categoryKey(MediaKind::live, category.id)))
-            categories.append(category);
-    }
     m_appliedHidden = std::move(hidden);
-    m_categoryModel.setCategories(std::move(categories), m_index->categoryCounts());
+    rebuildCategoryList();
     updatePseudoCounts();
     if (!m_selectedCategory)
         spawn(selectCategory(LiveCategory{kAllId, {}, std::nullopt}), QStringLiteral("live tv category"));
     else
         showCategory(*m_selectedCategory);
     updateLoading();
+}
+
+void LiveTvController::rebuildCategoryList()
+{
+    QList<LiveCategory> categories = LivePseudoCategories::all();
+    for (const LiveCategory& category : std::as_const(m_appliedCategories)) {
+        if (!m_appliedHidden.contains(categoryKey(MediaKind::live, category.id)))
+            categories.append(category);
+    }
+    int leftOut = 0;
+    const QHash<QString, int>& counts = m_index->categoryCounts();
+    if (!m_closed.isEmpty()) {
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            leftOut += m_closed.closes(MediaKind::live, it.key()) ? it.value() : 0;
+    }
+    m_categoryModel.setCategories(std::move(categories), counts, leftOut);
 }
 
 QCoro::Task<> LiveTvController::selectCategory(LiveCategory category, bool byUser)
@@ -299,7 +378,7 @@ void LiveTvController::showCategory(const LiveCategory& category)
     else if (category.id == kFavouritesId)
         setChannels(favouriteChannels());
     else if (category.id.isEmpty())
-        setChannels(m_index->channels());
+        setChannels(withoutClosed(m_index->channels()));
     else
         setChannels(m_index->channelsOfCategory(category.id));
 }
@@ -330,7 +409,7 @@ QList<LiveChannel> LiveTvController::searchChannels(const QString& query) const
 {
     if (query.trimmed().isEmpty())
         return visibleChannels();
-    return m_index->search(query, m_sortMode);
+    return withoutClosed(m_index->search(query, m_sortMode));
 }
 
 void LiveTvController::setSortMode(SortMode mode)
@@ -376,7 +455,7 @@ QList<LiveChannel> LiveTvController::recentChannels() const
                                          map.value(QStringLiteral("name")).toString(),
                                          icon.isNull() ? std::nullopt : std::optional(icon.toString())));
     }
-    return result;
+    return withoutClosed(std::move(result));
 }
 
 QList<LiveChannel> LiveTvController::favouriteChannels() const
@@ -387,7 +466,7 @@ QList<LiveChannel> LiveTvController::favouriteChannels() const
         return result;
     for (const FavouriteEntry& entry : library->favouritesOfKind(MediaKind::live))
         result.append(catalogueChannelOr(entry.id, entry.title, entry.posterUrl));
-    return result;
+    return withoutClosed(std::move(result));
 }
 
 void LiveTvController::refreshRecents()
@@ -573,6 +652,8 @@ void LiveTvController::activateChannelAt(int row)
     if (row < 0 || row >= m_channelModel.count())
         return;
     const LiveChannel channel = m_channelModel.channels()[row];
+    if (isClosed(channel))
+        return;
     if (m_preview.isShowing(channel.id))
         spawn(openChannelFullScreen(channel), QStringLiteral("live full screen"));
     else
@@ -613,7 +694,8 @@ QVariantMap LiveTvController::selectedChannelMap() const
 QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
 {
     const Navigator* navigator = Navigator::instance();
-    if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer))
+    if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer) ||
+        isClosed(channel))
         co_return;
     m_openingFullScreen = true;
     const LifeGuard alive = lifeGuard();

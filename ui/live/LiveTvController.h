@@ -7,6 +7,7 @@
 #include "ui/live/LivePreview.h"
 
 #include "data/models/LiveCatalogState.h"
+#include "data/parental/ClosedCategories.h"
 #include "platform/http/HttpCancelToken.h"
 #include "platform/registry/Controller.h"
 #include "ui/kit/SortMode.h"
@@ -125,6 +126,15 @@ private:
     static constexpr std::chrono::seconds kWatchedAfter{8};
 
     void subscribeOnce();
+    // Starts reading the locked categories once and follows their changes and the hidden set's.
+    void watchCategoryRules();
+    void applyLocks();
+    void applyHiddenCategories();
+    // The category pane from the catalogue's categories, the hidden set and the locks of now.
+    void rebuildCategoryList();
+    // A channel of a category locked now; the catalogue's record decides for a kept record.
+    bool isClosed(const LiveChannel& channel) const;
+    QList<LiveChannel> withoutClosed(QList<LiveChannel> channels) const;
     void showLoadError();
     void setLoading(bool loading);
     void updateLoading();
@@ -165,6 +175,9 @@ private:
     QList<LiveChannel> m_appliedChannels;
     QList<LiveCategory> m_appliedCategories;
     QSet<QString> m_appliedHidden;
+    // The provider categories whose channels stay out of every list but their own.
+    ClosedCategories m_closed;
+    bool m_rulesWatched = false;
     LiveCategoryListModel m_categoryModel;
     LiveChannelListModel m_channelModel;
     LivePreview m_preview;

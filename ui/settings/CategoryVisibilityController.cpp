@@ -32,19 +32,30 @@ void CategoryVisibilityController::onInit()
     spawn(load(), kTag);
 }
 
-QCoro::Task<JsonArray> CategoryVisibilityController::fetchCategories()
+QCoro::Task<QList<KeyedCategory>> CategoryVisibilityController::fetchCategories()
 {
+    // A playlist has groups of live channels only, and no provider API to list them.
+    if (isPlaylistSession()) {
+        if (m_kind != MediaKind::live)
+            co_return QList<KeyedCategory>();
+        co_return co_await playlistGroups();
+    }
     if (!m_provider)
         throw std::logic_error("the provider service is not registered");
     const std::shared_ptr<const ProviderClient> client = m_provider->client();
+    JsonArray records;
     switch (m_kind) {
     case MediaKind::movie:
-        co_return co_await client->getVodCategories();
+        records = co_await client->getVodCategories();
+        break;
     case MediaKind::series:
-        co_return co_await client->getSeriesCategories();
+        records = co_await client->getSeriesCategories();
+        break;
     default:
-        co_return co_await client->getLiveCategories();
+        records = co_await client->getLiveCategories();
+        break;
     }
+    co_return keyedCategories(m_kind, records);
 }
 
 QCoro::Task<> CategoryVisibilityController::load()
@@ -55,8 +66,7 @@ QCoro::Task<> CategoryVisibilityController::load()
     setLoading(true);
     QList<KeyedCategory> listed;
     try {
-        const JsonArray records = co_await fetchCategories();
-        listed = keyedCategories(m_kind, records);
+        listed = co_await fetchCategories();
     } catch (...) {
         // Nothing listed: the page says there is nothing to show; the stored set stays as it is.
         DiagnosticsLog::log(QStringLiteral("categories not loaded: ") +

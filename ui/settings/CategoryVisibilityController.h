@@ -51,7 +51,7 @@ protected:
     void onInit() override;
 
 private:
-    QCoro::Task<JsonArray> fetchCategories();
+    QCoro::Task<QList<KeyedCategory>> fetchCategories();
     QCoro::Task<> saveAndLeave();
     void setHiddenKeys(QSet<QString> keys);
     void setLoading(bool loading);

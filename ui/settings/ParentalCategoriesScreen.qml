@@ -70,6 +70,7 @@ AppPage {
                 categories: page.controller.movieCategories
                 title: qsTr("nav.movies")
                 kind: "movie"
+                visible: !page.controller.playlistSession
             }
             LockSection {
                 width: parent.width
@@ -77,6 +78,7 @@ AppPage {
                 categories: page.controller.seriesCategories
                 title: qsTr("nav.series")
                 kind: "series"
+                visible: !page.controller.playlistSession
             }
         }
     }

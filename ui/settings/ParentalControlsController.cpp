@@ -25,7 +25,7 @@ void logFailure(const QString& what)
 
 ParentalControlsController::ParentalControlsController(QObject* parent)
     : Controller(parent), m_parental(ServiceRegistry::instance().find<ParentalService>()),
-      m_provider(ServiceRegistry::instance().find<ProviderService>())
+      m_provider(ServiceRegistry::instance().find<ProviderService>()), m_playlistSession(isPlaylistSession())
 {
 }
 
@@ -74,8 +74,31 @@ QCoro::Task<> ParentalControlsController::load()
         co_await loadCategories();
 }
 
+QCoro::Task<> ParentalControlsController::loadPlaylistGroups()
+{
+    const LifeGuard alive = lifeGuard();
+    setLoading(true);
+    QList<KeyedCategory> groups;
+    try {
+        groups = co_await playlistGroups();
+    } catch (...) {
+        logFailure(QStringLiteral("playlist groups not loaded"));
+    }
+    if (!alive)
+        co_return;
+    m_live.setCategories(std::move(groups));
+    m_movies.setCategories({});
+    m_series.setCategories({});
+    setLockedKeys(m_lockedKeys);
+    setLoading(false);
+}
+
 QCoro::Task<> ParentalControlsController::loadCategories()
 {
+    if (m_playlistSession) {
+        co_await loadPlaylistGroups();
+        co_return;
+    }
     const LifeGuard alive = lifeGuard();
     setLoading(true);
     // All three or none: a list that failed empties every section.

@@ -26,6 +26,8 @@ class ParentalControlsController : public Controller {
     Q_PROPERTY(CategoryChecklistModel* liveCategories READ liveCategories CONSTANT)
     Q_PROPERTY(CategoryChecklistModel* movieCategories READ movieCategories CONSTANT)
     Q_PROPERTY(CategoryChecklistModel* seriesCategories READ seriesCategories CONSTANT)
+    // A playlist session: only its live groups can be locked, so the movie and series sections go.
+    Q_PROPERTY(bool playlistSession READ playlistSession CONSTANT)
 public:
     explicit ParentalControlsController(QObject* parent = nullptr);
 
@@ -34,6 +36,7 @@ public:
     void setChangingPin(bool changing);
     bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
+    bool playlistSession() const { return m_playlistSession; }
     CategoryChecklistModel* liveCategories() { return &m_live; }
     CategoryChecklistModel* movieCategories() { return &m_movies; }
     CategoryChecklistModel* seriesCategories() { return &m_series; }
@@ -68,6 +71,7 @@ protected:
 private:
     ParentalService& parentalOrThrow() const;
     QCoro::Task<> runThenLeave(bool removing);
+    QCoro::Task<> loadPlaylistGroups();
     void setLockedKeys(QSet<QString> keys);
     void setHasPin(bool hasPin);
     void setLoading(bool loading);
@@ -79,6 +83,7 @@ private:
     bool m_changingPin = false;
     bool m_loading = true;
     bool m_busy = false;
+    bool m_playlistSession = false;
     CategoryChecklistModel m_live;
     CategoryChecklistModel m_movies;
     CategoryChecklistModel m_series;

@@ -275,7 +275,14 @@ QCoro::Task<> SettingsController::logout()
     const LifeGuard alive = lifeGuard();
     bool another = false;
     try {
+        // The playlist's PIN and locks go with it, as when it is removed from the playlists page.
+        ParentalService* parental = findService<ParentalService>();
+        std::optional<QString> parentalKey;
+        if (parental)
+            parentalKey = co_await parental->profileKey();
         another = co_await m_sessions->removeActiveProfile();
+        if (parental && parentalKey)
+            co_await parental->forgetProfile(*parentalKey);
     } catch (...) {
         if (alive)
             m_loggingOut = false;

@@ -6,6 +6,7 @@
 #include "data/parental/ParentalService.h"
 #include "data/preferences/PreferencesService.h"
 #include "data/session/SessionService.h"
+#include "data/storage/LocalStore.h"
 #include "platform/i18n/Translator.h"
 #include "platform/navigation/Navigator.h"
 #include "platform/navigation/OverlayHost.h"
@@ -303,6 +304,9 @@ QCoro::Task<> SettingsDialogs::deleteAllDataAndExit(SettingsController& controll
     // The PIN and locks belong to the deleted playlists as well.
     if (ParentalService* parental = ServiceRegistry::instance().find<ParentalService>())
         co_await parental->deleteAllEntries();
+    // SQLite keeps deleted rows in free pages and in its log until the file is rewritten.
+    if (LocalStore* store = ServiceRegistry::instance().find<LocalStore>())
+        co_await store->compactBoxes();
     if (Navigator* navigator = Navigator::instance())
         navigator->replaceAll(RouteNames::kLogin);
     OverlayHost::instance().showNotice(t("settings.delete_data"), t("settings.delete_done"));

@@ -124,6 +124,7 @@ void VodBrowseController::onClose()
     for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
         disconnect(connection);
     m_subscriptions.clear();
+    m_closed.close();
 }
 
 void VodBrowseController::start()
@@ -160,14 +161,13 @@ void VodBrowseController::subscribe()
         m_subscriptions.append(
             connect(library, &LibraryService::progressChanged, this, &VodBrowseController::onProgressChanged));
     }
-    if (ParentalService* parental = findService<ParentalService>()) {
-        // The settings pages can be opened on top of the hub: a lock saved there applies on return.
-        m_subscriptions.append(
-            connect(parental, &ParentalService::locksChanged, this, [this, parental](const QString& profile) {
-                if (m_locksProfile && (profile.isEmpty() || profile == *m_locksProfile))
-                    applyLocks(parental->closedKeys(*m_locksProfile));
-            }));
-    }
+    // The settings pages can be opened on top of the hub: a lock or a hidden category saved there
+    // applies before the hub is seen again.
+    m_closed.follow();
+    m_subscriptions.append(connect(&m_closed, &ClosedCategories::changed, this, &VodBrowseController::applyLocks));
+    if (LocalStore* store = findService<LocalStore>())
+        m_subscriptions.append(connect(store, &LocalStore::hiddenCategoriesChanged, this,
+                                       &VodBrowseController::applyHiddenCategories));
     if (PreferencesService* preferences = findService<PreferencesService>()) {
         m_subscriptions.append(connect(preferences, &PreferencesService::vodMinRatingChanged, this, [this] {
             Q_EMIT minRatingChanged();
@@ -181,38 +181,32 @@ void VodBrowseController::subscribe()
 
 QCoro::Task<> VodBrowseController::refreshLocks()
 {
-    ParentalService* parental = findService<ParentalService>();
-    QSet<QString> locked;
-    const LifeGuard alive = lifeGuard();
-    if (parental) {
-        const QString profile = co_await parental->profileKey();
-        if (!alive)
-            co_return;
-        // Reads the document; what it finds is the same closedKeys gives on a later change.
-        const bool hasPin = co_await parental->hasPin();
-        if (!alive)
-            co_return;
-        m_locksProfile = profile;
-        if (hasPin)
-            locked = parental->closedKeys(profile);
-    }
-    applyLocks(std::move(locked));
+    co_await m_closed.refresh();
 }
 
-void VodBrowseController::applyLocks(QSet<QString> locked)
+void VodBrowseController::applyLocks()
 {
-    const bool changed = !m_locksKnown || locked != m_lockedKeys;
-    m_lockedKeys = std::move(locked);
-    m_locksKnown = true;
     notifyLoading();
-    if (!changed)
-        return;
+    rebuildCategoryRows();
     rebuildRails();
     // A category that was open when it became locked closes: it needs the PIN now.
-    if (m_selected.provider && m_lockedKeys.contains(categoryKey(m_variant.mediaKind, m_selected.category.id)))
+    if (m_selected.provider && m_closed.closes(m_variant.mediaKind, m_selected.category.id))
         setSelected(pseudoRow(kAllId));
     else
         rebuildGrid();
+}
+
+void VodBrowseController::applyHiddenCategories()
+{
+    rebuildCategoryRows();
+    if (m_categoryModel.rows().isEmpty())
+        return;
+    const bool selectionListed = std::any_of(
+        m_categoryModel.rows().cbegin(), m_categoryModel.rows().cend(), [this](const VodCategoryRow& row) {
+            return row.provider == m_selected.provider && row.category.id == m_selected.category.id;
+        });
+    if (!selectionListed)
+        setSelected(pseudoRow(kAllId));
 }
 
 void VodBrowseController::setLoading(bool value)
@@ -321,27 +315,58 @@ void VodBrowseController::setIndex(std::shared_ptr<const VodCatalogIndex> index)
 
 void VodBrowseController::applyIndexed(const VodCatalogState& state)
 {
+    m_catalogueCategories = state.categories;
+    rebuildCategoryRows();
+    const QList<VodCategoryRow>& rows = m_categoryModel.rows();
+    const auto kept = std::find_if(rows.cbegin(), rows.cend(),
+                                   [this](const VodCategoryRow& row) { return row.sameAs(m_selected); });
+    const VodCategoryRow selected = kept != rows.cend() ? *kept : rows.first();
+    rebuildRails();
+    setSelected(selected);
+    setLoading(false);
+    setErrorKey(std::nullopt);
+}
+
+void VodBrowseController::rebuildCategoryRows()
+{
+    if (m_categoryModel.rows().isEmpty() && m_catalogueCategories.isEmpty() && !hasItems())
+        return;
     const QHash<QString, int>& counts = m_index->categoryCounts();
     const LocalStore* store = findService<LocalStore>();
     const QSet<QString> hidden = store ? store->getHiddenCategoryKeys() : QSet<QString>();
-    QList<VodCategoryRow> rows{pseudoRow(kAllId, {}, m_index->size()), pseudoRow(kFavouritesId)};
+    QList<VodCategoryRow> rows{pseudoRow(kAllId, {}, listedItemCount()), pseudoRow(kFavouritesId)};
     rows.append(folderCategories());
     rows.append({pseudoRow(kContinueId), pseudoRow(kRecentId), pseudoRow(kTopId)});
-    for (const VodCategory& category : state.categories) {
+    for (const VodCategory& category : std::as_const(m_catalogueCategories)) {
         if (category.name.isEmpty() || hidden.contains(categoryKey(m_variant.mediaKind, category.id)))
             continue;
         VodCategory counted = category;
         counted.count = counts.value(category.id);
         rows.append(VodCategoryRow{counted, true});
     }
-    const auto kept = std::find_if(rows.cbegin(), rows.cend(),
-                                   [this](const VodCategoryRow& row) { return row.sameAs(m_selected); });
-    const VodCategoryRow selected = kept != rows.cend() ? *kept : rows.first();
     m_categoryModel.setRows(std::move(rows));
-    rebuildRails();
-    setSelected(selected);
-    setLoading(false);
-    setErrorKey(std::nullopt);
+}
+
+// "All" counts what it lists: the items of closed categories are left out of it.
+qint64 VodBrowseController::listedItemCount() const
+{
+    qint64 count = m_index->size();
+    if (m_closed.isEmpty())
+        return count;
+    const QHash<QString, int>& counts = m_index->categoryCounts();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (m_closed.closes(m_variant.mediaKind, it.key()))
+            count -= it.value();
+    }
+    return count;
+}
+
+bool VodBrowseController::isClosedItem(qint64 id) const
+{
+    if (m_closed.isEmpty())
+        return false;
+    const VodItem* known = m_index->find(id);
+    return known && m_closed.closes(m_variant.mediaKind, known->categoryId);
 }
 
 QList<VodCategoryRow> VodBrowseController::folderCategories() const
@@ -352,7 +377,7 @@ QList<VodCategoryRow> VodBrowseController::folderCategories() const
         for (const FavouriteFolder& folder : library->foldersOfKind(m_variant.mediaKind)) {
             qint64 count = 0;
             for (const FavouriteEntry& entry : library->favourites())
-                count += !entry.removed && entry.folderId == folder.id ? 1 : 0;
+                count += !entry.removed && entry.folderId == folder.id && !isClosedItem(entry.id) ? 1 : 0;
             rows.append(pseudoRow(kFolderPrefix + folder.id, folder.name, count));
         }
     }
@@ -440,9 +465,6 @@ QCoro::Task<> VodBrowseController::selectCategory(VodCategoryRow row)
         const bool allowed = co_await requestCategoryAccess(key);
         if (!alive || !allowed)
             co_return;
-        if (m_lockedKeys.remove(key)) {
-            rebuildRails();
-        }
     }
     showCategory(std::move(row));
 }
@@ -536,11 +558,11 @@ QString VodBrowseController::emptyMessageKey() const
 std::vector<char> VodBrowseController::blockedCategoryNumbers() const
 {
     std::vector<char> blocked(size_t(m_index->categoryNumberCount()), 0);
-    if (m_lockedKeys.isEmpty())
+    if (m_closed.isEmpty())
         return blocked;
     const QHash<QString, qint32>& numbers = m_index->categoryNumbers();
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
-        if (m_lockedKeys.contains(categoryKey(m_variant.mediaKind, it.key())))
+        if (m_closed.closes(m_variant.mediaKind, it.key()))
             blocked[size_t(it.value())] = 1;
     }
     return blocked;
@@ -674,6 +696,8 @@ QList<VodItem> VodBrowseController::favouriteItems(const std::optional<QString>&
     if (!library)
         return result;
     for (const FavouriteEntry& entry : library->favouritesOfKind(m_variant.mediaKind, folderId)) {
+        if (isClosedItem(entry.id))
+            continue;
         if (const VodItem* known = m_index->find(entry.id)) {
             result.append(*known);
             continue;
@@ -694,7 +718,7 @@ QList<WatchProgress> VodBrowseController::continueEntries() const
     QList<WatchProgress> result;
     if (const LibraryService* library = findService<LibraryService>()) {
         for (const WatchProgress& entry : library->continueWatching()) {
-            if (entry.kind == m_variant.mediaKind)
+            if (entry.kind == m_variant.mediaKind && !isClosedItem(entry.id))
                 result.append(entry);
         }
     }
@@ -727,7 +751,11 @@ QList<VodItem> VodBrowseController::continueWatchingItems()
 QList<FavouriteEntry> VodBrowseController::favouriteEpisodeEntries() const
 {
     const LibraryService* library = findService<LibraryService>();
-    return library ? library->favouriteEpisodes() : QList<FavouriteEntry>();
+    QList<FavouriteEntry> result = library ? library->favouriteEpisodes() : QList<FavouriteEntry>();
+    // An episode is of its series' category.
+    result.removeIf(
+        [this](const FavouriteEntry& entry) { return entry.parentId && isClosedItem(*entry.parentId); });
+    return result;
 }
 
 QList<VodItem> VodBrowseController::favouriteEpisodeItems()
@@ -753,7 +781,11 @@ QList<VodItem> VodBrowseController::favouriteEpisodeItems()
 int VodBrowseController::favouriteCount() const
 {
     const LibraryService* library = findService<LibraryService>();
-    return library ? int(library->favouritesOfKind(m_variant.mediaKind).size()) : 0;
+    if (!library)
+        return 0;
+    const QList<FavouriteEntry> entries = library->favouritesOfKind(m_variant.mediaKind);
+    return int(std::count_if(entries.cbegin(), entries.cend(),
+                             [this](const FavouriteEntry& entry) { return !isClosedItem(entry.id); }));
 }
 
 bool VodBrowseController::isNew(const VodItem& item) const

@@ -10,6 +10,7 @@
 #include "data/library/WatchProgress.h"
 #include "data/models/CatalogKind.h"
 #include "data/models/VodCatalogState.h"
+#include "data/parental/ClosedCategories.h"
 #include "data/preferences/PreferenceEnums.h"
 #include "platform/registry/Controller.h"
 #include "ui/kit/SortMode.h"
@@ -82,7 +83,7 @@ public:
     MediaKind mediaKind() const { return m_variant.mediaKind; }
 
     // Also while the first catalogue is being indexed: until then there is nothing to list.
-    bool loading() const { return m_loading || !m_locksKnown || (m_indexPending && !hasItems()); }
+    bool loading() const { return m_loading || !m_closed.known() || (m_indexPending && !hasItems()); }
     // A catalogue of new items is being indexed on a worker; the items shown so far stay.
     bool indexing() const { return m_indexPending; }
     bool refreshing() const { return m_refreshing; }
@@ -199,7 +200,13 @@ private:
     void setLoading(bool loading);
     void setIndexPending(bool pending);
     void notifyLoading();
-    void applyLocks(QSet<QString> locked);
+    void applyLocks();
+    void applyHiddenCategories();
+    // The category rows from the catalogue's categories, the folders and the counts of now.
+    void rebuildCategoryRows();
+    qint64 listedItemCount() const;
+    // A catalogue item of a category that is closed now; items the catalogue lacks never are.
+    bool isClosedItem(qint64 id) const;
     QCoro::Task<> applyWhenIndexed(VodCatalogState state, quint64 serial);
     void setIndex(std::shared_ptr<const VodCatalogIndex> index);
     void applyIndexed(const VodCatalogState& state);
@@ -262,11 +269,9 @@ private:
     // The grid is empty because the rating filter hides every item of its list.
     bool m_filterHidesAll = false;
     QString m_shownEmptyMessageKey;
-    // Keys of provider categories that are locked and not opened with the PIN in this run; their
-    // items stay out of every list but their own.
-    QSet<QString> m_lockedKeys;
-    bool m_locksKnown = false;
-    // The profile whose locks were read; a change of another profile's leaves the hub as it is.
-    std::optional<QString> m_locksProfile;
+    // The provider categories whose items stay out of every list but their own.
+    ClosedCategories m_closed;
+    // The categories of the catalogue state the rows were built from.
+    QList<VodCategory> m_catalogueCategories;
     QList<QMetaObject::Connection> m_subscriptions;
 };

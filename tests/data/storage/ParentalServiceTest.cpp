@@ -162,7 +162,7 @@ TEST_F(ParentalServiceTest, EachChangeNamesItsProfileAndClosedKeysFollowIt)
     run(m_service->setPin(QStringLiteral("1234")));
     run(m_service->forgetProfile(profile));
     run(m_service->deleteAllEntries());
-    EXPECT_EQ(changed, (QStringList{profile, profile, profile, profile, profile, QString()}));
+    EXPECT_EQ(changed, (QStringList{profile, profile, profile, profile, profile, profile, QString()}));
 }
 
 TEST_F(ParentalServiceTest, UnreadableDocumentReadsEmpty)

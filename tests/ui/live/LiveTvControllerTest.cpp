@@ -1,5 +1,5 @@
-#include "ui/live/LivePseudoCategories.h"
 #include "ui/live/LiveTvController.h"
+#include "ui/live/LivePseudoCategories.h"
 
 #include "FakeProvider.h"
 #include "data/CurrentCredentialsService.h"
@@ -339,6 +339,80 @@ TEST_F(LiveTvControllerTest, LockedCategoryWithAWrongPinChangesNothing)
     m_dialog.typed = QStringLiteral("1234");
     select("30");
     EXPECT_EQ(m_controller.selectedCategory()->id, "30");
+}
+
+// Every list of the screen leaves out the channels of a locked category and every count counts
+// what is listed, until the PIN opens the category; the library keeps the records meanwhile.
+TEST_F(LiveTvControllerTest, ALockedCategorysChannelsAreInNoListAndNoCountUntilThePinOpensIt)
+{
+    TestSupport::run(m_library->addRecentChannel(4, QStringLiteral("delta"), std::nullopt));
+    TestSupport::run(m_library->addRecentChannel(1, QStringLiteral("Beta"), std::nullopt));
+    for (const auto& [id, name] : {std::pair<qint64, const char*>{4, "delta"}, {3, "Gamma"}})
+        TestSupport::run(m_library->toggleFavourite(
+            FavouriteEntry{.kind = MediaKind::live, .id = id, .title = QString::fromLatin1(name)}));
+    TestSupport::run(m_parental->setPin(QStringLiteral("1234")));
+    TestSupport::run(m_parental->setLockedKeys({QStringLiteral("live:30")}));
+    m_controller.applyCatalogState(catalogue());
+
+    struct Case {
+        const char* list;
+        QString category;
+        QString search;
+        QList<qint64> whileLocked;
+        QList<qint64> onceOpened;
+    };
+    const Case cases[] = {
+        {"all channels", kAllId, {}, {2, 3, 5, 1}, {2, 3, 5, 1, 4}},
+        {"search", kAllId, QStringLiteral("ta"), {1}, {1, 4}},
+        {"favourites", kFavouritesId, {}, {3}, {3, 4}},
+        {"recently watched", kRecentId, {}, {1}, {1, 4}},
+    };
+    const auto shownCount = [this](const QString& id) {
+        const LiveCategoryListModel& model = *m_controller.categoryModel();
+        return model.data(model.index(model.rowOf(id)), LiveCategoryListModel::ChannelCountRole).toInt();
+    };
+    const auto expectLists = [&](bool opened) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.list) + (opened ? " once opened" : " while locked"));
+            select(c.category);
+            m_controller.setSearchText(c.search);
+            EXPECT_EQ(ids(m_controller.channelModel()->channels()), opened ? c.onceOpened : c.whileLocked);
+            // All channels counts the categorised ones only (below).
+            if (c.category != kAllId)
+                EXPECT_EQ(shownCount(c.category), m_controller.channelModel()->count());
+            m_controller.setSearchText({});
+        }
+    };
+    expectLists(false);
+    // Of the categorised channels the locked one is not counted under all channels.
+    EXPECT_EQ(shownCount(kAllId), 3);
+    EXPECT_EQ(m_library->recentChannels().size(), 2);
+    EXPECT_EQ(m_library->favouritesOfKind(MediaKind::live).size(), 2);
+
+    m_dialog.typed = QStringLiteral("1234");
+    select("30");
+    ASSERT_EQ(m_controller.selectedCategory()->id, "30");
+    expectLists(true);
+    EXPECT_EQ(shownCount(kAllId), 4);
+}
+
+// A lock saved on the settings pages above the open screen applies at once: the selected category
+// and channel of it are left, and its channels leave every list.
+TEST_F(LiveTvControllerTest, ALockSavedWhileTheScreenIsOpenAppliesAtOnce)
+{
+    m_controller.applyCatalogState(catalogue());
+    select("30");
+    ASSERT_EQ(m_controller.selectedChannel()->id, 4);
+    TestSupport::run(m_parental->setPin(QStringLiteral("1234")));
+    TestSupport::run(m_parental->setLockedKeys({QStringLiteral("live:30")}));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_controller.selectedCategory()->id == kAllId; }));
+    EXPECT_FALSE(ids(m_controller.channelModel()->channels()).contains(4));
+    EXPECT_NE(m_controller.selectedChannel()->id, 4);
+
+    // A hidden category leaves the open screen's list as well.
+    TestSupport::run(
+        ServiceRegistry::instance().get<LocalStore>().setHiddenCategoryKeys({QStringLiteral("live:20")}));
+    EXPECT_EQ(m_controller.categoryModel()->rowOf("20"), -1);
 }
 
 TEST_F(LiveTvControllerTest, RemovingTheSelectedFavouriteSelectsTheNextAndLoadsItsGuideAtOnce)

@@ -1,5 +1,6 @@
 #include "SettingsTestStack.h"
 
+#include "ui/live/LiveTvController.h"
 #include "ui/settings/SetPinFormState.h"
 
 #include "platform/i18n/Translator.h"
@@ -198,4 +199,74 @@ TEST_F(ParentalControlsControllerTest, PinAndLocksBelongToThePlaylist)
     ParentalControlsController& back = open();
     EXPECT_TRUE(back.hasPin());
     EXPECT_EQ(back.lockedKeys(), keys({"live:1"}));
+}
+
+namespace {
+QCoro::Task<bool> refusePin(int* shown)
+{
+    ++*shown;
+    co_return false;
+}
+
+QStringList keysOf(const CategoryChecklistModel& model)
+{
+    QStringList result;
+    for (const KeyedCategory& category : model.categories())
+        result.append(category.key);
+    return result;
+}
+} // namespace
+
+// A playlist has no provider API: the hide page and the lock page list its groups, keyed as the
+// live screen keys them, and a group locked there asks for the PIN on the live screen.
+TEST_F(ParentalControlsControllerTest, APlaylistsGroupsAreListedHiddenAndLockedWithoutTheProviderApi)
+{
+    t.addLiveCatalogue();
+    t.signInPlaylist();
+    const auto apiRequests = [this] {
+        size_t count = 0;
+        for (const FakeRequest& request : t.s.provider.requests())
+            count += request.path.find("player_api.php") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    // The groups of the playlist's one download.
+    QStringList groups;
+    for (const LiveCategory& category : run(t.live->categories()))
+        groups.append(QStringLiteral("live:") + category.name);
+    ASSERT_GE(groups.size(), 2);
+    ASSERT_TRUE(groups.contains(QStringLiteral("live:Group 1")));
+
+    auto& hide = t.open<CategoryVisibilityController>(kHideCategories, QStringLiteral("live"));
+    ASSERT_TRUE(TestSupport::waitUntil([&hide] { return !hide.loading(); }));
+    EXPECT_EQ(keysOf(*hide.categories()), groups);
+    auto& hideMovies = t.open<CategoryVisibilityController>(kHideCategories, QStringLiteral("movie"));
+    ASSERT_TRUE(TestSupport::waitUntil([&hideMovies] { return !hideMovies.loading(); }));
+    EXPECT_TRUE(keysOf(*hideMovies.categories()).isEmpty());
+
+    ParentalControlsController& page = open();
+    EXPECT_TRUE(page.playlistSession());
+    EXPECT_EQ(keysOf(*page.liveCategories()), groups);
+    EXPECT_TRUE(keysOf(*page.movieCategories()).isEmpty());
+    EXPECT_TRUE(keysOf(*page.seriesCategories()).isEmpty());
+    run(page.savePin(QStringLiteral("1234")));
+    page.toggleLock(QStringLiteral("live:Group 2"));
+    run(page.saveLocks());
+    EXPECT_EQ(apiRequests(), 0u) << "a playlist address has no player_api.php";
+
+    int pinShown = 0;
+    setParentalPinDialog([&pinShown](PinVerifier) { return refusePin(&pinShown); });
+    LiveTvController live;
+    run(live.startLoading());
+    ASSERT_TRUE(TestSupport::waitUntil([&live] { return !live.loading(); }));
+    for (const LiveChannel& channel : live.channelModel()->channels())
+        EXPECT_NE(channel.categoryId, QStringLiteral("Group 2")) << channel.name.toStdString();
+    run(live.selectCategory(LiveCategory{QStringLiteral("Group 2"), QStringLiteral("Group 2"), std::nullopt}));
+    EXPECT_EQ(pinShown, 1);
+    EXPECT_NE(live.selectedCategoryId(), QStringLiteral("Group 2"));
+    run(live.selectCategory(LiveCategory{QStringLiteral("Group 1"), QStringLiteral("Group 1"), std::nullopt}));
+    EXPECT_EQ(pinShown, 1) << "an open group needs no PIN";
+    EXPECT_EQ(live.selectedCategoryId(), QStringLiteral("Group 1"));
+    live.close();
+    setParentalPinDialog({});
+    EXPECT_EQ(apiRequests(), 0u);
 }

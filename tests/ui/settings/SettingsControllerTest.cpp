@@ -11,6 +11,9 @@
 #include "ui/shell/PaletteHolder.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -156,6 +159,38 @@ TEST_F(SettingsControllerTest, SignOutGoesToTheLoginWithOnePlaylistAndHomeWithTw
     EXPECT_TRUE(s.profiles().isEmpty());
 }
 
+// Signing out removes the playlist's PIN and locks from secure storage; another playlist's stay.
+TEST_F(SettingsControllerTest, SignOutLeavesNoParentalEntryOfThePlaylistBehind)
+{
+    const Profile ann = s.signInAs("ann");
+    run(s.parental->setPin("1111"));
+    run(s.parental->setLockedKeys({"live:1"}));
+    const Profile bob = s.signInAs("bob");
+    run(s.parental->setPin("2222"));
+    run(s.parental->setLockedKeys({"movie:2"}));
+    const auto storedEntries = [&] {
+        const QJsonObject document =
+            QJsonDocument::fromJson(s.secureOnDisk(ParentalService::kDocumentKey).value_or(QString()).toUtf8())
+                .object();
+        return document.keys();
+    };
+    QStringList both{ann.id, bob.id};
+    both.sort();
+    ASSERT_EQ(storedEntries(), both);
+
+    controller().activateTile(tileOf(SettingsAction::logout));
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kHome}; })) << s.stack().join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !storedEntries().contains(bob.id); })) << "the signed-out playlist's entry";
+    EXPECT_EQ(storedEntries(), QStringList{ann.id});
+    EXPECT_TRUE(run(s.parental->hasPin())) << "the remaining playlist keeps its PIN";
+    EXPECT_TRUE(run(s.parental->verifyPin("1111")));
+
+    s.navigator.push(kSettings);
+    controller().activateTile(tileOf(SettingsAction::logout));
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return storedEntries().isEmpty(); })) << storedEntries().join(' ').toStdString();
+}
+
 TEST_F(SettingsControllerTest, DeleteAllDataLeavesNoKeyOfTheUsersBehind)
 {
     const Profile ann = s.signInAs("ann");
@@ -200,6 +235,46 @@ TEST_F(SettingsControllerTest, DeleteAllDataLeavesNoKeyOfTheUsersBehind)
     EXPECT_TRUE(s.store->favouritesBox().keys().isEmpty())
         << s.store->favouritesBox().keys().join(' ').toStdString();
     EXPECT_TRUE(s.store->progressBox().keys().isEmpty()) << s.store->progressBox().keys().join(' ').toStdString();
+}
+
+// SQLite keeps deleted rows in free pages and in its log: after the deletion none of what was
+// stored can be read back from the box files' bytes.
+TEST_F(SettingsControllerTest, DeleteAllDataLeavesNothingReadableInTheBoxFiles)
+{
+    const Profile ann = s.signInAs("ann");
+    run(s.library->toggleFavourite(FavouriteEntry{.kind = MediaKind::movie, .id = 7, .title = "Quizzical Heron"}));
+    run(s.library->saveProgress(WatchProgress{
+        .kind = MediaKind::movie, .id = 8, .title = "Velvet Orchard", .positionMs = 5000, .durationMs = 60000}));
+    run(s.library->addRecentChannel(3, "Marigold Twenty-Four", std::nullopt));
+    run(s.store->setHiddenCategoryKeys({"live:918273"}));
+    const QList<QByteArray> stored{"Quizzical Heron", "Velvet Orchard", "Marigold Twenty-Four", "live:918273",
+                                   ann.id.toUtf8()};
+    const QDir documents(s.folder.filePath("documents"));
+    // The stored values found in any file of the folder (the databases and their logs).
+    const auto readable = [&] {
+        QSet<QString> found;
+        for (const QFileInfo& file : documents.entryInfoList(QDir::Files)) {
+            QFile box(file.filePath());
+            if (!box.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = box.readAll();
+            for (const QByteArray& value : stored) {
+                if (bytes.contains(value))
+                    found.insert(QString::fromUtf8(value));
+            }
+        }
+        QStringList sorted(found.cbegin(), found.cend());
+        sorted.sort();
+        return sorted;
+    };
+    for (Box* box : {&s.store->favouritesBox(), &s.store->progressBox(), &s.store->metaBox()})
+        run(box->flush());
+    ASSERT_EQ(readable().size(), stored.size()) << readable().join(", ").toStdString();
+
+    open(SettingsAction::deleteData);
+    answer(true);
+    ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
+    EXPECT_EQ(readable(), QStringList());
 }
 
 TEST_F(SettingsControllerTest, EachChoiceReachesItsPreference)

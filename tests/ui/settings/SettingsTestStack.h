@@ -3,6 +3,8 @@
 #include "data/session/SessionTestStack.h"
 
 #include "core/AppRoutes.h"
+#include "data/catalog/CatalogCacheStore.h"
+#include "data/catalog/LiveCatalogService.h"
 #include "data/parental/ParentalService.h"
 #include "data/provider/ProviderService.h"
 #include "platform/navigation/Navigator.h"
@@ -29,6 +31,27 @@ public:
     {
         navigator.reset({});
         Navigator::setInstance(nullptr);
+        if (live)
+            TestSupport::waitUntil([this] { return !live->isBusy(); });
+    }
+
+    // The live catalogue, for the pages of a playlist session (its cache in the temporary folder).
+    void addLiveCatalogue()
+    {
+        ServiceRegistry& services = ServiceRegistry::instance();
+        QDir().mkpath(s.folder.filePath("cache"));
+        auto& cache =
+            services.put(std::make_unique<CatalogCacheStore>(s.folder.filePath("cache"), QByteArray(32, 'k')));
+        live = &services.put(std::make_unique<LiveCatalogService>(cache, *provider, *s.credentials));
+    }
+    // Signs in with the fake provider's playlist address, as the sign-in page does.
+    Profile signInPlaylist()
+    {
+        const StreamCredentials playlist{
+            s.providerUrl() + QStringLiteral("playlist.m3u"), {}, {}, SourceType::m3u};
+        const SignInError error = TestSupport::run(s.session->validateAndSaveSource(playlist, {}));
+        EXPECT_FALSE(error) << error.value_or(QString()).toStdString();
+        return *TestSupport::run(s.session->activeProfile());
     }
 
     static QList<RouteEntry> routes()
@@ -65,5 +88,6 @@ public:
     SessionTestStack s;
     ProviderService* provider = nullptr;
     ParentalService* parental = nullptr;
+    LiveCatalogService* live = nullptr;
     Navigator navigator{ServiceRegistry::instance(), routes()};
 };

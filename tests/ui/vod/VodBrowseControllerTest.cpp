@@ -126,6 +126,56 @@ protected:
         TestSupport::run(m_world.parental->setLockedKeys({key}));
         TestSupport::run(m_hub.refreshLocks());
     }
+    // The count the category panel shows on the row; -1 when the row is not listed.
+    int shownCount(const VodCategoryRow& row)
+    {
+        const QList<VodCategoryRow>& rows = m_hub.categories();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].provider == row.provider && rows[i].category.id == row.category.id)
+                return m_hub.categoryModel()
+                    ->data(m_hub.categoryModel()->index(i), VodCategoryListModel::CountRole)
+                    .toInt();
+        }
+        return -1;
+    }
+    // A row of the hub's own by its id, or the first folder row for "folder".
+    VodCategoryRow hubRow(const QString& id)
+    {
+        if (id != QLatin1String("folder"))
+            return pseudo(id);
+        for (const VodCategoryRow& row : m_hub.categories()) {
+            if (isFolderId(row.category.id))
+                return row;
+        }
+        return pseudo(id);
+    }
+    struct LockedListCase {
+        QString list;      // a hub row's id, or "folder" for the first folder
+        qint64 lockedItem; // the id of the listed item of the locked category
+        int countWhileLocked;
+        int countOnceOpened;
+    };
+    // Each list leaves the item out while its category is locked and counts what it lists; once
+    // the PIN opened the category the item is back in all of them.
+    void expectLists(const QList<LockedListCase>& cases, bool opened)
+    {
+        for (const LockedListCase& c : cases) {
+            SCOPED_TRACE(c.list.toStdString() + (opened ? " once opened" : " while locked"));
+            const VodCategoryRow row = hubRow(c.list);
+            select(row);
+            EXPECT_EQ(visible().contains(c.lockedItem), opened);
+            const int count = opened ? c.countOnceOpened : c.countWhileLocked;
+            EXPECT_EQ(shownCount(row), count);
+            EXPECT_EQ(visible().size(), count) << "the count is what the list shows";
+        }
+    }
+    void openWithThePin(const char* categoryId)
+    {
+        m_world.pin.typed = QStringLiteral("1234");
+        select(providerRow(categoryId));
+        ASSERT_EQ(m_hub.selectedCategory().category.id, QString::fromLatin1(categoryId));
+    }
+
     // The request the player route was opened with. The first play of a run opens the media library
     // before the route.
     std::optional<PlayRequest> played() const
@@ -543,6 +593,69 @@ TEST_F(MovieHubTest, ALockedCategoryCannotBeReachedThroughAnotherRow)
     select(providerRow("__x"));
     EXPECT_EQ(m_world.pin.shown, 3);
     EXPECT_EQ(m_hub.selectedCategory().category.id, kAllId);
+}
+
+// The hub's own lists, built from the library, follow the same rule as the catalogue's lists; the
+// library keeps every record meanwhile.
+TEST_F(MovieHubTest, ALockedCategorysItemsAreInNoListAndNoCountUntilThePinOpensIt)
+{
+    LibraryService& library = *m_world.library;
+    for (const FavouriteEntry& entry :
+         {favourite(MediaKind::movie, 7, "Eta", 3), favourite(MediaKind::movie, 1, "The Alpha", 2),
+          favourite(MediaKind::movie, 4, "delta", 1)})
+        TestSupport::run(library.toggleFavourite(entry));
+    const FavouriteFolder folder =
+        TestSupport::run(library.createFolder(MediaKind::movie, QStringLiteral("Kids")));
+    for (const qint64 id : {7, 4})
+        TestSupport::run(library.moveFavouriteToFolder(favourite(MediaKind::movie, id, "x", 0), folder.id));
+    TestSupport::run(library.saveProgress(progress(MediaKind::movie, 7, "Eta", 30'000, 2)));
+    TestSupport::run(library.saveProgress(progress(MediaKind::movie, 3, "Gamma", 30'000, 1)));
+    show(catalogue());
+    lock(QStringLiteral("movie:5"));
+
+    const QList<LockedListCase> cases{
+        {kAllId, 7, 7, 8}, {kFavouritesId, 7, 2, 3}, {QStringLiteral("folder"), 7, 1, 2}, {kContinueId, 7, 1, 2}};
+    expectLists(cases, false);
+    EXPECT_EQ(library.favouritesOfKind(MediaKind::movie).size(), 3) << "the library keeps the locked items";
+    EXPECT_EQ(library.continueWatching().size(), 2);
+    openWithThePin("5");
+    expectLists(cases, true);
+}
+
+TEST_F(SeriesHubTest, ALockedCategorysSeriesAndEpisodesAreInNoListAndNoCountUntilThePinOpensIt)
+{
+    LibraryService& library = *m_world.library;
+    for (const FavouriteEntry& entry :
+         {favourite(MediaKind::series, 7, "Eta", 2), favourite(MediaKind::series, 1, "The Alpha", 1)})
+        TestSupport::run(library.toggleFavourite(entry));
+    // Episodes of the series 7 (locked category) and 1.
+    for (const auto& [id, parent] : {std::pair<qint64, qint64>{70, 7}, {10, 1}}) {
+        FavouriteEntry episode = favourite(MediaKind::episode, id, "Pilot", id);
+        episode.parentId = parent;
+        TestSupport::run(library.toggleFavourite(episode));
+    }
+    TestSupport::run(library.saveProgress(progress(MediaKind::series, 7, "Eta", 30'000, 2)));
+    show(catalogue(VodKind::series));
+    lock(QStringLiteral("series:5"));
+
+    const QList<LockedListCase> cases{
+        {kAllId, 7, 7, 8}, {kFavouritesId, 7, 1, 2}, {kFavouriteEpisodesId, 70, 1, 2}, {kContinueId, 7, 0, 1}};
+    expectLists(cases, false);
+    openWithThePin("5");
+    expectLists(cases, true);
+}
+
+// A category hidden on the hub's own settings page leaves the open hub at once, its selection too.
+TEST_F(MovieHubTest, ACategoryHiddenWhileTheHubIsOpenLeavesItAtOnce)
+{
+    show(catalogue());
+    select(providerRow("2"));
+    ASSERT_GE(shownCount(providerRow("2")), 0);
+    TestSupport::run(m_world.store->setHiddenCategoryKeys({QStringLiteral("movie:2")}));
+    EXPECT_EQ(shownCount(providerRow("2")), -1);
+    EXPECT_EQ(m_hub.selectedCategory().category.id, kAllId);
+    TestSupport::run(m_world.store->setHiddenCategoryKeys({}));
+    EXPECT_GE(shownCount(providerRow("2")), 0);
 }
 
 TEST_F(MovieHubTest, OfTwoQuickChoicesTheLastWins)
