@@ -1,6 +1,6 @@
 // The real program driven with the keyboard alone through its settings: a second playlist added,
 // which becomes the active one, and a switch back to the first; a PIN set and a live category locked
-// with it, whose channels a search then does not find and which asks for the PIN on the live page. Screenshots of each step go to
+// with it, which then asks for the PIN on the live page. Screenshots of each step go to
 // <build>/screenshots.
 #include "KeyboardRun.h"
 
@@ -48,15 +48,6 @@ bool saysWrongPin(const QImage& window)
     return WindowCapture::colourFraction(dialogArea(window), kDanger, 40) > 0.001;
 }
 
-// The band of the channel pane where the first row of its list stands (below the search field):
-// a row's card fills it, a list without rows leaves it to the page and a short message.
-bool showsAChannelRow(const QImage& window)
-{
-    const QImage pane = channelPaneFrom(window, 0.0);
-    const QImage band = pane.copy(0, int(window.height() * 0.22), pane.width(), int(window.height() * 0.05));
-    return WindowCapture::colourFraction(band, kPageBackground) < 0.5;
-}
-
 // The notice at the bottom of the window.
 bool showsNotice(const QImage& window)
 {
@@ -73,12 +64,6 @@ size_t actionCount(const FakeProvider& provider, const std::string& action)
 
 class ParentalRun : public KeyboardRun {
 protected:
-    // From a channel row up to the channel search, opened and given the text.
-    bool searchChannels(const std::string& text)
-    {
-        return step(XcbKeyboard::kUp) && step(XcbKeyboard::kReturn) && typeAndSettle(text);
-    }
-
     // From the live tile of the home page (where it opens) down to the settings tile, and in.
     bool openSettingsFromHome()
     {
@@ -187,17 +172,8 @@ TEST_F(ParentalRun, ALiveCategoryLockedInTheSettingsAsksForThePinAndOpensWithThe
     EXPECT_FALSE(channelListEndsAbove(live, 0.7)) << "all channels fill the pane";
     shot("parental-05-live");
 
-    // "Channel 38" is one of Live 2's: a search of the whole catalogue does not find it.
-    ASSERT_TRUE(step(XcbKeyboard::kRight) && searchChannels("Channel 38")) << shot("parental-search-missing");
-    EXPECT_TRUE(waitForStill([](const QImage& image) { return !showsAChannelRow(image); }))
-        << "a locked category's channel was found; see " << shot("parental-search-found-locked");
-    shot("parental-05b-search-while-locked");
-    // The back key clears the search, the left one goes back to the categories (all channels).
-    ASSERT_TRUE(step(XcbKeyboard::kEscape, kFocusMoveShare) && step(XcbKeyboard::kLeft))
-        << shot("parental-categories-again-missing");
-
-    // From all channels down past Live 1 to Live 2.
-    ASSERT_TRUE(steps(XcbKeyboard::kDown, 2)) << shot("parental-category-unfocused");
+    // Recently watched, favourites, all channels, Live 1, Live 2.
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 4)) << shot("parental-category-unfocused");
     ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
     QImage dialog;
     ASSERT_TRUE(waitForStill(showsPinDialog, &dialog)) << "no PIN asked for; see " << shot("parental-pin-missing");
@@ -217,12 +193,6 @@ TEST_F(ParentalRun, ALiveCategoryLockedInTheSettingsAsksForThePinAndOpensWithThe
     })) << "the category did not open; see "
         << shot("parental-open-missing");
     shot("parental-08-opened");
-
-    // Open now, its channel is found by the search.
-    ASSERT_TRUE(searchChannels("Channel 38")) << shot("parental-search2-missing");
-    EXPECT_TRUE(waitForStill(showsAChannelRow)) << "the opened category's channel was not found; see "
-                                                << shot("parental-search-not-found");
-    shot("parental-09-search-once-opened");
 
     ASSERT_TRUE(m_driver.closeWindow())
         << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";

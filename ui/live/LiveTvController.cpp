@@ -121,7 +121,7 @@ void LiveTvController::watchCategoryRules()
     spawn(m_closed.refresh(), QStringLiteral("live locks"));
 }
 
-bool LiveTvController::isClosed(const LiveChannel& channel) const
+bool LiveTvController::isChannelClosed(const LiveChannel& channel) const
 {
     if (m_closed.isEmpty())
         return false;
@@ -132,7 +132,7 @@ bool LiveTvController::isClosed(const LiveChannel& channel) const
 QList<LiveChannel> LiveTvController::withoutClosed(QList<LiveChannel> channels) const
 {
     if (!m_closed.isEmpty())
-        channels.removeIf([this](const LiveChannel& channel) { return isClosed(channel); });
+        channels.removeIf([this](const LiveChannel& channel) { return isChannelClosed(channel); });
     return channels;
 }
 
@@ -151,7 +151,7 @@ void LiveTvController::applyLocks()
     }
     if (m_selectedCategory)
         showCategory(*m_selectedCategory);
-    if (m_selectedChannel && isClosed(*m_selectedChannel)) {
+    if (m_selectedChannel && isChannelClosed(*m_selectedChannel)) {
         if (m_preview.isShowing(m_selectedChannel->id))
             m_preview.reset();
         const QList<LiveChannel>& shown = m_channelModel.channels();
@@ -652,7 +652,7 @@ void LiveTvController::activateChannelAt(int row)
     if (row < 0 || row >= m_channelModel.count())
         return;
     const LiveChannel channel = m_channelModel.channels()[row];
-    if (isClosed(channel))
+    if (isChannelClosed(channel))
         return;
     if (m_preview.isShowing(channel.id))
         spawn(openChannelFullScreen(channel), QStringLiteral("live full screen"));
@@ -695,7 +695,7 @@ QCoro::Task<> LiveTvController::openChannelFullScreen(LiveChannel channel)
 {
     const Navigator* navigator = Navigator::instance();
     if (m_openingFullScreen || (navigator && navigator->currentRoute() == RouteNames::kPlayer) ||
-        isClosed(channel))
+        isChannelClosed(channel))
         co_return;
     m_openingFullScreen = true;
     const LifeGuard alive = lifeGuard();

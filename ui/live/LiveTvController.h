@@ -133,7 +133,7 @@ private:
     // The category pane from the catalogue's categories, the hidden set and the locks of now.
     void rebuildCategoryList();
     // A channel of a category locked now; the catalogue's record decides for a kept record.
-    bool isClosed(const LiveChannel& channel) const;
+    bool isChannelClosed(const LiveChannel& channel) const;
     QList<LiveChannel> withoutClosed(QList<LiveChannel> channels) const;
     void showLoadError();
     void setLoading(bool loading);

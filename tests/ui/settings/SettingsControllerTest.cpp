@@ -274,7 +274,7 @@ TEST_F(SettingsControllerTest, DeleteAllDataLeavesNothingReadableInTheBoxFiles)
     open(SettingsAction::deleteData);
     answer(true);
     ASSERT_TRUE(waitUntil([&] { return s.stack() == QStringList{kLogin}; })) << s.stack().join(' ').toStdString();
-    EXPECT_EQ(readable(), QStringList());
+    EXPECT_TRUE(readable().isEmpty()) << "still in the files: " << readable().join(", ").toStdString();
 }
 
 TEST_F(SettingsControllerTest, EachChoiceReachesItsPreference)
