@@ -19,7 +19,7 @@ constexpr char kAutoplayKey[] = "pref_autoplay_next";
 // Forward seeks of ten seconds from the first kept point (five seconds in) past the end of the
 // forty-second clip.
 constexpr int kSeeksToTheEnd = 4;
-// A movie stopped past this point opens again where it was.
+// A movie stopped past this point, and more than half a minute before its end, opens again there.
 constexpr qint64 kResumablePositionMs = 5000;
 // Shorter than a grid tile's edge, longer than any glyph's.
 constexpr int kTileEdgeLength = 90;
@@ -39,9 +39,8 @@ std::optional<QRect> focusedTile(const QImage& window)
 std::string lastInfoId(const FakeProvider& provider, const std::string& action, const std::string& idName)
 {
     const std::vector<FakeRequest> requests = provider.requests();
-    const auto found = std::find_if(requests.rbegin(), requests.rend(), [&](const FakeRequest& request) {
-        return request.param("action") == action;
-    });
+    const auto found = std::find_if(requests.rbegin(), requests.rend(),
+                                    [&](const FakeRequest& request) { return request.param("action") == action; });
     return found == requests.rend() ? std::string() : found->param(idName);
 }
 
@@ -138,9 +137,9 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     // The picture moves: no waiting for it to stand still.
     ASSERT_TRUE(m_driver.waitForChangeFrom(detail, kNewScreenShare)) << shot("resume-player-missing");
     shot("resume-02-playing");
-    // On past the point from which a movie resumes; the player keeps it as it goes.
+    // Past the point from which a movie resumes, still well before its end (a seek forward would
+    // leave less than the half minute a resume needs); the player keeps the point as it goes.
     const std::string key = "movie:" + movieId;
-    ASSERT_TRUE(m_driver.press(XcbKeyboard::kRight));
     ASSERT_TRUE(m_driver.waitForProfileValue(kProgressBox, key, [](const QVariant& progress) {
         return progress.toMap().value("positionMs").toLongLong() > kResumablePositionMs;
     })) << shot("resume-progress-missing");
@@ -148,9 +147,12 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     // Back on the detail page, which now offers to resume.
     ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape)) << shot("resume-back-missing");
     QImage resumable;
-    EXPECT_TRUE(waitForStill([&](const QImage& image) {
-        return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
-    }, &resumable)) << shot("resume-offer-missing");
+    EXPECT_TRUE(waitForStill(
+        [&](const QImage& image) {
+            return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
+        },
+        &resumable))
+        << shot("resume-offer-missing");
     shot("resume-03-offered");
 
     ASSERT_TRUE(m_driver.closeWindow())
@@ -177,9 +179,9 @@ TEST_F(VodRun, AnEpisodeOfTheSecondSeasonPlaysToItsEndAndTheNextOneFollows)
     const long long seriesId = std::stoll(lastInfoId(m_driver.provider(), "get_series_info", "series_id"));
     shot("season-01-detail");
 
-    // Play now has the focus; the chips are below it, the last one nearest. The second season's
-    // chip chosen, then its first episode below it.
-    ASSERT_TRUE(step(XcbKeyboard::kDown) && step(XcbKeyboard::kLeft) && step(XcbKeyboard::kReturn))
+    // Play now has the focus; below it, the chosen (first) season's chip. The second season's chip
+    // chosen, then its first episode below it.
+    ASSERT_TRUE(step(XcbKeyboard::kDown) && step(XcbKeyboard::kRight) && step(XcbKeyboard::kReturn))
         << shot("season-second-unchosen");
     ASSERT_TRUE(step(XcbKeyboard::kDown)) << shot("season-episode-unfocused");
     QImage season;
