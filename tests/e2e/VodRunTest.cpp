@@ -129,16 +129,17 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     const std::string movieId = lastInfoId(m_driver.provider(), "get_vod_info", "vod_id");
     shot("resume-01-detail");
 
-    // Play now has the focus. The player asks the stream server for the movie.
+    // Play now has the focus. The player asks the stream server for the movie, a clip long enough
+    // that the point it stops at lies well before its end.
     FakeStreamServer& streams = m_driver.provider().streams();
+    streams.setVodClip("vod-long.mp4");
     ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
     ASSERT_TRUE(m_driver.waitUntil([&] { return streams.requestCount() > 0; }))
         << "the movie was not asked for; see " << shot("resume-stream-unasked");
     // The picture moves: no waiting for it to stand still.
     ASSERT_TRUE(m_driver.waitForChangeFrom(detail, kNewScreenShare)) << shot("resume-player-missing");
     shot("resume-02-playing");
-    // Past the point from which a movie resumes, still well before its end (a seek forward would
-    // leave less than the half minute a resume needs); the player keeps the point as it goes.
+    // Past the point from which a movie resumes; the player keeps the point as it goes.
     const std::string key = "movie:" + movieId;
     ASSERT_TRUE(m_driver.waitForProfileValue(kProgressBox, key, [](const QVariant& progress) {
         return progress.toMap().value("positionMs").toLongLong() > kResumablePositionMs;
@@ -147,12 +148,18 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     // Back on the detail page, which now offers to resume.
     ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape)) << shot("resume-back-missing");
     QImage resumable;
-    EXPECT_TRUE(waitForStill(
+    const bool offered = waitForStill(
         [&](const QImage& image) {
             return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
         },
-        &resumable))
-        << shot("resume-offer-missing");
+        &resumable);
+    QVariantMap stored;
+    m_driver.waitForProfileValue(kProgressBox, key, [&](const QVariant& progress) {
+        stored = progress.toMap();
+        return true;
+    });
+    EXPECT_TRUE(offered) << "stored " << stored.value("positionMs").toLongLong() << " ms of "
+                         << stored.value("durationMs").toLongLong() << "; see " << shot("resume-offer-missing");
     shot("resume-03-offered");
 
     ASSERT_TRUE(m_driver.closeWindow())
