@@ -19,7 +19,7 @@ constexpr char kAutoplayKey[] = "pref_autoplay_next";
 // Forward seeks of ten seconds from the first kept point (five seconds in) past the end of the
 // forty-second clip.
 constexpr int kSeeksToTheEnd = 4;
-// A movie stopped past this point opens again where it was.
+// A movie stopped past this point, and more than half a minute before its end, opens again there.
 constexpr qint64 kResumablePositionMs = 5000;
 // Shorter than a grid tile's edge, longer than any glyph's.
 constexpr int kTileEdgeLength = 90;
@@ -39,9 +39,8 @@ std::optional<QRect> focusedTile(const QImage& window)
 std::string lastInfoId(const FakeProvider& provider, const std::string& action, const std::string& idName)
 {
     const std::vector<FakeRequest> requests = provider.requests();
-    const auto found = std::find_if(requests.rbegin(), requests.rend(), [&](const FakeRequest& request) {
-        return request.param("action") == action;
-    });
+    const auto found = std::find_if(requests.rbegin(), requests.rend(),
+                                    [&](const FakeRequest& request) { return request.param("action") == action; });
     return found == requests.rend() ? std::string() : found->param(idName);
 }
 
@@ -130,17 +129,18 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     const std::string movieId = lastInfoId(m_driver.provider(), "get_vod_info", "vod_id");
     shot("resume-01-detail");
 
-    // Play now has the focus. The player asks the stream server for the movie.
+    // Play now has the focus. The player asks the stream server for the movie, a clip long enough
+    // that the point it stops at lies well before its end.
     FakeStreamServer& streams = m_driver.provider().streams();
+    streams.setVodClip("vod-long.mp4");
     ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
     ASSERT_TRUE(m_driver.waitUntil([&] { return streams.requestCount() > 0; }))
         << "the movie was not asked for; see " << shot("resume-stream-unasked");
     // The picture moves: no waiting for it to stand still.
     ASSERT_TRUE(m_driver.waitForChangeFrom(detail, kNewScreenShare)) << shot("resume-player-missing");
     shot("resume-02-playing");
-    // On past the point from which a movie resumes; the player keeps it as it goes.
+    // Past the point from which a movie resumes; the player keeps the point as it goes.
     const std::string key = "movie:" + movieId;
-    ASSERT_TRUE(m_driver.press(XcbKeyboard::kRight));
     ASSERT_TRUE(m_driver.waitForProfileValue(kProgressBox, key, [](const QVariant& progress) {
         return progress.toMap().value("positionMs").toLongLong() > kResumablePositionMs;
     })) << shot("resume-progress-missing");
@@ -148,9 +148,18 @@ TEST_F(VodRun, AMoviePlayedFromItsDetailPageIsOfferedToResumeWithTheTimeLeft)
     // Back on the detail page, which now offers to resume.
     ASSERT_TRUE(toNewPage(XcbKeyboard::kEscape)) << shot("resume-back-missing");
     QImage resumable;
-    EXPECT_TRUE(waitForStill([&](const QImage& image) {
-        return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
-    }, &resumable)) << shot("resume-offer-missing");
+    const bool offered = waitForStill(
+        [&](const QImage& image) {
+            return WindowCapture::differenceFraction(withoutClock(image), withoutClock(detail)) > kFocusMoveShare;
+        },
+        &resumable);
+    QVariantMap stored;
+    m_driver.waitForProfileValue(kProgressBox, key, [&](const QVariant& progress) {
+        stored = progress.toMap();
+        return true;
+    });
+    EXPECT_TRUE(offered) << "stored " << stored.value("positionMs").toLongLong() << " ms of "
+                         << stored.value("durationMs").toLongLong() << "; see " << shot("resume-offer-missing");
     shot("resume-03-offered");
 
     ASSERT_TRUE(m_driver.closeWindow())
@@ -177,9 +186,9 @@ TEST_F(VodRun, AnEpisodeOfTheSecondSeasonPlaysToItsEndAndTheNextOneFollows)
     const long long seriesId = std::stoll(lastInfoId(m_driver.provider(), "get_series_info", "series_id"));
     shot("season-01-detail");
 
-    // Play now has the focus; the chips are below it, the last one nearest. The second season's
-    // chip chosen, then its first episode below it.
-    ASSERT_TRUE(step(XcbKeyboard::kDown) && step(XcbKeyboard::kLeft) && step(XcbKeyboard::kReturn))
+    // Play now has the focus; below it, the chosen (first) season's chip. The second season's chip
+    // chosen, then its first episode below it.
+    ASSERT_TRUE(step(XcbKeyboard::kDown) && step(XcbKeyboard::kRight) && step(XcbKeyboard::kReturn))
         << shot("season-second-unchosen");
     ASSERT_TRUE(step(XcbKeyboard::kDown)) << shot("season-episode-unfocused");
     QImage season;

@@ -89,7 +89,9 @@ void FocusTile::takeAutofocus()
     // A tile made out of sight (on a page covered by the next one, which rebuilds its rows as the
     // library changes) waits until it shows: taking the focus now would leave the page in front
     // with none.
-    if (!m_autofocus || m_autofocusTaken || m_skipFocus || !isVisible())
+    // As the tile enters its parent, its own visibility is not yet its parent's: ask both.
+    const bool shown = isVisible() && (!parentItem() || parentItem()->isVisible());
+    if (!m_autofocus || m_autofocusTaken || m_skipFocus || !shown)
         return;
     m_autofocusTaken = true;
     // Never from a field the user is typing in, nor from an open dialog over the page.

@@ -97,6 +97,12 @@ std::string FakeStreamServer::liveSegmentsPath(long long streamId) const
     return providerPath("live", streamId, "/");
 }
 
+void FakeStreamServer::setVodClip(std::string file)
+{
+    std::lock_guard lock(m_mutex);
+    m_vodClip = std::move(file);
+}
+
 std::string FakeStreamServer::moviePath(long long streamId, const std::string& extension) const
 {
     return providerPath("movie", streamId, "." + extension);
@@ -226,9 +232,11 @@ FakeStreamServer::Answer FakeStreamServer::resolve(const std::string& path) cons
         if (!path.starts_with(prefix))
             continue;
         std::string credentials;
+        std::string clip;
         {
             std::lock_guard lock(m_mutex);
             credentials = m_user + "/" + m_pass + "/";
+            clip = m_vodClip;
         }
         const std::string rest = path.substr(prefix.size());
         if (!rest.starts_with(credentials))
@@ -236,7 +244,7 @@ FakeStreamServer::Answer FakeStreamServer::resolve(const std::string& path) cons
         const std::string tail = rest.substr(credentials.size());
         if (prefix == "/live/")
             return liveAnswer(tail);
-        return std::regex_match(tail, kVodTail) ? fileAnswer("vod.mp4") : Answer{404, text("not found")};
+        return std::regex_match(tail, kVodTail) ? fileAnswer(clip) : Answer{404, text("not found")};
     }
     return {404, text("not found")};
 }

@@ -48,6 +48,9 @@ public:
 
     // The account the provider-shaped paths accept; "user" and "pass" until set.
     void setCredentials(std::string user, std::string pass);
+    // The clip the movie and episode paths answer with: kVodPath's file until set (a file name
+    // under /media/, such as the four-minute "vod-long.mp4").
+    void setVodClip(std::string file);
     std::string livePath(long long streamId, const std::string& extension = "m3u8") const;
     // The folder of a live window's segments: a fault set on it applies to all of them.
     std::string liveSegmentsPath(long long streamId) const;
@@ -107,6 +110,7 @@ private:
     std::string m_user = "user";
     std::string m_pass = "pass";
     long long m_liveOffset = 0;
+    std::string m_vodClip = "vod.mp4";
     std::map<std::string, StreamFault> m_faults;
     // Raised whenever a path's fault is set or cleared; a stall holds until it moves.
     std::map<std::string, long long> m_faultGenerations;
