@@ -563,10 +563,6 @@ std::optional<MediaTime> MpvPlayerController::resumeTarget()
 
 void MpvPlayerController::followResume()
 {
-    // A media still loading reports its start but has nothing to seek in yet; the open asked for the
-    // resume point already, and this only follows up once it plays.
-    if (m_buffering)
-        return;
     if (const std::optional<MediaTime> seekTarget = m_resume.onPosition(m_position)) {
         DiagnosticsLog::log(
             QStringLiteral("resume: at %1, seeking to %2").arg(formatClock(m_position), formatClock(*seekTarget)),
@@ -674,6 +670,7 @@ QCoro::Task<> MpvPlayerController::seekEngine(MediaTime target)
         replayFrom(target);
         co_return;
     }
+    // A media still loading has nothing to seek in yet (the resume follows up on a later position).
     DiagnosticsLog::log(QStringLiteral("seek to %1 refused: %2").arg(formatClock(target), *refusal), kTag,
                         DiagLevel::warn);
 }

@@ -311,8 +311,11 @@ TEST_F(PlayerScreenQmlTest, TheErrorMessageIsClearOfTheControlsShownOverIt)
                 << "message " << message.y() << "-" << message.bottom() << ", button " << placed(button).y() << "-"
                 << placed(button).bottom();
         }
-        // Once the failure is gone the row is back.
+        // Once the failure is gone the spinner holds the middle until the stream plays, then the row.
         m_controller->retry();
+        EXPECT_TRUE(shown("bufferingContent"));
+        EXPECT_FALSE(shown("playerPlayPause"));
+        mediaReady();
         EXPECT_TRUE(shown("playerPlayPause"));
         m_scene.reset();
         m_controller->close();
@@ -514,12 +517,13 @@ TEST_F(PlayerScreenQmlTest, TheTransportRowReadsOverAWhitePicture)
         const QRectF rect = button->mapRectToScene(QRectF(QPointF(), button->size()));
         // Inside the round button, clear of its icon: what the white icon is read against.
         const QPoint behindIcon = QPointF(rect.left() + rect.width() * 0.15, rect.center().y()).toPoint();
-        EXPECT_LT(qGray(picture.pixel(behindIcon)), 128) << qGray(picture.pixel(behindIcon));
-        // The icon itself stays light.
+        const int behind = qGray(picture.pixel(behindIcon));
+        EXPECT_LT(behind, 96);
+        // The icon stands out from it.
         int lightest = 0;
         for (int x = int(rect.left()); x < int(rect.right()); ++x)
             lightest = std::max(lightest, qGray(picture.pixel(x, int(rect.center().y()))));
-        EXPECT_GT(lightest, 200);
+        EXPECT_GT(lightest - behind, 100) << lightest << " on " << behind;
     }
 }
 
