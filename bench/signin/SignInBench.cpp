@@ -53,16 +53,20 @@ FakeCatalogueOptions largeCatalogue()
     return options;
 }
 
-// The lists made once and handed out as they stand, so the provider's side costs nothing.
+// The lists made once and handed out as they stand, so the provider's side costs nothing: with a
+// charset in their type the server does not compress them for every request either.
 void serveFromMemory(FakeProvider& provider)
 {
     const FakeCatalogue& catalogue = provider.catalogue();
-    provider.script("get_live_streams", FakeRule{.body = catalogue.liveStreams()});
-    provider.script("get_live_categories", FakeRule{.body = catalogue.liveCategories()});
-    provider.script("get_vod_streams", FakeRule{.body = catalogue.vodStreams()});
-    provider.script("get_vod_categories", FakeRule{.body = catalogue.vodCategories()});
-    provider.script("get_series", FakeRule{.body = catalogue.series()});
-    provider.script("get_series_categories", FakeRule{.body = catalogue.seriesCategories()});
+    const auto asIs = [](std::string body) {
+        return FakeRule{.body = std::move(body), .contentType = "application/json; charset=utf-8"};
+    };
+    provider.script("get_live_streams", asIs(catalogue.liveStreams()));
+    provider.script("get_live_categories", asIs(catalogue.liveCategories()));
+    provider.script("get_vod_streams", asIs(catalogue.vodStreams()));
+    provider.script("get_vod_categories", asIs(catalogue.vodCategories()));
+    provider.script("get_series", asIs(catalogue.series()));
+    provider.script("get_series_categories", asIs(catalogue.seriesCategories()));
 }
 
 // The earliest or the latest of these marks; none while one is missing.

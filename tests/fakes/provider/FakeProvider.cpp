@@ -142,7 +142,11 @@ void FakeProvider::install()
         const std::optional<FakeRule> rule = recordRequest(request, isApi ? request.param("action") : req.path);
         Answer answer;
         std::string location;
-        if (isApi) {
+        // A scripted body stands in for the catalogue's list, which is then not made at all: a
+        // large catalogue's lists take seconds to make.
+        if (isApi && rule && rule->body) {
+            answer = {};
+        } else if (isApi) {
             answer = playerApi(request);
         } else if (req.path == "/playlist.m3u" || req.path == "/get.php") {
             std::lock_guard lock(m_mutex);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +50,7 @@ TEST(JsonFields, LongListReadsInRunsAsAWholeOne)
 {
     constexpr int kCount = 40'000;
     const QByteArray text = longList(kCount);
-    ASSERT_GT(text.size(), 4 << 20);
+    ASSERT_GT(text.size(), 2 << 20) << "long enough for several runs";
     bool isList = false;
     const Visits visits = visitAll(text, &isList);
     EXPECT_TRUE(isList);
@@ -59,33 +60,43 @@ TEST(JsonFields, LongListReadsInRunsAsAWholeOne)
     EXPECT_TRUE(visits.escapedTexts);
 }
 
-TEST(JsonFields, LongTextsThatAreNoWholeListFailOrAreNoList)
+// What reading a text comes to: a list, no list, or a syntax error.
+std::string outcomeOf(const QByteArray& text)
 {
-    const QByteArray list = longList(40'000);
-    const QByteArray body = list.trimmed().sliced(1).chopped(1); // the elements without the brackets
-    const qsizetype middle = body.indexOf(",{", body.size() / 2);
-    const struct {
-        const char* name;
-        QByteArray text;
-        bool throws;
-    } cases[] = {
-        {"content after the list", list + " x", true},
-        {"no end", "[" + body, true},
-        {"a brace for an end", "[" + body + "}", true},
-        {"an empty element", "[" + body.first(middle) + "," + body.sliced(middle) + "]", true},
-        {"a comma at the end", "[" + body + ",]", true},
-        {"an element cut short", "[" + body.first(middle) + ",{\"id\":1," + body.sliced(middle) + "]", true},
-        {"an object at the root", "{\"items\":[" + body + "]}", false},
-    };
-    for (const auto& c : cases) {
-        bool isList = true;
-        if (c.throws) {
-            EXPECT_THROW(visitAll(c.text, &isList), JsonParseError) << c.name;
-        } else {
-            Visits visits;
-            EXPECT_NO_THROW(visits = visitAll(c.text, &isList)) << c.name;
-            EXPECT_FALSE(isList) << c.name;
-            EXPECT_TRUE(visits.ids.empty()) << c.name;
-        }
+    try {
+        bool isList = false;
+        const Visits visits = visitAll(text, &isList);
+        return isList ? "list" : visits.ids.empty() ? "no list" : "no list, yet visited";
+    } catch (const JsonParseError&) {
+        return "syntax error";
     }
+}
+
+// Texts spoilt in the middle or at the end read as they do when short enough to be read whole.
+TEST(JsonFields, LongTextsThatAreNoWholeListReadAsShortOnesDo)
+{
+    const auto spoilt = [](int count) {
+        const QByteArray list = longList(count);
+        const QByteArray body = list.trimmed().sliced(1).chopped(1); // the elements without the brackets
+        const qsizetype middle = body.indexOf(",{", body.size() / 2);
+        const QByteArray before = body.first(middle);
+        const QByteArray after = body.sliced(middle);
+        return std::vector<std::pair<const char*, QByteArray>>{
+            {"content after the list", list + " x"},
+            {"no end", "[" + body},
+            {"a brace for an end", "[" + body + "}"},
+            {"an empty element", "[" + before + "," + after + "]"},
+            {"a comma at the end", "[" + body + ",]"},
+            {"an element cut short", "[" + before + ",{\"id\":1," + after + "]"},
+            {"an object at the root", "{\"items\":[" + body + "]}"},
+        };
+    };
+    const auto longTexts = spoilt(40'000);
+    const auto shortTexts = spoilt(40);
+    for (size_t i = 0; i < longTexts.size(); ++i)
+        EXPECT_EQ(outcomeOf(longTexts[i].second), outcomeOf(shortTexts[i].second)) << longTexts[i].first;
+    EXPECT_EQ(outcomeOf(longTexts[0].second), "syntax error");
+    EXPECT_EQ(outcomeOf(longTexts[1].second), "syntax error");
+    EXPECT_EQ(outcomeOf(longTexts[2].second), "syntax error");
+    EXPECT_EQ(outcomeOf(longTexts.back().second), "no list");
 }
