@@ -79,7 +79,9 @@ Item {
         }
         cellWidth: panel.tileWidth + panel.columnGap
         cellHeight: VodGridRules.tileHeight(panel.tileWidth) + VodGridRules.rowSpacing(panel.compact)
-        cacheBuffer: cellHeight * 2
+        // No rows made ahead: a tile still being made off screen when a search or a filter
+        // shortens the list would be cancelled by a row the list no longer has.
+        cacheBuffer: 0
         // Rows scrolling in take the tiles of the rows scrolling out where the view supports it;
         // Qt 6.4's GridView still makes every tile anew, which is why the tiles make little.
         reuseItems: true

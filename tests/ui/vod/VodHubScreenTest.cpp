@@ -11,11 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QSemaphore>
-#include <QThreadPool>
-
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 using namespace VodPseudoCategories;
 
@@ -282,7 +280,7 @@ TEST_P(VodGridChangeTest, TheGridKeepsItsOffset)
     chooseRow(4);
     ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
     QQuickItem* grid = scene.find("vodGrid");
-    grid->setProperty("contentY", grid->property("originY").toReal() + 300);
+    grid->setProperty("contentY", grid->property("originY").toReal() - grid->property("topMargin").toReal() + 300);
     scene.window.grabWindow();
     ASSERT_NEAR(offsetOf(grid), 300, 1);
 
@@ -357,7 +355,8 @@ TEST_P(VodHubLanguageTest, TheSearchBoxShowsTheHubsSearch)
     scene.press(Qt::Key_Return);
     ASSERT_TRUE(
         QmlScene::until([field] { return field->findChild<QQuickItem*>("searchEdit")->hasActiveFocus(); }));
-    QTest::keyClicks(&scene.window, "movie 1");
+    for (const char letter : std::string_view("movie 1"))
+        QTest::keyClick(&scene.window, letter);
     ASSERT_EQ(m_hub.searchText(), "movie 1");
     scene.press(Qt::Key_Escape);
 
@@ -374,41 +373,25 @@ TEST_P(VodHubLanguageTest, TheSearchBoxShowsTheHubsSearch)
     EXPECT_TRUE(QmlScene::until([field] { return field->property("query").toString() == "movie 2"; }));
 }
 
-// Keeps every worker of the shared pool waiting while it lives.
-class WorkersHeld {
-public:
-    WorkersHeld()
-    {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        for (int i = 0; i < pool->maxThreadCount(); ++i)
-            pool->start([this] { m_release.acquire(); });
-        TestSupport::waitUntil([pool] { return pool->activeThreadCount() == pool->maxThreadCount(); });
-    }
-    ~WorkersHeld() { m_release.release(QThreadPool::globalInstance()->maxThreadCount()); }
-
-private:
-    QSemaphore m_release;
-};
-
 // The first category row has the focus once the hub can be browsed, however long its catalogue
 // takes to be indexed.
 class VodHubOpeningTest : public VodHubScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(VodHubOpeningTest, TheFirstCategoryRowTakesTheOpeningFocus)
 {
+    // The route opens at once; its catalogue is still on its way.
     VodCatalogState state;
+    state.status = CatalogStatus::loading;
+    m_hub.applyCatalogState(state);
+    ASSERT_TRUE(m_hub.loading());
+    open(QStringLiteral("en"));
+
     state.status = CatalogStatus::ready;
     for (qint64 id = 1; id <= GetParam(); ++id)
         state.items.append(movie(id, 1000 + id, id % 2 == 0 ? "1" : "2"));
     state.categories = {VodCategory{"1", "Drama", 0}, VodCategory{"2", "Comedy", 0}};
-    {
-        // The workers are busy until the page has drawn its first frame: a large catalogue is
-        // still being indexed as the page opens.
-        const WorkersHeld held;
-        m_hub.applyCatalogState(state);
-        open(QStringLiteral("en"));
-        EXPECT_EQ(m_hub.indexing(), GetParam() > VodBrowseController::kIndexAtOnceUpTo);
-    }
+    m_hub.applyCatalogState(state);
+    EXPECT_EQ(m_hub.indexing(), GetParam() > VodBrowseController::kIndexAtOnceUpTo);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }, 15000));
     EXPECT_TRUE(focusBecomes("categoryRow0")) << focused().toStdString();
 }
@@ -445,6 +428,8 @@ TEST_F(VodHubScreenTest, ShrinkingAHugeGridWarnsNothing)
         scene.window.grabWindow();
         QTest::qWait(5);
     }
+    // Nor as the page closes right after.
+    m_scene.reset();
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
