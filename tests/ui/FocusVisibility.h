@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 
 // The windows every page is walked in: the smallest the program allows and full HD, in English
@@ -25,6 +27,11 @@ inline std::string focusWalkLabel(const ::testing::TestParamInfo<FocusWalkWindow
 {
     return std::string(info.param.language) + "_" + std::to_string(info.param.size.width()) + "x" +
            std::to_string(info.param.size.height());
+}
+
+inline void PrintTo(const FocusWalkWindow& window, std::ostream* os)
+{
+    *os << window.language << " " << window.size.width() << "x" << window.size.height();
 }
 
 inline auto focusWalkWindows()
@@ -52,6 +59,21 @@ public:
                               Qt::Key_Up, Qt::Key_Left})
             walkByArrow(key);
         return m_faults;
+    }
+
+    // The faults but those of the controls named (by the start of their names): faults known and
+    // owned elsewhere, each to be taken off its list once fixed.
+    static QStringList withoutKnown(const QStringList& faults, const QStringList& knownControls)
+    {
+        QStringList left;
+        for (const QString& fault : faults) {
+            const QString control = fault.section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0);
+            const bool known = std::any_of(knownControls.begin(), knownControls.end(),
+                                           [&](const QString& name) { return control.startsWith(name); });
+            if (!known)
+                left.append(fault);
+        }
+        return left;
     }
 
     // Why the window's focused control cannot be seen now; none when it can (or nothing is focused).
