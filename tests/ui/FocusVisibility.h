@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -61,15 +62,19 @@ public:
         return m_faults;
     }
 
-    // The faults but those of the controls named (by the start of their names): faults known and
-    // owned elsewhere, each to be taken off its list once fixed.
-    static QStringList withoutKnown(const QStringList& faults, const QStringList& knownControls)
+    // The faults but those known and owned elsewhere, each pattern matched from the start of a
+    // fault's description ("<control> at <box> is cut by <clip> ..."); to be taken off once fixed.
+    static QStringList withoutKnown(const QStringList& faults, const QStringList& knownPatterns)
     {
         QStringList left;
         for (const QString& fault : faults) {
-            const QString control = fault.section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0);
-            const bool known = std::any_of(knownControls.begin(), knownControls.end(),
-                                           [&](const QString& name) { return control.startsWith(name); });
+            const QString description = fault.section(QStringLiteral(": "), 1);
+            const bool known =
+                std::any_of(knownPatterns.begin(), knownPatterns.end(), [&](const QString& pattern) {
+                    return QRegularExpression(QStringLiteral("^(") + pattern + QStringLiteral(")"))
+                        .match(description)
+                        .hasMatch();
+                });
             if (!known)
                 left.append(fault);
         }
