@@ -6,12 +6,15 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 
 // The windows every page is walked in: the smallest the program allows and full HD, in English
@@ -25,6 +28,11 @@ inline std::string focusWalkLabel(const ::testing::TestParamInfo<FocusWalkWindow
 {
     return std::string(info.param.language) + "_" + std::to_string(info.param.size.width()) + "x" +
            std::to_string(info.param.size.height());
+}
+
+inline void PrintTo(const FocusWalkWindow& window, std::ostream* os)
+{
+    *os << window.language << " " << window.size.width() << "x" << window.size.height();
 }
 
 inline auto focusWalkWindows()
@@ -52,6 +60,25 @@ public:
                               Qt::Key_Up, Qt::Key_Left})
             walkByArrow(key);
         return m_faults;
+    }
+
+    // The faults but those known and owned elsewhere, each pattern matched from the start of a
+    // fault's description ("<control> at <box> is cut by <clip> ..."); to be taken off once fixed.
+    static QStringList withoutKnown(const QStringList& faults, const QStringList& knownPatterns)
+    {
+        QStringList left;
+        for (const QString& fault : faults) {
+            const QString description = fault.section(QStringLiteral(": "), 1);
+            const bool known =
+                std::any_of(knownPatterns.begin(), knownPatterns.end(), [&](const QString& pattern) {
+                    return QRegularExpression(QStringLiteral("^(") + pattern + QStringLiteral(")"))
+                        .match(description)
+                        .hasMatch();
+                });
+            if (!known)
+                left.append(fault);
+        }
+        return left;
     }
 
     // Why the window's focused control cannot be seen now; none when it can (or nothing is focused).

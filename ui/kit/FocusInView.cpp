@@ -30,7 +30,7 @@ void FocusInView::watch(QQuickWindow* window)
 
 void FocusInView::follow()
 {
-    QQuickItem* area = parentItem();
+    QQuickItem* area = m_area ? m_area.get() : parentItem();
     QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
     // A dialog over the page keeps its own focus; the page stays where it was.
     if (!area || !focused || !area->isAncestorOf(focused))

@@ -13,9 +13,15 @@
 class FocusInView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    // The part of the page watched, when not the item this lies in (a scroll view's content puts
+    // this inside the view it must also scroll).
+    Q_PROPERTY(QQuickItem* area MEMBER m_area NOTIFY areaChanged)
 public:
     explicit FocusInView(QQuickItem* parent = nullptr);
     ~FocusInView() override;
+
+Q_SIGNALS:
+    void areaChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -25,5 +31,6 @@ private:
     void follow();
 
     QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_area;
     QMetaObject::Connection m_connection;
 };

@@ -49,14 +49,18 @@ AppPage {
         anchors.topMargin: 16
         anchors.bottom: parent.bottom
         contentWidth: width
-        contentHeight: sections.implicitHeight
+        contentHeight: sections.implicitHeight + 2 * sections.focusRoom
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Column {
             id: sections
-            width: flick.width
+            // Room inside the clip for the grow of a focused select-all button at the edges.
+            readonly property real focusRoom: 6
+            x: focusRoom
+            y: focusRoom
+            width: flick.width - 2 * focusRoom
             LockSection {
                 width: parent.width
                 controller: page.controller

@@ -7,6 +7,9 @@ KeyScrollView {
     required property VodBrowseController controller
     contentHeight: column.implicitHeight + 32
 
+    // A card that takes the focus by Tab or from a rail below the fold is scrolled into sight.
+    FocusInView { area: view }
+
     Column {
         id: column
         y: 16

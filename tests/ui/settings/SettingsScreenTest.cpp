@@ -241,7 +241,8 @@ TEST_P(SettingsScreenTest, TheMessageFieldLetsTheArrowsAndEnterOut)
     const auto typed = [&] { return area->property("text").toString(); };
 
     area->forceActiveFocus();
-    QTest::keyClicks(&scene.window, "hi");
+    for (const char letter : {'h', 'i'})
+        QTest::keyClick(&scene.window, letter);
     scene.press(Qt::Key_Down);
     EXPECT_EQ(scene.focused(), send) << scene.focusedName().toStdString();
 
@@ -252,7 +253,8 @@ TEST_P(SettingsScreenTest, TheMessageFieldLetsTheArrowsAndEnterOut)
 
     area->forceActiveFocus();
     scene.press(Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&scene.window, "yo");
+    for (const char letter : {'y', 'o'})
+        QTest::keyClick(&scene.window, letter);
     ASSERT_EQ(scene.focused(), area);
     EXPECT_EQ(typed().count(QLatin1Char('\n')) + typed().count(QChar(0x2029)), 1) << typed().toStdString();
     scene.press(Qt::Key_Up);
