@@ -18,6 +18,8 @@ FocusTile {
     focusScale: 1.02
     radius: 8
     unfocusedOpacity: 0.75
+    // The selected row is marked in the primary colour: the focus ring is white.
+    focusColor: "white"
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
     Keys.onPressed: event => {
@@ -28,6 +30,7 @@ FocusTile {
     }
 
     Rectangle {
+        objectName: "selectionMark"
         anchors.fill: parent
         radius: 8
         color: row.selected ? Theme.selectedSurface : "transparent"

@@ -19,10 +19,13 @@ FocusTile {
     focusScale: 1.0
     radius: 10
     unfocusedOpacity: 1.0
+    // The selected row is marked in the primary colour: the focus ring is white.
+    focusColor: "white"
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
 
     Rectangle {
+        objectName: "selectionMark"
         anchors.fill: parent
         radius: 10
         color: row.selected ? Theme.selectedSurface : Theme.cardSurface
