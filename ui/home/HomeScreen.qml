@@ -64,7 +64,7 @@ AppPage {
                 id: body
                 readonly property real wideHeight: flick.innerHeight - y - footerBox.height - 12
                 width: parent.width
-                height: page.compact ? tiles.implicitHeight + (home.welcomeVisible ? 12 + 320 : 0)
+                height: page.compact ? tiles.implicitHeight + (home.welcomeVisible ? 12 + welcome.height : 0)
                                      : Math.max(tiles.implicitHeight, wideHeight)
 
                 Column {
@@ -91,12 +91,14 @@ AppPage {
                 }
 
                 PageSection {
+                    id: welcome
                     visible: home.welcomeVisible
                     anchors.right: parent.right
                     anchors.top: page.compact ? tiles.bottom : parent.top
                     anchors.topMargin: page.compact ? 12 : 0
                     width: page.compact ? parent.width : 332
-                    height: page.compact ? 320 : parent.height
+                    // The compact page scrolls: the panel grows to hold all its texts.
+                    height: page.compact ? Math.max(320, item ? item.neededHeight : 0) : parent.height // qmllint disable missing-property
                     view: "WelcomePanel.qml"
                     properties: ({ objectName: "welcomePanel", compact: page.compact, content: home.welcome })
                 }

@@ -33,18 +33,21 @@ AppPage {
         Flickable {
             id: grid
             objectName: "settingsGrid"
-            readonly property real tileWidth: page.controller ? page.controller.tileWidth(width) : 0
+            // The tiles sit this far inside the clip on every side: a focused tile grows and glows.
+            readonly property real focusRoom: 16
+            readonly property real tileWidth: page.controller ? page.controller.tileWidth(width - 2 * focusRoom) : 0
             anchors.fill: parent
             contentWidth: width
-            contentHeight: flow.implicitHeight + 8
+            contentHeight: flow.implicitHeight + 2 * focusRoom
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
             Flow {
                 id: flow
-                y: 4
-                width: grid.width
+                x: grid.focusRoom
+                y: grid.focusRoom
+                width: grid.width - 2 * grid.focusRoom
                 spacing: 14
 
                 Repeater {

@@ -14,8 +14,14 @@ FocusScope {
     property string dateText
     property bool refreshing: false
     readonly property bool narrow: HubHeaderRules.isNarrow(width)
-    readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width)
-    readonly property bool showsClock: HubHeaderRules.showsClockChip(width)
+    // The search field's room with the chips shown, from widths that do not depend on what shows.
+    readonly property real gap: narrow ? 8 : 14
+    readonly property real searchRoomWithAccount: width - leading.width - gap - refreshButton.width - 6
+                                                  - settingsButton.width - userChip.implicitWidth
+                                                  - expiryChip.implicitWidth - 16
+    readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width, searchRoomWithAccount)
+    readonly property bool showsClock: HubHeaderRules.showsClockChip(width, searchRoomWithAccount
+                                                                            - clockChip.implicitWidth - 8)
     readonly property alias searchField: search
     signal searchChanged(string text)
     signal refresh()
@@ -84,6 +90,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
             AccountChip {
+                id: userChip
                 objectName: "userChip"
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
@@ -93,6 +100,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
             AccountChip {
+                id: expiryChip
                 objectName: "expiryChip"
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
@@ -104,6 +112,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
             ClockChip {
+                id: clockChip
                 objectName: "clockChip"
                 visible: header.showsClock
                 anchors.verticalCenter: parent.verticalCenter
@@ -112,6 +121,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsClock }
             HubIconButton {
+                id: refreshButton
                 objectName: "hubRefresh"
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "refresh"
@@ -120,6 +130,7 @@ FocusScope {
             }
             Item { width: 6; height: 1 }
             HubIconButton {
+                id: settingsButton
                 objectName: "hubSettings"
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "settings"
