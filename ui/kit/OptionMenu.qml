@@ -8,7 +8,7 @@ import Brelt
 Popup {
     id: menu
 
-    required property Item button
+    required property Item anchorControl
     property var options: []
     // The label key of each option, in the order of the options.
     property var labelKeys: []
@@ -27,14 +27,14 @@ Popup {
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: button.forceActiveFocus()
+    onClosed: anchorControl.forceActiveFocus()
 
-    // Opens at the button; does nothing before both are laid out.
+    // Opens at the control; does nothing before both are laid out.
     function openAtButton() {
         const layer = Overlay.overlay
-        if (!layer || button.width <= 0 || layer.width <= 0)
+        if (!layer || anchorControl.width <= 0 || layer.width <= 0)
             return
-        const control = button.mapToItem(layer, 0, 0, button.width, button.height)
+        const control = anchorControl.mapToItem(layer, 0, 0, anchorControl.width, anchorControl.height)
         const below = overButton ? 0 : control.height + 4
         const origin = ViewRules.menuPosition(Qt.rect(control.x, control.y, control.width, below),
                                               Qt.size(implicitWidth, implicitHeight),

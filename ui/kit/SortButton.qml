@@ -55,7 +55,7 @@ FocusTile {
     OptionMenu {
         id: menu
         objectName: "sortMenu"
-        button: button
+        anchorControl: button
         options: button.options
         labelKeys: options.map(option => SortModes.labelKey(option))
         current: button.current

@@ -45,6 +45,7 @@ AppPage {
 
             Flow {
                 id: flow
+                objectName: "settingsTiles"
                 x: grid.focusRoom
                 y: grid.focusRoom
                 width: grid.width - 2 * grid.focusRoom

@@ -60,7 +60,7 @@ FocusTile {
     OptionMenu {
         id: menu
         objectName: "ratingMenu"
-        button: button
+        anchorControl: button
         options: VodGridRules.ratingFilters()
         labelKeys: options.map(option => VodGridRules.ratingFilterLabelKey(option))
         current: button.current

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Where a focused control's look stands once its grow has settled: the item scaled by the scale a
 // focus tile shows, with its glow around it, in scene coordinates. Worked out from the item's
 // geometry, not from the running animation, so it can be asked at once after a key.
@@ -48,4 +50,37 @@ inline QStringList cutsOfFocusLook(const QQuickItem* item)
                              describe(box), item->objectName(), describe(look));
     }
     return cuts;
+}
+
+// The children of columns that stay at the left edge of a wider column in a mirrored layout: a
+// Column places every child at x 0 whatever the direction, so a child narrower than its column
+// must be anchored to the start side (or centred) to follow the page. Described for a failure
+// message; empty when every such child stands where the direction puts it. Children named in
+// `leftToRight` are left alone: they read left to right in every language.
+inline QStringList columnChildrenLeftBehind(const QQuickItem* root, const QStringList& leftToRight = {})
+{
+    QStringList behind;
+    const std::function<void(const QQuickItem*)> visit = [&](const QQuickItem* item) {
+        if (!item->isVisible() || leftToRight.contains(item->objectName()))
+            return;
+        const bool column = QByteArray(item->metaObject()->className()).startsWith("QQuickColumn");
+        for (const QQuickItem* child : item->childItems()) {
+            // A bare item with nothing inside is a spacer.
+            const bool spacer = QByteArray(child->metaObject()->className()) == "QQuickItem" &&
+                                child->childItems().isEmpty();
+            if (column && !spacer && child->isVisible() && child->width() > 0 && child->height() > 0 &&
+                child->width() < item->width() - 0.5 && qAbs(child->x()) < 0.5 &&
+                !leftToRight.contains(child->objectName()))
+                behind << QStringLiteral("%1 (%2 of %3 wide) in %4")
+                              .arg(child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                                                 : child->objectName())
+                              .arg(child->width())
+                              .arg(item->width())
+                              .arg(item->objectName().isEmpty() ? item->parentItem()->objectName()
+                                                                : item->objectName());
+            visit(child);
+        }
+    };
+    visit(root);
+    return behind;
 }
