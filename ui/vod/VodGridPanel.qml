@@ -64,7 +64,9 @@ Item {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.leftMargin: 28 - panel.focusRoom
-        width: grid.width + 2 * panel.focusRoom
+        // The tiles' extent: the grid's last cell ends in a gap after its tile, which would stand
+        // at the start side once the grid runs right to left.
+        width: grid.width - panel.columnGap + 2 * panel.focusRoom
         clip: true
 
         GridView {

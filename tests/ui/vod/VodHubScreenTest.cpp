@@ -141,6 +141,12 @@ TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
             }
         };
 
+        // The header's search field keeps its whole hint beside the chips that fit.
+        QQuickItem* hint = scene.find("hubSearch")->findChild<QQuickItem*>("pillText");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->property("truncated").toBool()) << where << " " << hint->property("text").toString().toStdString();
+        EXPECT_EQ(scene.find("userChip")->isVisible(), size.width() > 1000) << where;
+
         scene.find("recentRailCard0")->forceActiveFocus();
         showsWhole("the first rail card");
         press(forward, 3, "along the rail");
@@ -174,12 +180,14 @@ TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
             ASSERT_TRUE(QmlScene::until([button] { return !button->property("menuOpen").toBool(); })) << name;
         }
 
-        // The grid keeps the same inset from the panel's start side in both directions.
+        // The grid's first tile keeps the same inset from the panel's start side in both
+        // directions, and its row the same inset from the end side.
         QQuickItem* grid = scene.find("vodGrid");
-        QQuickItem* panel = grid->parentItem()->parentItem();
-        const QRectF gridBox = sceneRectOf(grid);
-        const QRectF panelBox = sceneRectOf(panel);
-        EXPECT_DOUBLE_EQ(rtl ? panelBox.right() - gridBox.right() : gridBox.left() - panelBox.left(), 28) << where;
+        const QRectF panelBox = sceneRectOf(grid->parentItem()->parentItem());
+        const QRectF first = sceneRectOf(scene.find("vodTile0"));
+        const QRectF last = sceneRectOf(scene.find("vodTile5"));
+        EXPECT_DOUBLE_EQ(rtl ? panelBox.right() - first.right() : first.left() - panelBox.left(), 28) << where;
+        EXPECT_NEAR(rtl ? last.left() - panelBox.left() : panelBox.right() - last.right(), 28, 0.5) << where;
         if (rtl)
             EXPECT_EQ(columnChildrenLeftBehind(scene.root.get()).join("; ").toStdString(), "") << where;
     }
