@@ -45,8 +45,9 @@ inline QStringList cutsOfFocusLook(const QQuickItem* item)
         const QRectF box = sceneRectOf(around).adjusted(-0.25, -0.25, 0.25, 0.25);
         if (!box.contains(look))
             cuts << QStringLiteral("%1 (%2) cuts %3 at %4")
-                        .arg(around->objectName().isEmpty() ? QString::fromLatin1(around->metaObject()->className())
-                                                            : around->objectName(),
+                        .arg(around->objectName().isEmpty()
+                                 ? QString::fromLatin1(around->metaObject()->className())
+                                 : around->objectName(),
                              describe(box), item->objectName(), describe(look));
     }
     return cuts;
@@ -66,14 +67,15 @@ inline QStringList columnChildrenLeftBehind(const QQuickItem* root, const QStrin
         const bool column = QByteArray(item->metaObject()->className()).startsWith("QQuickColumn");
         for (const QQuickItem* child : item->childItems()) {
             // A bare item with nothing inside is a spacer.
-            const bool spacer = QByteArray(child->metaObject()->className()) == "QQuickItem" &&
-                                child->childItems().isEmpty();
+            const bool spacer =
+                QByteArray(child->metaObject()->className()) == "QQuickItem" && child->childItems().isEmpty();
             if (column && !spacer && child->isVisible() && child->width() > 0 && child->height() > 0 &&
                 child->width() < item->width() - 0.5 && qAbs(child->x()) < 0.5 &&
                 !leftToRight.contains(child->objectName()))
                 behind << QStringLiteral("%1 (%2 of %3 wide) in %4")
-                              .arg(child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
-                                                                 : child->objectName())
+                              .arg(child->objectName().isEmpty()
+                                       ? QString::fromLatin1(child->metaObject()->className())
+                                       : child->objectName())
                               .arg(child->width())
                               .arg(item->width())
                               .arg(item->objectName().isEmpty() ? item->parentItem()->objectName()

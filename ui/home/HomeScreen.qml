@@ -99,7 +99,7 @@ AppPage {
                     anchors.topMargin: page.compact ? 12 : 0
                     width: page.compact ? parent.width : 332
                     // The panel grows to hold all its texts; the page scrolls when it must.
-                    readonly property real neededHeight: visible && item ? item.neededHeight : 0 // qmllint disable missing-property
+                    readonly property real neededHeight: visible && item ? item.neededHeight : 0 // qmllint disable type
                     height: page.compact ? Math.max(320, neededHeight) : parent.height
                     view: "WelcomePanel.qml"
                     properties: ({ objectName: "welcomePanel", compact: page.compact, content: home.welcome })

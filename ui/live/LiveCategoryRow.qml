@@ -20,6 +20,10 @@ FocusTile {
     unfocusedOpacity: 0.75
     // The selected row is marked in the primary colour: the focus ring is white.
     focusColor: "white"
+    // The row spans its list, which clips: the ring alone marks the focus, with no glow or grow
+    // past the list's edges.
+    glow: false
+    focusRoom: 0
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
     Keys.onPressed: event => {

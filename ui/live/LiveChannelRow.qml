@@ -21,6 +21,9 @@ FocusTile {
     unfocusedOpacity: 1.0
     // The selected row is marked in the primary colour: the focus ring is white.
     focusColor: "white"
+    // The row spans its list, which clips: the ring alone marks the focus, with no glow or grow
+    // past the list's edges.
+    glow: false
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
 

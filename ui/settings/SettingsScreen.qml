@@ -58,6 +58,7 @@ AppPage {
                         required property var modelData
                         objectName: "settingsTile_" + index
                         width: grid.tileWidth
+                        focusRoom: grid.focusRoom
                         icon: modelData.icon
                         label: qsTr(modelData.labelKey)
                         danger: modelData.danger

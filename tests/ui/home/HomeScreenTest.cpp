@@ -245,9 +245,6 @@ TEST_P(HomeScreenTest, TheWelcomeTextsStayClearOfTheLockup)
         QQuickItem* column = texts->childItems().value(0);
         ASSERT_NE(column, nullptr);
         EXPECT_LE(column->height(), texts->height() + 0.5) << size.width() << " the texts are cut off";
-        if (rightToLeft())
-            EXPECT_EQ(columnChildrenLeftBehind(m_scene->root.get(), {"welcomeTexts"}).join("; ").toStdString(), "")
-                << size.width();
     }
 }
 

@@ -35,16 +35,30 @@ TEST(ViewRules, MarqueeOffsetPausesTravelsAndReturns)
         qreal ratio;
         qreal offset;
     } cases[] = {
-        {56, 0, 1, 0},        {56, 699, 1, 0},       {56, 700, 1, 0},       {56, 736, 1, 1},
-        {56, 1700, 1, 28},    {56, 2700, 1, 56},     {56, 3399, 1, 56},     {56, 4400, 1, 28},
-        {56, 5400, 1, 0},     {56, 6099, 1, 0},      {56, 7100, 1, 28},     {56, 5400 + 4 * 5400, 1, 0},
+        {56, 0, 1, 0},
+        {56, 699, 1, 0},
+        {56, 700, 1, 0},
+        {56, 736, 1, 1},
+        {56, 1700, 1, 28},
+        {56, 2700, 1, 56},
+        {56, 3399, 1, 56},
+        {56, 4400, 1, 28},
+        {56, 5400, 1, 0},
+        {56, 6099, 1, 0},
+        {56, 7100, 1, 28},
+        {56, 5400 + 4 * 5400, 1, 0},
         // Whole device pixels: halves on a screen of ratio 2.
-        {56, 718, 2, 0.5},    {56, 719, 1, 1},       {56, 712, 1, 0},
+        {56, 718, 2, 0.5},
+        {56, 719, 1, 1},
+        {56, 712, 1, 0},
         // Travel clamped: 14 px in 800 ms, 420 px in 8000 ms.
-        {14, 1100, 1, 7},     {420, 4700, 1, 210},   {420, 8700, 1, 420},
+        {14, 1100, 1, 7},
+        {420, 4700, 1, 210},
+        {420, 8700, 1, 420},
         // A fractional overflow stops at its end, not past it.
         {30.6, 700 + 1093, 1, 30.6},
-        {0, 1700, 1, 0},      {-3, 1700, 1, 0},
+        {0, 1700, 1, 0},
+        {-3, 1700, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ViewRules::marqueeOffset(c.overflow, c.elapsedMs, c.ratio), c.offset)
@@ -103,12 +117,12 @@ TEST(ViewRules, AMenuStaysInsideTheWindowOnTheControlsStartSide)
         QPointF position;
     } cases[] = {
         {{100, 50, 120, 40}, false, {100, 90}},
-        {{100, 50, 120, 40}, true, {8, 90}},     // the right edges meet: further left than the window
-        {{400, 50, 120, 40}, true, {288, 90}},   // right edges aligned
-        {{760, 50, 120, 40}, false, {660, 90}},  // off the right edge otherwise
+        {{100, 50, 120, 40}, true, {8, 90}},    // the right edges meet: further left than the window
+        {{400, 50, 120, 40}, true, {288, 90}},  // right edges aligned
+        {{760, 50, 120, 40}, false, {660, 90}}, // off the right edge otherwise
         {{2, 50, 120, 40}, false, {8, 90}},
-        {{100, 450, 120, 40}, false, {100, 250}}, // no room below: above
-        {{100, 200, 120, 40}, false, {100, 240}}, // room below
+        {{100, 450, 120, 40}, false, {100, 250}},  // no room below: above
+        {{100, 200, 120, 40}, false, {100, 240}},  // room below
         {{100, 150, 120, 300}, false, {100, 332}}, // room on neither side: as low as it fits
     };
     for (const auto& c : cases)

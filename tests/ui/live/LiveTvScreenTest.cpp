@@ -268,7 +268,8 @@ TEST_P(LiveTvScreenLanguageTest, TheFocusedRowLooksUnlikeTheSelectedOne)
             EXPECT_EQ(cutsOfFocusLook(other).join("; ").toStdString(), "") << where << " " << list;
             selected->forceActiveFocus();
             ASSERT_TRUE(QmlScene::until([selected] { return selected->property("focused").toBool(); }));
-            EXPECT_NE(markColour(selected, "focusRing"), markColour(selected, "selectionMark")) << where << " " << list;
+            EXPECT_NE(markColour(selected, "focusRing"), markColour(selected, "selectionMark"))
+                << where << " " << list;
         }
     }
 }

@@ -87,9 +87,13 @@ TEST(DrawnColours, PicturesInRoundedFramesHaveRoundCorners)
         QByteArray item;
         QRect box;
     } cases[] = {
-        {"poster", "DetailPoster { x: 20; y: 20; width: 120; height: 180; url: \"" + url + "\" }", {20, 20, 120, 180}},
-        {"clip", "RoundedClip { x: 20; y: 20; width: 200; height: 120; radius: 12\n"
-                 "    Image { anchors.fill: parent; source: \"" + url + "\" } }",
+        {"poster",
+         "DetailPoster { x: 20; y: 20; width: 120; height: 180; url: \"" + url + "\" }",
+         {20, 20, 120, 180}},
+        {"clip",
+         "RoundedClip { x: 20; y: 20; width: 200; height: 120; radius: 12\n"
+         "    Image { anchors.fill: parent; source: \"" +
+             url + "\" } }",
          {20, 20, 200, 120}},
         {"dialog", "AnnouncementPopupDialog { x: 20; y: 20; imageUrl: \"" + url + "\" }", {20, 20, 0, 0}},
     };
@@ -107,7 +111,8 @@ TEST(DrawnColours, PicturesInRoundedFramesHaveRoundCorners)
             return brightest(image, QRect(box.left() + box.width() / 2, box.top() + 30, 1, 1)) > 240;
         })) << c.name;
         EXPECT_LT(brightest(image, QRect(box.topLeft(), QSize(2, 2))), 16) << c.name << " top left";
-        EXPECT_LT(brightest(image, QRect(box.topRight() - QPoint(1, 0), QSize(2, 2))), 16) << c.name << " top right";
+        EXPECT_LT(brightest(image, QRect(box.topRight() - QPoint(1, 0), QSize(2, 2))), 16)
+            << c.name << " top right";
         EXPECT_GT(brightest(image, QRect(box.left() + 1, box.top() + 40, 1, 1)), 240) << c.name << " left edge";
     }
 }

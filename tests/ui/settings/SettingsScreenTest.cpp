@@ -92,7 +92,8 @@ TEST_P(SettingsScreenTest, TheOuterColumnsShowWholeWhenFocused)
             EXPECT_TRUE(QmlScene::until([&] {
                 cuts = cutsOfFocusLook(m_scene->focused());
                 return cuts.isEmpty();
-            })) << size.width() << " " << m_scene->focusedName().toStdString() << ": " << cuts.join("; ").toStdString();
+            })) << size.width()
+                << " " << m_scene->focusedName().toStdString() << ": " << cuts.join("; ").toStdString();
             if (step < 2)
                 m_scene->press(rtl ? Qt::Key_Left : Qt::Key_Right);
         }

@@ -214,7 +214,8 @@ TEST_P(SettingsScreensTest, TheFocusedPlaylistTileShowsWhole)
             EXPECT_TRUE(QmlScene::until([&] {
                 cuts = cutsOfFocusLook(tile);
                 return cuts.isEmpty();
-            })) << size.width() << ": " << cuts.join("; ").toStdString();
+            })) << size.width()
+                << ": " << cuts.join("; ").toStdString();
         }
     }
 }

@@ -109,11 +109,16 @@ TEST(HubHeaderRulesTest, ChipsGiveWayToASearchFieldTooNarrowForItsHint)
         qreal searchRoom;
         bool account;
         bool clock;
-    } cases[] = {{900, enough, true, false},   {900, enough - 1, false, false}, {1200, enough, true, true},
-                 {1200, enough - 1, false, false}, {819, 1000, false, false}};
+    } cases[] = {{900, enough, true, false},
+                 {900, enough - 1, false, false},
+                 {1200, enough, true, true},
+                 {1200, enough - 1, false, false},
+                 {819, 1000, false, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(HubHeaderRules::showsAccountChips(c.width, c.searchRoom), c.account) << c.width << " " << c.searchRoom;
-        EXPECT_EQ(HubHeaderRules::showsClockChip(c.width, c.searchRoom), c.clock) << c.width << " " << c.searchRoom;
+        EXPECT_EQ(HubHeaderRules::showsAccountChips(c.width, c.searchRoom), c.account)
+            << c.width << " " << c.searchRoom;
+        EXPECT_EQ(HubHeaderRules::showsClockChip(c.width, c.searchRoom), c.clock)
+            << c.width << " " << c.searchRoom;
     }
 }
 
@@ -206,8 +211,11 @@ TEST(HubHeader, ChipsFollowTheWidth)
         qreal lockupHeight;
     } cases[] = {{639, false, false, false, 20},
                  {640, true, false, false, 24},
-                 {820, true, true, false, 24},
-                 {1080, true, true, true, 24}};
+                 // Past their widths the chips give way while the search field would be too narrow
+                 // for its hint beside them.
+                 {820, true, false, false, 24},
+                 {1400, true, true, true, 24},
+                 {1920, true, true, true, 24}};
     for (const auto& c : cases) {
         QmlScene scene(R"(
             HubHeader { objectName: "header"; width: )" +

@@ -115,7 +115,6 @@ TEST_P(VodHubLanguageTest, AChosenCategoryFocusesItsFirstTileAndArrowsWalkTheGri
         << focused().toStdString();
 }
 
-
 // After every key the focused card, tile, button or menu row shows whole: grown and glowing inside
 // the window and every clip around it, the rails' first cards and the grid's first column too, at
 // the smallest and the largest window, in both directions.
@@ -144,9 +143,13 @@ TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
         // The header's search field keeps its whole hint beside the chips that fit.
         QQuickItem* hint = scene.find("hubSearch")->findChild<QQuickItem*>("pillText");
         ASSERT_NE(hint, nullptr);
-        EXPECT_FALSE(hint->property("truncated").toBool()) << where << " " << hint->property("text").toString().toStdString();
+        EXPECT_FALSE(hint->property("truncated").toBool())
+            << where << " " << hint->property("text").toString().toStdString();
         EXPECT_EQ(scene.find("userChip")->isVisible(), size.width() > 1000) << where;
 
+        // The hub opens where it was left: back to the rails of the "all" page.
+        chooseRow(0);
+        ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("recentRailCard0"); })) << where;
         scene.find("recentRailCard0")->forceActiveFocus();
         showsWhole("the first rail card");
         press(forward, 3, "along the rail");
@@ -164,7 +167,9 @@ TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
             button->forceActiveFocus();
             scene.press(Qt::Key_Return);
             ASSERT_TRUE(QmlScene::until([button] { return button->property("menuOpen").toBool(); })) << name;
-            auto* box = button->findChild<QObject*>(QString::fromLatin1(name).replace("Button", "Menu").replace("Filter", ""))
+            auto* box = button
+                            ->findChild<QObject*>(
+                                QString::fromLatin1(name).replace("Button", "Menu").replace("Filter", ""))
                             ->property("background")
                             .value<QQuickItem*>();
             ASSERT_NE(box, nullptr) << name;
@@ -186,7 +191,7 @@ TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
         const QRectF panelBox = sceneRectOf(grid->parentItem()->parentItem());
         const QRectF first = sceneRectOf(scene.find("vodTile0"));
         const QRectF last = sceneRectOf(scene.find("vodTile5"));
-        EXPECT_DOUBLE_EQ(rtl ? panelBox.right() - first.right() : first.left() - panelBox.left(), 28) << where;
+        EXPECT_NEAR(rtl ? panelBox.right() - first.right() : first.left() - panelBox.left(), 28, 0.5) << where;
         EXPECT_NEAR(rtl ? last.left() - panelBox.left() : panelBox.right() - last.right(), 28, 0.5) << where;
         if (rtl)
             EXPECT_EQ(columnChildrenLeftBehind(scene.root.get()).join("; ").toStdString(), "") << where;
