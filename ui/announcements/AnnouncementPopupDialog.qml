@@ -21,89 +21,95 @@ Rectangle {
         Overlays.close(dialog.overlayId)
     }
 
-    Flickable {
+    // The picture at the top follows the dialog's rounded corners.
+    RoundedClip {
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        radius: dialog.radius
 
-        Column {
-            id: column
-            width: parent.width
+        Flickable {
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            Item {
-                objectName: "popupImage"
-                visible: dialog.imageUrl.length > 0 && picture.status !== Image.Error
+            Column {
+                id: column
                 width: parent.width
-                height: picture.status === Image.Ready ? picture.paintedHeightForWidth : width * 9 / 16
-                Image {
-                    id: picture
-                    readonly property real paintedHeightForWidth:
-                        sourceSize.width > 0 ? parent.width * sourceSize.height / sourceSize.width : 0
-                    anchors.fill: parent
-                    source: dialog.imageUrl
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                }
-                AnnouncementImagePlaceholder {
-                    visible: picture.status === Image.Loading || picture.status === Image.Null
-                }
-            }
-            Item {
-                visible: dialog.title.length > 0 || dialog.body.length > 0
-                width: parent.width
-                height: texts.implicitHeight + 18 + 8
-                Column {
-                    id: texts
-                    x: 20
-                    y: 18
-                    width: parent.width - 40
-                    spacing: dialog.title.length > 0 && dialog.body.length > 0 ? 10 : 0
-                    AppText {
-                        objectName: "popupTitle"
-                        visible: dialog.title.length > 0
-                        width: parent.width
-                        text: dialog.title
-                        size: 18
-                        font.weight: Font.DemiBold
-                        wrapMode: Text.WordWrap
-                    }
-                    AppText {
-                        objectName: "popupBody"
-                        visible: dialog.body.length > 0
-                        width: parent.width
-                        text: dialog.body
-                        size: 14
-                        wrapMode: Text.WordWrap
-                    }
-                }
-            }
-            Item {
-                width: parent.width
-                height: closeButton.height + 8 + 18
-                FocusTile {
-                    id: closeButton
-                    objectName: "popupClose"
-                    x: 20
-                    y: 8
-                    width: parent.width - 40
-                    height: 48
-                    autofocus: true
-                    focusScale: 1.04
-                    radius: 10
-                    borderWidth: 2
-                    unfocusedOpacity: 1
-                    glow: true
-                    onTap: dialog.close()
-                    PrimaryGradientFill {
+
+                Item {
+                    objectName: "popupImage"
+                    visible: dialog.imageUrl.length > 0 && picture.status !== Image.Error
+                    width: parent.width
+                    height: picture.status === Image.Ready ? picture.paintedHeightForWidth : width * 9 / 16
+                    Image {
+                        id: picture
+                        readonly property real paintedHeightForWidth:
+                            sourceSize.width > 0 ? parent.width * sourceSize.height / sourceSize.width : 0
                         anchors.fill: parent
-                        radius: 10
+                        source: dialog.imageUrl
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                    }
+                    AnnouncementImagePlaceholder {
+                        visible: picture.status === Image.Loading || picture.status === Image.Null
+                    }
+                }
+                Item {
+                    visible: dialog.title.length > 0 || dialog.body.length > 0
+                    width: parent.width
+                    height: texts.implicitHeight + 18 + 8
+                    Column {
+                        id: texts
+                        x: 20
+                        y: 18
+                        width: parent.width - 40
+                        spacing: dialog.title.length > 0 && dialog.body.length > 0 ? 10 : 0
                         AppText {
-                            anchors.centerIn: parent
-                            text: qsTr("common.close")
-                            size: 14
+                            objectName: "popupTitle"
+                            visible: dialog.title.length > 0
+                            width: parent.width
+                            text: dialog.title
+                            size: 18
                             font.weight: Font.DemiBold
+                            wrapMode: Text.WordWrap
+                        }
+                        AppText {
+                            objectName: "popupBody"
+                            visible: dialog.body.length > 0
+                            width: parent.width
+                            text: dialog.body
+                            size: 14
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: closeButton.height + 8 + 18
+                    FocusTile {
+                        id: closeButton
+                        objectName: "popupClose"
+                        x: 20
+                        y: 8
+                        width: parent.width - 40
+                        height: 48
+                        autofocus: true
+                        focusScale: 1.04
+                        radius: 10
+                        borderWidth: 2
+                        unfocusedOpacity: 1
+                        glow: true
+                        onTap: dialog.close()
+                        PrimaryGradientFill {
+                            anchors.fill: parent
+                            radius: 10
+                            AppText {
+                                anchors.centerIn: parent
+                                text: qsTr("common.close")
+                                size: 14
+                                font.weight: Font.DemiBold
+                            }
                         }
                     }
                 }

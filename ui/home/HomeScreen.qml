@@ -30,9 +30,10 @@ AppPage {
         readonly property real innerHeight: height - 2 * page.padding
         anchors.fill: parent
         contentWidth: width
-        // Wide: the page fits without scrolling; compact: one scrolling column.
-        contentHeight: page.compact ? content.implicitHeight + 2 * page.padding : height
-        interactive: page.compact
+        // Wide: the page fits without scrolling unless the welcome panel needs more height than
+        // the window leaves; compact: one scrolling column.
+        contentHeight: Math.max(page.compact ? 0 : height, content.implicitHeight + 2 * page.padding)
+        interactive: contentHeight > height
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -64,8 +65,8 @@ AppPage {
                 id: body
                 readonly property real wideHeight: flick.innerHeight - y - footerBox.height - 12
                 width: parent.width
-                height: page.compact ? tiles.implicitHeight + (home.welcomeVisible ? 12 + 320 : 0)
-                                     : Math.max(tiles.implicitHeight, wideHeight)
+                height: page.compact ? tiles.implicitHeight + (home.welcomeVisible ? 12 + welcome.height : 0)
+                                     : Math.max(tiles.implicitHeight, wideHeight, welcome.neededHeight)
 
                 Column {
                     id: tiles
@@ -91,12 +92,15 @@ AppPage {
                 }
 
                 PageSection {
+                    id: welcome
                     visible: home.welcomeVisible
                     anchors.right: parent.right
                     anchors.top: page.compact ? tiles.bottom : parent.top
                     anchors.topMargin: page.compact ? 12 : 0
                     width: page.compact ? parent.width : 332
-                    height: page.compact ? 320 : parent.height
+                    // The panel grows to hold all its texts; the page scrolls when it must.
+                    readonly property real neededHeight: visible && item ? item.neededHeight : 0 // qmllint disable type
+                    height: page.compact ? Math.max(320, neededHeight) : parent.height
                     view: "WelcomePanel.qml"
                     properties: ({ objectName: "welcomePanel", compact: page.compact, content: home.welcome })
                 }

@@ -53,7 +53,11 @@ FlickableScroller::Range FlickableScroller::range(bool vertical) const
     const qreal origin = read(vertical ? "originY" : "originX");
     const qreal content = read(vertical ? "contentHeight" : "contentWidth");
     const qreal view = vertical ? m_flickable->height() : m_flickable->width();
-    return Range{origin, origin + std::max<qreal>(0, content - view)};
+    // The margins are scrollable room before and after the content (a grid's room for the grown
+    // tile of its first row).
+    const qreal before = read(vertical ? "topMargin" : "leftMargin");
+    const qreal after = read(vertical ? "bottomMargin" : "rightMargin");
+    return Range{origin - before, origin - before + std::max<qreal>(0, before + content + after - view)};
 }
 
 void FlickableScroller::stop() const

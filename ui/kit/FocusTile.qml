@@ -8,6 +8,9 @@ FocusTileBase {
     id: tile
 
     default property alias content: holder.data
+    // The colour of the focus ring; lists whose selected row is marked in the primary colour ring
+    // the focused row in another, so the two can be told apart.
+    property color focusColor: Theme.primary
     readonly property real easeOutDuration: 150
 
     implicitWidth: holder.childrenRect.width + 2 * borderWidth
@@ -57,11 +60,12 @@ FocusTileBase {
     }
 
     Rectangle {
+        objectName: "focusRing"
         anchors.fill: parent
         radius: tile.radius
         color: "transparent"
         border.width: tile.borderWidth
-        border.color: tile.focused ? Theme.primary : "transparent"
+        border.color: tile.focused ? tile.focusColor : "transparent"
         Behavior on border.color {
             ColorAnimation { duration: tile.easeOutDuration; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }

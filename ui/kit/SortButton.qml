@@ -22,15 +22,8 @@ FocusTile {
 
     onTap: showSortMenu()
 
-    // Opens the menu at the button's box in the overlay layer; does nothing before both are laid out.
     function showSortMenu() {
-        const layer = Overlay.overlay
-        if (!layer || button.width <= 0 || layer.width <= 0)
-            return
-        const origin = button.mapToItem(layer, 0, button.height + 4)
-        menu.x = origin.x
-        menu.y = origin.y
-        menu.open()
+        menu.openAtButton()
     }
 
     Rectangle {
@@ -59,61 +52,15 @@ FocusTile {
         }
     }
 
-    Popup {
+    OptionMenu {
         id: menu
         objectName: "sortMenu"
-        parent: Overlay.overlay
-        padding: 6
-        modal: false
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: button.forceActiveFocus()
-        background: Rectangle {
-            radius: 10
-            color: Theme.cardSurface
-            border.width: 1
-            border.color: Theme.hairline
-        }
-        contentItem: Column {
-            // The menu floats outside the page: it routes its own arrows.
-            property bool focusBoundary: true
-            Keys.onPressed: event => event.accepted = FocusKit.traverseByKey(this, event.key)
-            width: 220
-            Repeater {
-                model: button.options
-                delegate: FocusTile {
-                    id: entry
-                    required property var modelData
-                    readonly property bool isCurrent: modelData === button.current
-                    objectName: "sortEntry" + modelData
-                    width: 220
-                    height: 42
-                    focusScale: 1.0
-                    radius: 8
-                    autofocus: isCurrent
-                    onTap: {
-                        menu.close()
-                        if (modelData !== button.current)
-                            button.selected(modelData)
-                    }
-                    Row {
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        spacing: 10
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 16
-                            name: entry.isCurrent ? "check" : "sort"
-                            color: entry.isCurrent ? Theme.accent : Theme.mutedText
-                        }
-                        AppText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr(SortModes.labelKey(entry.modelData))
-                            size: 13
-                        }
-                    }
-                }
-            }
-        }
+        anchorControl: button
+        options: button.options
+        labelKeys: options.map(option => SortModes.labelKey(option))
+        current: button.current
+        icon: "sort"
+        entryPrefix: "sortEntry"
+        onChosen: option => button.selected(option)
     }
 }

@@ -71,3 +71,21 @@ QStringList ViewRules::imageChain(const QString& imageUrl, const QString& fallba
     }
     return chain;
 }
+
+namespace {
+// How far a menu keeps from the window's edges.
+constexpr qreal kMenuMargin = 8;
+} // namespace
+
+QPointF ViewRules::menuPosition(QRectF control, QSizeF menu, QSizeF area, bool rightToLeft)
+{
+    // Clamped towards the start of the area where the menu is larger than the room.
+    auto within = [](qreal wanted, qreal size, qreal room) {
+        return std::max(kMenuMargin, std::min(wanted, room - kMenuMargin - size));
+    };
+    const qreal x = rightToLeft ? control.right() - menu.width() : control.left();
+    const bool fitsBelow = control.bottom() + menu.height() <= area.height() - kMenuMargin;
+    const bool fitsAbove = control.top() - menu.height() >= kMenuMargin;
+    const qreal y = !fitsBelow && fitsAbove ? control.top() - menu.height() : control.bottom();
+    return {within(x, menu.width(), area.width()), within(y, menu.height(), area.height())};
+}

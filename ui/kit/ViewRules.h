@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -39,4 +42,8 @@ public:
     Q_INVOKABLE static QString playbackTime(qint64 ms);
     // The addresses a picture tries in turn: the image, then the fallback, each only when not empty.
     Q_INVOKABLE static QStringList imageChain(const QString& imageUrl, const QString& fallbackUrl);
+    // Where a menu opened at a control stands in an area (the window's overlay layer): below the
+    // control, its start edge on the control's (the right one when mirrored); above the control
+    // when there is no room below; kept a margin inside the area on every side where it fits.
+    Q_INVOKABLE static QPointF menuPosition(QRectF control, QSizeF menu, QSizeF area, bool rightToLeft);
 };

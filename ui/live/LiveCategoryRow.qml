@@ -18,6 +18,12 @@ FocusTile {
     focusScale: 1.02
     radius: 8
     unfocusedOpacity: 0.75
+    // The selected row is marked in the primary colour: the focus ring is white.
+    focusColor: "white"
+    // The row spans its list, which clips: the ring alone marks the focus, with no glow or grow
+    // past the list's edges.
+    glow: false
+    focusRoom: 0
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
     Keys.onPressed: event => {
@@ -28,6 +34,7 @@ FocusTile {
     }
 
     Rectangle {
+        objectName: "selectionMark"
         anchors.fill: parent
         radius: 8
         color: row.selected ? Theme.selectedSurface : "transparent"

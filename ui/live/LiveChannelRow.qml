@@ -19,10 +19,16 @@ FocusTile {
     focusScale: 1.0
     radius: 10
     unfocusedOpacity: 1.0
+    // The selected row is marked in the primary colour: the focus ring is white.
+    focusColor: "white"
+    // The row spans its list, which clips: the ring alone marks the focus, with no glow or grow
+    // past the list's edges.
+    glow: false
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
 
     Rectangle {
+        objectName: "selectionMark"
         anchors.fill: parent
         radius: 10
         color: row.selected ? Theme.selectedSurface : Theme.cardSurface

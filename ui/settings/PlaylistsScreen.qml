@@ -32,11 +32,15 @@ AppPage {
     ListView {
         id: list
         objectName: "playlistList"
-        width: header.width
+        // The tiles sit this far inside the clip: a focused tile grows and glows into it.
+        readonly property real focusRoom: 12
+        width: header.width + 2 * focusRoom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: header.bottom
-        anchors.topMargin: 20
+        anchors.topMargin: 20 - focusRoom
         anchors.bottom: parent.bottom
+        topMargin: focusRoom
+        bottomMargin: focusRoom
         spacing: 10
         clip: true
         keyNavigationEnabled: false
@@ -50,7 +54,9 @@ AppPage {
             required property string address
             required property bool active
             objectName: "playlistTile" + index
-            width: list.width
+            x: list.focusRoom
+            width: list.width - 2 * list.focusRoom
+            focusRoom: list.focusRoom
             title: name
             subtitle: address
             isActive: active

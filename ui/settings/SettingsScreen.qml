@@ -37,21 +37,25 @@ AppPage {
         Flickable {
             id: grid
             objectName: "settingsGrid"
-            readonly property real tileWidth: page.controller ? page.controller.tileWidth(width) : 0
+            // The tiles sit this far inside the clip on every side: a focused tile grows and glows.
+            readonly property real focusRoom: 16
+            readonly property real tileWidth: page.controller ? page.controller.tileWidth(width - 2 * focusRoom) : 0
             // Room under the last row for a notice (two lines and its margin from the bottom), so
             // that the focused tile can stand above the notice a tile's action shows.
             readonly property real noticeRoom: 120
             anchors.fill: parent
             contentWidth: width
-            contentHeight: flow.implicitHeight + 8 + noticeRoom
+            contentHeight: flow.implicitHeight + 2 * focusRoom + noticeRoom
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
             Flow {
                 id: flow
-                y: 4
-                width: grid.width
+                objectName: "settingsTiles"
+                x: grid.focusRoom
+                y: grid.focusRoom
+                width: grid.width - 2 * grid.focusRoom
                 spacing: 14
 
                 Repeater {
@@ -61,6 +65,7 @@ AppPage {
                         required property var modelData
                         objectName: "settingsTile_" + index
                         width: grid.tileWidth
+                        focusRoom: grid.focusRoom
                         icon: modelData.icon
                         label: qsTr(modelData.labelKey)
                         danger: modelData.danger

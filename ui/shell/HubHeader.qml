@@ -17,8 +17,14 @@ FocusScope {
     property string query
     onQueryChanged: search.showQuery(query)
     readonly property bool narrow: HubHeaderRules.isNarrow(width)
-    readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width)
-    readonly property bool showsClock: HubHeaderRules.showsClockChip(width)
+    // The search field's room with the chips shown, from widths that do not depend on what shows.
+    readonly property real gap: narrow ? 8 : 14
+    readonly property real searchRoomWithAccount: width - leading.width - gap - refreshButton.width - 6
+                                                  - settingsButton.width - userChip.implicitWidth
+                                                  - expiryChip.implicitWidth - 16
+    readonly property bool showsAccount: HubHeaderRules.showsAccountChips(width, searchRoomWithAccount)
+    readonly property bool showsClock: HubHeaderRules.showsClockChip(width, searchRoomWithAccount
+                                                                            - clockChip.implicitWidth - 8)
     readonly property alias searchField: search
     signal searchChanged(string text)
     signal refresh()
@@ -88,6 +94,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
             AccountChip {
+                id: userChip
                 objectName: "userChip"
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
@@ -97,6 +104,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
             AccountChip {
+                id: expiryChip
                 objectName: "expiryChip"
                 visible: header.showsAccount
                 anchors.verticalCenter: parent.verticalCenter
@@ -108,6 +116,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsAccount }
             ClockChip {
+                id: clockChip
                 objectName: "clockChip"
                 visible: header.showsClock
                 anchors.verticalCenter: parent.verticalCenter
@@ -116,6 +125,7 @@ FocusScope {
             }
             Item { width: 8; height: 1; visible: header.showsClock }
             HubIconButton {
+                id: refreshButton
                 objectName: "hubRefresh"
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "refresh"
@@ -124,6 +134,7 @@ FocusScope {
             }
             Item { width: 6; height: 1 }
             HubIconButton {
+                id: settingsButton
                 objectName: "hubSettings"
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "settings"

@@ -17,12 +17,22 @@ public:
     static constexpr qreal kNarrowBelow = 640;
     static constexpr qreal kAccountChipsFrom = 820;
     static constexpr qreal kClockChipFrom = 1080;
+    // The search field keeps room for its whole hint: the chips give way below it.
+    static constexpr qreal kSearchFieldMinimum = 220;
 
     using QObject::QObject;
 
     Q_INVOKABLE static bool isNarrow(qreal width) { return width < kNarrowBelow; }
-    Q_INVOKABLE static bool showsAccountChips(qreal width) { return width >= kAccountChipsFrom; }
-    Q_INVOKABLE static bool showsClockChip(qreal width) { return width >= kClockChipFrom; }
+    // searchRoom: the width the search field would keep with the chip shown (the clock chip's room
+    // counts the account chips as shown).
+    Q_INVOKABLE static bool showsAccountChips(qreal width, qreal searchRoom = kSearchFieldMinimum)
+    {
+        return width >= kAccountChipsFrom && searchRoom >= kSearchFieldMinimum;
+    }
+    Q_INVOKABLE static bool showsClockChip(qreal width, qreal searchRoom = kSearchFieldMinimum)
+    {
+        return width >= kClockChipFrom && searchRoom >= kSearchFieldMinimum;
+    }
     Q_INVOKABLE static QString tabLabelKey(int tab);
     // "—" for an empty user name.
     Q_INVOKABLE static QString userNameText(const QString& userName);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brelt
 
 // A header button of the shell frame: the hub's icon button with a translated tooltip.
@@ -8,7 +7,9 @@ HubIconButton {
     property string tooltip
 
     HoverHandler { id: hover }
-    ToolTip.visible: tooltip.length > 0 && (button.focused || hover.hovered)
-    ToolTip.text: tooltip
-    ToolTip.delay: 400
+    AppToolTip {
+        objectName: button.objectName + "Tip"
+        text: button.tooltip
+        visible: button.tooltip.length > 0 && (button.focused || hover.hovered)
+    }
 }

@@ -7,7 +7,8 @@ FocusTile {
     property bool favourite: false
 
     width: box.implicitWidth
-    height: 38
+    // As high as the move-to-folder button beside it.
+    height: 44 + 2 * borderWidth
     focusScale: 1.04
     radius: 10
 

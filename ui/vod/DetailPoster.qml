@@ -2,15 +2,17 @@ import QtQuick
 import Brelt
 
 // The hero's poster: the cover with a shimmer while it loads and a plain dark box when there is
-// none or it fails.
-Rectangle {
+// none or it fails, all of it cut to the rounded shape.
+RoundedClip {
     id: poster
     property string url
 
     radius: 12
-    color: Theme.cardSurface
-    clip: true
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.cardSurface
+    }
     Image {
         id: image
         objectName: "posterImage"

@@ -46,8 +46,9 @@ AppPage {
                 width: parent.width
                 height: page.compact ? 190 : 260
 
-                Item {
+                RoundedClip {
                     anchors.fill: parent
+                    radius: 12
                     visible: page.controller.backdropUrl.length > 0 && backdrop.status === Image.Ready
                     Image {
                         id: backdrop
@@ -60,7 +61,6 @@ AppPage {
                     }
                     Rectangle {
                         anchors.fill: parent
-                        radius: 12
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
                             GradientStop { position: 0; color: Theme.pageBackground }

@@ -22,15 +22,8 @@ FocusTile {
 
     onTap: showRatingFilterMenu()
 
-    // Opens the menu over the button in the overlay layer; does nothing before both are laid out.
     function showRatingFilterMenu() {
-        const layer = Overlay.overlay
-        if (!layer || button.width <= 0 || layer.width <= 0)
-            return
-        const origin = button.mapToItem(layer, 0, 0)
-        menu.x = Math.max(0, Math.min(origin.x, layer.width - 220))
-        menu.y = Math.max(0, Math.min(origin.y, layer.height - menu.implicitHeight))
-        menu.open()
+        menu.openAtButton()
     }
 
     Rectangle {
@@ -64,59 +57,17 @@ FocusTile {
         }
     }
 
-    Popup {
+    OptionMenu {
         id: menu
         objectName: "ratingMenu"
-        parent: Overlay.overlay
-        padding: 6
-        modal: false
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: button.forceActiveFocus()
-        background: Rectangle {
-            radius: 10
-            color: Theme.cardSurface
-        }
-        contentItem: Column {
-            // The menu floats outside the page: it routes its own arrows.
-            property bool focusBoundary: true
-            Keys.onPressed: event => event.accepted = FocusKit.traverseByKey(this, event.key)
-            width: 220
-            Repeater {
-                model: VodGridRules.ratingFilters()
-                delegate: FocusTile {
-                    id: entry
-                    required property var modelData
-                    readonly property bool isCurrent: modelData === button.current
-                    objectName: "ratingEntry" + modelData
-                    width: 220
-                    height: 42
-                    focusScale: 1.0
-                    radius: 8
-                    autofocus: isCurrent
-                    onTap: {
-                        menu.close()
-                        if (modelData !== button.current)
-                            button.selected(modelData)
-                    }
-                    Row {
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        spacing: 10
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 16
-                            name: entry.isCurrent ? "check" : "star_outline"
-                            color: entry.isCurrent ? Theme.accent : Theme.mutedText
-                        }
-                        AppText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr(VodGridRules.ratingFilterLabelKey(entry.modelData))
-                            size: 13
-                        }
-                    }
-                }
-            }
-        }
+        anchorControl: button
+        options: VodGridRules.ratingFilters()
+        labelKeys: options.map(option => VodGridRules.ratingFilterLabelKey(option))
+        current: button.current
+        icon: "star_outline"
+        entryPrefix: "ratingEntry"
+        overButton: true
+        outlined: false
+        onChosen: option => button.selected(option)
     }
 }

@@ -13,10 +13,13 @@ FocusTile {
     height: 44
     focusScale: 1.0
     radius: 8
+    // The selected row is marked in the primary colour: the focus ring is white.
+    focusColor: "white"
 
     onFocusChange: isFocused => { if (isFocused) FocusKit.ensureVisibleCentered(row) }
 
     Rectangle {
+        objectName: "selectionMark"
         anchors.fill: parent
         radius: 8
         color: row.isSelected ? Theme.selectedSurface : "transparent"

@@ -1,4 +1,5 @@
 #include "../FocusVisibility.h"
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 #include "HomeTestStack.h"
 
@@ -222,6 +223,29 @@ TEST_P(HomeScreenTest, AFocusedTileIsNeverCutOff)
                                                    << look.top() << " " << look.width() << "x" << look.height();
             }
         }
+    }
+}
+
+// A welcome panel with many features keeps its texts clear of the lockup at its foot, at the
+// smallest window (where the page scrolls and the panel grows) and at the largest.
+TEST_P(HomeScreenTest, TheWelcomeTextsStayClearOfTheLockup)
+{
+    s.servePanel(R"({"enabled":true,"title":"Kavren","welcome":"Welcome back","subtitle":"Everything in one place",
+        "features":[{"icon":"hd","color":"red","text":"One"},{"icon":"hd","color":"red","text":"Two"},
+        {"icon":"hd","color":"red","text":"Three"},{"icon":"hd","color":"red","text":"Four"},
+        {"icon":"hd","color":"red","text":"Five"},{"icon":"hd","color":"red","text":"Six"}]})");
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        m_scene.reset();
+        m_scene = std::make_unique<QmlScene>(kScene, size, GetParam());
+        ASSERT_TRUE(QmlScene::until([this] { return s.homePanel->loaded() && s.announcements->loaded(); }));
+        QQuickItem* texts = m_scene->find("welcomeTexts");
+        QQuickItem* lockup = m_scene->find("welcomeLockup");
+        ASSERT_TRUE(QmlScene::until([&] { return texts->isVisible() && lockup->height() > 0; }));
+        EXPECT_FALSE(sceneRectOf(texts).intersects(sceneRectOf(lockup))) << size.width();
+        // Every feature row lies inside the texts' box: none is cut under the lockup.
+        QQuickItem* column = texts->childItems().value(0);
+        ASSERT_NE(column, nullptr);
+        EXPECT_LE(column->height(), texts->height() + 0.5) << size.width() << " the texts are cut off";
     }
 }
 

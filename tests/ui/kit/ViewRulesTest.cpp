@@ -109,3 +109,28 @@ TEST(SortMode, SixModesInOrderAndFiveForLive)
     }
     EXPECT_EQ(liveSortModes(), all.mid(0, 5));
 }
+
+// A menu opens below its control at the control's start edge, and never leaves the window: it
+// moves in from the edge it would cross and opens above a control near the bottom.
+TEST(ViewRules, AMenuStaysInsideTheWindowOnTheControlsStartSide)
+{
+    const QSizeF window(900, 540);
+    const QSizeF menu(232, 200);
+    const struct {
+        QRectF control;
+        bool rightToLeft;
+        QPointF position;
+    } cases[] = {
+        {{100, 50, 120, 40}, false, {100, 90}},
+        {{100, 50, 120, 40}, true, {8, 90}},    // the right edges meet: further left than the window
+        {{400, 50, 120, 40}, true, {288, 90}},  // right edges aligned
+        {{760, 50, 120, 40}, false, {660, 90}}, // off the right edge otherwise
+        {{2, 50, 120, 40}, false, {8, 90}},
+        {{100, 450, 120, 40}, false, {100, 250}},  // no room below: above
+        {{100, 200, 120, 40}, false, {100, 240}},  // room below
+        {{100, 150, 120, 300}, false, {100, 332}}, // room on neither side: as low as it fits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewRules::menuPosition(c.control, menu, window, c.rightToLeft), c.position)
+            << c.control.x() << "," << c.control.y() << (c.rightToLeft ? " rtl" : "");
+}

@@ -1,4 +1,5 @@
 #include "../FocusVisibility.h"
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 
 #include "LiveTestWorld.h"
@@ -225,6 +226,53 @@ TEST_P(LiveTvScreenLanguageTest, ClearingTheCategorySearchKeepsTheFieldTyping)
     EXPECT_TRUE(scene.find("categorySearch")->property("expanded").toBool());
     QTest::keyClick(&scene.window, 'k');
     EXPECT_TRUE(QmlScene::until([pane] { return pane->property("query").toString() == "k"; }));
+}
+
+// The colour a row's part is drawn in: its border where it has one, else its fill.
+QColor markColour(QQuickItem* row, const char* part)
+{
+    auto* mark = row->findChild<QQuickItem*>(QString::fromLatin1(part));
+    if (!mark)
+        return {};
+    auto* border = mark->property("border").value<QObject*>();
+    return border->property("width").toReal() > 0 ? border->property("color").value<QColor>()
+                                                  : mark->property("color").value<QColor>();
+}
+
+// The focused row and the selected row never look alike: the focus ring is of another colour than
+// the selection's mark, in the channel list and the category list, also on the selected row
+// itself; and the focused row shows whole in its pane at the smallest and the largest window.
+TEST_P(LiveTvScreenLanguageTest, TheFocusedRowLooksUnlikeTheSelectedOne)
+{
+    showCatalogue(QString::fromLatin1(GetParam()));
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        QmlScene& scene = show(QString::fromLatin1(GetParam()), size);
+        ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("channelRow1"); }));
+        const std::string where = std::to_string(size.width());
+        for (const char* list : {"channelRow", "categoryRow"}) {
+            const QByteArray selectedName = QByteArray(list) + (QByteArray(list) == "channelRow" ? "0" : "2");
+            const QByteArray otherName = QByteArray(list) + "1";
+            if (QByteArray(list) == "categoryRow") {
+                // All channels is selected.
+                scene.find("categoryRow2")->forceActiveFocus();
+                scene.press(Qt::Key_Return);
+                ASSERT_TRUE(focusBecomes("channelRow0"));
+            }
+            QQuickItem* selected = scene.find(selectedName.constData());
+            QQuickItem* other = scene.find(otherName.constData());
+            ASSERT_TRUE(selected->property("selected").toBool()) << list;
+            other->forceActiveFocus();
+            ASSERT_TRUE(QmlScene::until([other] { return other->property("focused").toBool(); }));
+            const QColor ring = markColour(other, "focusRing");
+            EXPECT_NE(ring, markColour(selected, "selectionMark")) << where << " " << list;
+            EXPECT_NE(ring, markColour(other, "selectionMark")) << where << " " << list;
+            EXPECT_EQ(cutsOfFocusLook(other).join("; ").toStdString(), "") << where << " " << list;
+            selected->forceActiveFocus();
+            ASSERT_TRUE(QmlScene::until([selected] { return selected->property("focused").toBool(); }));
+            EXPECT_NE(markColour(selected, "focusRing"), markColour(selected, "selectionMark"))
+                << where << " " << list;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LiveTvScreenLanguageTest, ::testing::Values("en", "ar"));

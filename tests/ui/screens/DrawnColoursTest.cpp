@@ -1,6 +1,8 @@
 #include "../QmlScene.h"
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +69,50 @@ TEST(DrawnColours, IconsAreDrawnInTheirOwnColour)
     EXPECT_LT(brightest(image, red, qBlue), 16);
     EXPECT_GT(brightest(image, blue, qBlue), 240);
     EXPECT_LT(brightest(image, blue, qRed), 16);
+}
+
+// Pictures inside rounded frames are cut round: the corner pixel of the detail poster, of the movie
+// backdrop's frame and of the announcement dialog's picture is the page behind, not the picture,
+// while the picture fills the middle and the edges away from the corners.
+TEST(DrawnColours, PicturesInRoundedFramesHaveRoundCorners)
+{
+    QTemporaryDir folder;
+    QImage white(64, 64, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString picture = folder.filePath("white.png");
+    ASSERT_TRUE(white.save(picture));
+    const QByteArray url = QUrl::fromLocalFile(picture).toString().toUtf8();
+    const struct {
+        const char* name;
+        QByteArray item;
+        QRect box;
+    } cases[] = {
+        {"poster",
+         "DetailPoster { x: 20; y: 20; width: 120; height: 180; url: \"" + url + "\" }",
+         {20, 20, 120, 180}},
+        {"clip",
+         "RoundedClip { x: 20; y: 20; width: 200; height: 120; radius: 12\n"
+         "    Image { anchors.fill: parent; source: \"" +
+             url + "\" } }",
+         {20, 20, 200, 120}},
+        {"dialog", "AnnouncementPopupDialog { x: 20; y: 20; imageUrl: \"" + url + "\" }", {20, 20, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        QmlScene scene("Rectangle { anchors.fill: parent; color: \"black\" }\n" + c.item, {560, 640});
+        QQuickItem* item = scene.root->childItems().value(1);
+        ASSERT_NE(item, nullptr) << c.name;
+        QRect box = c.box;
+        if (box.isEmpty())
+            box = QRect(20, 20, int(item->width()), int(item->height()));
+        QImage image;
+        // The picture loads asynchronously: drawn once it shows in the middle.
+        ASSERT_TRUE(QmlScene::until([&] {
+            image = drawn(scene);
+            return brightest(image, QRect(box.left() + box.width() / 2, box.top() + 30, 1, 1)) > 240;
+        })) << c.name;
+        EXPECT_LT(brightest(image, QRect(box.topLeft(), QSize(2, 2))), 16) << c.name << " top left";
+        EXPECT_LT(brightest(image, QRect(box.topRight() - QPoint(1, 0), QSize(2, 2))), 16)
+            << c.name << " top right";
+        EXPECT_GT(brightest(image, QRect(box.left() + 1, box.top() + 40, 1, 1)), 240) << c.name << " left edge";
+    }
 }

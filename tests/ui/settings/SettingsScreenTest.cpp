@@ -1,3 +1,4 @@
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 #include "SettingsPageTestStack.h"
 
@@ -39,6 +40,7 @@ protected:
     }
     QmlScene& show(const char* body = kSettingsScene, QSize size = {1280, 720})
     {
+        m_scene.reset();
         m_scene = std::make_unique<QmlScene>(
             body, size, GetParam(),
             QVariantMap{{"pageController", QVariant::fromValue(static_cast<QObject*>(&s.controller()))}});
@@ -63,7 +65,7 @@ TEST_P(SettingsScreenTest, TheGridHasThreeTilesARowWithTheDangerTilesInRed)
     const QRectF fourth = tile(3)->mapRectToScene(QRectF(0, 0, tile(3)->width(), tile(3)->height()));
     EXPECT_DOUBLE_EQ(first.top(), third.top());
     EXPECT_DOUBLE_EQ(fourth.top(), first.bottom() + 14);
-    EXPECT_DOUBLE_EQ(tile(0)->width(), SettingsTiles::tileWidth(scene.find("settingsGrid")->width()));
+    EXPECT_DOUBLE_EQ(tile(0)->width(), SettingsTiles::tileWidth(scene.find("settingsTiles")->width()));
     // The reading order starts at the right in Arabic.
     if (QString::fromLatin1(GetParam()) == "ar")
         EXPECT_GT(first.left(), third.left());
@@ -122,6 +124,29 @@ TEST_P(SettingsScreenTest, ANoticeLeavesTheFocusedLastRowUncovered)
     };
     EXPECT_TRUE(QmlScene::until([&] { return !box(tile(last)).intersects(box(notice)); }))
         << "tile " << box(tile(last)).bottom() << " notice " << box(notice).top();
+}
+
+// The tiles of both outer columns show whole when focused, grown and glowing inside the grid's
+// clip: the start column and the end column, in both directions, at the smallest and the largest
+// window.
+TEST_P(SettingsScreenTest, TheOuterColumnsShowWholeWhenFocused)
+{
+    const bool rtl = QString::fromLatin1(GetParam()) == "ar";
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        show(kSettingsScene, size);
+        tile(0)->forceActiveFocus();
+        for (int step = 0; step < 3; ++step) {
+            QStringList cuts;
+            EXPECT_TRUE(QmlScene::until([&] {
+                cuts = cutsOfFocusLook(m_scene->focused());
+                return cuts.isEmpty();
+            })) << size.width()
+                << " " << m_scene->focusedName().toStdString() << ": " << cuts.join("; ").toStdString();
+            if (step < 2)
+                m_scene->press(rtl ? Qt::Key_Left : Qt::Key_Right);
+        }
+        EXPECT_EQ(m_scene->focusedName(), "settingsTile_2") << size.width() << " the walk ends at the end column";
+    }
 }
 
 TEST_P(SettingsScreenTest, EnterOpensAChoiceWithTheCurrentRowFocusedAndEnterChooses)

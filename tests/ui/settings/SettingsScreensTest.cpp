@@ -1,3 +1,4 @@
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 #include "../home/InstalledTranslations.h"
 #include "SettingsTestStack.h"
@@ -24,9 +25,10 @@ protected:
     }
 
     // The page as the navigator builds it: its controller and route argument from the start.
-    QmlScene& show(const char* file, QObject* controller, const QVariant& argument = {})
+    QmlScene& show(const char* file, QObject* controller, const QVariant& argument = {}, QSize size = {1280, 720})
     {
-        m_scene = std::make_unique<QmlScene>("OverlayLayer { anchors.fill: parent; z: 10 }", QSize{1280, 720},
+        m_scene.reset();
+        m_scene = std::make_unique<QmlScene>("OverlayLayer { anchors.fill: parent; z: 10 }", size,
                                              QString::fromLatin1(GetParam()));
         m_scene->addPage(QUrl(QStringLiteral("qrc:/Brelt/ui/settings/") + file),
                          {{QStringLiteral("controller"), QVariant::fromValue(controller)},
@@ -188,6 +190,29 @@ TEST_P(SettingsScreensTest, ThePlaylistListMarksTheActiveOneAndHidesServerCodeAd
     scene.press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::until([&] { return list.profiles().size() == 1; }));
     EXPECT_EQ(t.routeNames(), (QStringList{kHome, kPlaylists}));
+}
+
+// The focused playlist tile shows whole, grown and glowing inside the list's clip, the first one at
+// the top too, at the smallest and the largest window.
+TEST_P(SettingsScreensTest, TheFocusedPlaylistTileShowsWhole)
+{
+    t.signIn(QString(), "First");
+    servePoolAndSignIn();
+    auto& list = t.open<PlaylistsController>(kPlaylists);
+    run(list.reload());
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        QmlScene& scene = show("PlaylistsScreen.qml", &list, {}, size);
+        for (const char* name : {"playlistTile1", "playlistTile0"}) {
+            QQuickItem* tile = scene.find(name);
+            tile->forceActiveFocus();
+            QStringList cuts;
+            EXPECT_TRUE(QmlScene::until([&] {
+                cuts = cutsOfFocusLook(tile);
+                return cuts.isEmpty();
+            })) << size.width()
+                << ": " << cuts.join("; ").toStdString();
+        }
+    }
 }
 
 // The list comes in after the page has opened, as it does in the program: the active playlist, not

@@ -1,3 +1,4 @@
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 
 #include "core/AppRoutes.h"
@@ -98,6 +99,58 @@ TEST_F(NavigationTest, HubTabsAndBreakpoints)
     EXPECT_FALSE(HubHeaderRules::isUnlimited("Unlimited"));
 }
 
+// Past their widths the chips still give way when the search field would keep too little room
+// for its hint.
+TEST(HubHeaderRulesTest, ChipsGiveWayToASearchFieldTooNarrowForItsHint)
+{
+    const qreal enough = HubHeaderRules::kSearchFieldMinimum;
+    const struct {
+        qreal width;
+        qreal searchRoom;
+        bool account;
+        bool clock;
+    } cases[] = {{900, enough, true, false},
+                 {900, enough - 1, false, false},
+                 {1200, enough, true, true},
+                 {1200, enough - 1, false, false},
+                 {819, 1000, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HubHeaderRules::showsAccountChips(c.width, c.searchRoom), c.account)
+            << c.width << " " << c.searchRoom;
+        EXPECT_EQ(HubHeaderRules::showsClockChip(c.width, c.searchRoom), c.clock)
+            << c.width << " " << c.searchRoom;
+    }
+}
+
+// A header button's tooltip shows in the application's look, not the toolkit's white box, and
+// stays inside the window beside the window's edge, in both directions.
+TEST(TopBarButtonTest, TheTooltipIsInTheAppsLookAndInsideTheWindow)
+{
+    for (const char* language : {"en", "ar"}) {
+        QmlScene scene(R"(
+            TopBarButton {
+                objectName: "button"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                icon: "home"
+                tooltip: "A tooltip long enough to reach past the edge"
+            }
+        )",
+                       {900, 540}, language);
+        QQuickItem* button = scene.find("button");
+        button->forceActiveFocus();
+        auto* tip = button->findChild<QObject*>("buttonTip");
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(QmlScene::until([tip] { return tip->property("opened").toBool(); })) << language;
+        auto* box = tip->property("background").value<QQuickItem*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->property("color").value<QColor>(), AppTheme::instance().cardSurface()) << language;
+        auto* text = tip->property("contentItem").value<QQuickItem*>();
+        EXPECT_EQ(text->property("font").value<QFont>().family(), AppTheme::instance().fontFamily()) << language;
+        EXPECT_TRUE(QRectF(0, 0, 900, 540).contains(sceneRectOf(box))) << language;
+    }
+}
+
 TEST(ShellScaffold, PaddingDimmingAndEscapeIntoTheContent)
 {
     for (const char* language : {"en", "ar"}) {
@@ -158,8 +211,11 @@ TEST(HubHeader, ChipsFollowTheWidth)
         qreal lockupHeight;
     } cases[] = {{639, false, false, false, 20},
                  {640, true, false, false, 24},
-                 {820, true, true, false, 24},
-                 {1080, true, true, true, 24}};
+                 // Past their widths the chips give way while the search field would be too narrow
+                 // for its hint beside them.
+                 {820, true, false, false, 24},
+                 {1400, true, true, true, 24},
+                 {1920, true, true, true, 24}};
     for (const auto& c : cases) {
         QmlScene scene(R"(
             HubHeader { objectName: "header"; width: )" +

@@ -1,3 +1,4 @@
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 #include "../home/InstalledTranslations.h"
 #include "DetailTestWorld.h"
@@ -11,12 +12,12 @@ namespace {
 // languages.
 class DetailScreensTest : public DetailTestWorld, public ::testing::WithParamInterface<const char*> {
 protected:
-    template <typename Controller> void show(const char* page, Controller* controller)
+    template <typename Controller> void show(const char* page, Controller* controller, QSize size = {1280, 720})
     {
         m_scene = std::make_unique<QmlScene>(QByteArray("required property var pageController\n") + page +
                                                  " { objectName: \"page\"; anchors.fill: parent; "
                                                  "controller: pageController }",
-                                             QSize{1280, 720}, GetParam(),
+                                             size, GetParam(),
                                              QVariantMap{{"pageController", QVariant::fromValue(controller)}});
     }
     QQuickItem* node(const char* name) const { return m_scene->find(name); }
@@ -55,6 +56,38 @@ TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButto
     m_scene->press(Qt::Key_Return);
     ASSERT_TRUE(playedRequest());
     EXPECT_EQ(playedRequest()->item->id, 5);
+}
+
+// The two buttons at the top right stand side by side at one height, and the pages' columns put
+// their narrower children at the start side, at the smallest and the largest window.
+TEST_P(DetailScreensTest, TheTopButtonsMatchAndColumnsStartAtTheStartSide)
+{
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        for (const bool series : {false, true}) {
+            const std::string where = std::to_string(size.width()) + (series ? " series" : " movie");
+            m_scene.reset();
+            if (series)
+                show("SeriesDetailScreen",
+                     open<SeriesDetailController>(RouteNames::kSeriesDetail,
+                                                  QVariant::fromValue(item(VodKind::series, 3, "Show"))),
+                     size);
+            else
+                show("MovieDetailScreen",
+                     open<MovieDetailController>(RouteNames::kMovieDetail,
+                                                 QVariant::fromValue(item(VodKind::movie, 5, "Tile title"))),
+                     size);
+            ASSERT_TRUE(QmlScene::until([&] {
+                return shown(series ? "seriesActions" : "movieSections") && shown("moveToFolder");
+            })) << where;
+            const QRectF folder = sceneRectOf(node("moveToFolder"));
+            const QRectF heart = sceneRectOf(node("detailFavourite"));
+            EXPECT_DOUBLE_EQ(folder.height(), heart.height()) << where;
+            EXPECT_DOUBLE_EQ(folder.center().y(), heart.center().y()) << where;
+            EXPECT_FALSE(folder.intersects(heart)) << where;
+            if (QString::fromLatin1(GetParam()) == "ar")
+                EXPECT_EQ(columnChildrenLeftBehind(m_scene->root.get()).join("; ").toStdString(), "") << where;
+        }
+    }
 }
 
 TEST_P(DetailScreensTest, TheMoviePageSaysWhenTheDetailsFail)

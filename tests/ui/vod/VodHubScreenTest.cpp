@@ -1,4 +1,5 @@
 #include "../FocusVisibility.h"
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 #include "../ShownTexts.h"
 
@@ -162,6 +163,89 @@ TEST_P(VodHubLanguageTest, SidewaysKeysKeepTheRowEndAndGoBackToTheChosenCategory
     for (int i = 0; i < 6; ++i)
         scene.press(backward);
     EXPECT_TRUE(focusBecomes("categoryRow6")) << focused().toStdString();
+}
+
+// After every key the focused card, tile, button or menu row shows whole: grown and glowing inside
+// the window and every clip around it, the rails' first cards and the grid's first column too, at
+// the smallest and the largest window, in both directions.
+TEST_P(VodHubLanguageTest, TheFocusedControlShowsWholeAfterEveryKey)
+{
+    const bool rtl = QString::fromLatin1(GetParam()) == "ar";
+    const int forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    for (const QSize size : {QSize{900, 540}, QSize{1920, 1080}}) {
+        QmlScene& scene = show(QString::fromLatin1(GetParam()), size);
+        const std::string where = std::to_string(size.width()) + " " + GetParam();
+        auto showsWhole = [&](const std::string& step) {
+            QStringList cuts;
+            const bool whole = QmlScene::until([&] {
+                cuts = cutsOfFocusLook(scene.focused());
+                return cuts.isEmpty();
+            });
+            EXPECT_TRUE(whole) << where << " " << step << ": " << cuts.join("; ").toStdString();
+        };
+        auto press = [&](int key, int times, const std::string& step) {
+            for (int i = 0; i < times; ++i) {
+                scene.press(key);
+                showsWhole(step + " " + std::to_string(i) + " at " + focused().toStdString());
+            }
+        };
+
+        // The header's search field keeps its whole hint beside the chips that fit.
+        QQuickItem* hint = scene.find("hubSearch")->findChild<QQuickItem*>("pillText");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->property("truncated").toBool())
+            << where << " " << hint->property("text").toString().toStdString();
+        EXPECT_EQ(scene.find("userChip")->isVisible(), size.width() > 1000) << where;
+
+        // The hub opens where it was left: back to the rails of the "all" page.
+        chooseRow(0);
+        ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("recentRailCard0"); })) << where;
+        scene.find("recentRailCard0")->forceActiveFocus();
+        showsWhole("the first rail card");
+        press(forward, 3, "along the rail");
+        press(Qt::Key_Down, 1, "into the second rail");
+
+        chooseRow(6);
+        ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << where;
+        showsWhole("the grid's first tile");
+        press(forward, 5, "along the first row");
+        press(Qt::Key_Down, 2, "down the last column");
+
+        // The menus open inside the window and their rows show whole inside them.
+        for (const char* name : {"sortButton", "ratingFilterButton"}) {
+            QQuickItem* button = scene.find(name);
+            button->forceActiveFocus();
+            scene.press(Qt::Key_Return);
+            ASSERT_TRUE(QmlScene::until([button] { return button->property("menuOpen").toBool(); })) << name;
+            auto* box = button
+                            ->findChild<QObject*>(
+                                QString::fromLatin1(name).replace("Button", "Menu").replace("Filter", ""))
+                            ->property("background")
+                            .value<QQuickItem*>();
+            ASSERT_NE(box, nullptr) << name;
+            const QRectF menu = sceneRectOf(box);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(menu)) << where << " " << name;
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_TRUE(menu.contains(focusLookInScene(scene.focused())))
+                    << where << " " << name << " row " << focused().toStdString();
+                showsWhole(std::string(name) + " row");
+                scene.press(Qt::Key_Down);
+            }
+            scene.press(Qt::Key_Escape);
+            ASSERT_TRUE(QmlScene::until([button] { return !button->property("menuOpen").toBool(); })) << name;
+        }
+
+        // The grid's first tile keeps the same inset from the panel's start side in both
+        // directions, and its row the same inset from the end side.
+        QQuickItem* grid = scene.find("vodGrid");
+        const QRectF panelBox = sceneRectOf(grid->parentItem()->parentItem());
+        const QRectF first = sceneRectOf(scene.find("vodTile0"));
+        const QRectF last = sceneRectOf(scene.find("vodTile5"));
+        EXPECT_NEAR(rtl ? panelBox.right() - first.right() : first.left() - panelBox.left(), 28, 0.5) << where;
+        EXPECT_NEAR(rtl ? last.left() - panelBox.left() : panelBox.right() - last.right(), 28, 0.5) << where;
+        if (rtl)
+            EXPECT_EQ(columnChildrenLeftBehind(scene.root.get()).join("; ").toStdString(), "") << where;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VodHubLanguageTest, ::testing::Values("en", "ar"));
