@@ -49,6 +49,8 @@ protected:
     {
         m_hub.applyCatalogState(catalogue());
         EXPECT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
+        // The scene before goes first: closing it sets the language back to English.
+        m_scene.reset();
         m_scene = std::make_unique<QmlScene>(body, size, language);
         QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/vod/MoviesScreen.qml")));
         auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
