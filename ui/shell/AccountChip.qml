@@ -22,9 +22,11 @@ Rectangle {
         AppIcon { anchors.verticalCenter: parent.verticalCenter; name: chip.icon; size: 15; color: Theme.accent }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            AppText { text: chip.label; size: 9; color: Theme.dimText }
+            // A column does not mirror its children: the anchors put both lines at the start side.
+            AppText { anchors.left: parent.left; text: chip.label; size: 9; color: Theme.dimText }
             AppText {
                 objectName: "chipValue"
+                anchors.left: parent.left
                 text: chip.value
                 size: 12
                 font.weight: Font.Bold

@@ -20,8 +20,9 @@ Rectangle {
         AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "clock"; size: 15; color: Theme.accent }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            AppText { text: chip.timeText; size: 12; font.weight: Font.Bold }
-            AppText { text: chip.dateText; size: 9; color: Theme.dimText }
+            // A column does not mirror its children: the anchors put both lines at the start side.
+            AppText { anchors.left: parent.left; text: chip.timeText; size: 12; font.weight: Font.Bold }
+            AppText { anchors.left: parent.left; text: chip.dateText; size: 9; color: Theme.dimText }
         }
     }
 }

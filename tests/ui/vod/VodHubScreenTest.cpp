@@ -60,6 +60,8 @@ protected:
     // The page over the hub as it is now, its first frame drawn.
     QmlScene& open(const QString& language, QSize size = {1280, 720}, const QByteArray& body = {})
     {
+        // The scene before goes first: closing it sets the language back to English.
+        m_scene.reset();
         m_scene = std::make_unique<QmlScene>(body, size, language);
         // As the application's engine does: tiles beyond the screen are made a slice at a time.
         m_scene->engine.setIncubationController(m_scene->window.incubationController());
