@@ -27,6 +27,8 @@ constexpr int kAccentTolerance = 24;
 // much; a dialog's barrier darkens them, the splash has none.
 constexpr double kSettingsGridShare = 0.5;
 constexpr double kNewScreenShare = 0.2;
+// Inside a focus border that stayed put: another tile's icon and label.
+constexpr double kOtherTileShare = 0.02;
 // Two pictures this close show a screen standing still (a clock may tick, a label scroll).
 constexpr double kSettledShare = 0.002;
 
@@ -151,14 +153,21 @@ protected:
     }
 
     // Presses the key and waits until the focus border has moved from where it was (or shows at
-    // all) and stands still; where it stands then is handed back.
+    // all) and stands still; where it stands then is handed back. A grid that scrolls to keep the
+    // focused tile in the middle leaves the border where it was, with another tile inside it.
     bool moveFocus(uint32_t key, QRect* border)
     {
-        const std::optional<QRect> before = focusBorder(m_driver.screenshot());
+        const QImage beforeImage = m_driver.screenshot();
+        const std::optional<QRect> before = focusBorder(beforeImage);
         std::optional<QRect> now;
         const bool moved = m_driver.press(key) && waitForSettled([&](const QImage& image) {
                                now = focusBorder(image);
-                               return now && (!before || now->center() != before->center());
+                               if (!now)
+                                   return false;
+                               if (!before || now->center() != before->center())
+                                   return true;
+                               return WindowCapture::differenceFraction(image.copy(*now),
+                                                                        beforeImage.copy(*now)) > kOtherTileShare;
                            });
         if (moved)
             *border = *now;

@@ -154,6 +154,13 @@ TEST_P(DetailScreensTest, UpFromResumeLeavesTheButtonRow)
     ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
     ASSERT_TRUE(focusOn("moviePlay")) << m_scene->focusedName().toStdString();
     ASSERT_EQ(node("moviePlay")->property("label").toString(), translate("vod.resume"));
+    // The row lays the trailer button out beside Resume, inside the window, once it shows.
+    ASSERT_TRUE(QmlScene::until([this] {
+        const QRectF window(QPointF(), QSizeF(m_scene->window.size()));
+        const QRectF play = sceneRectOf(node("moviePlay"));
+        const QRectF trailer = sceneRectOf(node("movieTrailer"));
+        return !play.intersects(trailer) && window.contains(play) && window.contains(trailer);
+    }));
 
     m_scene->press(Qt::Key_Up);
     EXPECT_TRUE(focusOn("detailBack")) << m_scene->focusedName().toStdString();
