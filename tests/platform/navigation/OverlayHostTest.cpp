@@ -68,6 +68,8 @@ TEST(OverlayHost, BackDismissesTheNoticeFirstThenTheTopOverlay)
 
     EXPECT_TRUE(host.back());
     EXPECT_FALSE(host.isBottomSheetOpen());
+    // The sheet's answer arrives on the event loop: it must not outlive the test that awaits it.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sheet.result.has_value(); }));
     EXPECT_FALSE(host.back());
 }
 
