@@ -8,6 +8,7 @@
 #include <QCborValue>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPromise>
 #include <QSaveFile>
 #include <QtConcurrent>
@@ -89,6 +90,7 @@ QCoro::Task<> SecureStorage::open()
     m_opening = opening;
     // The first open of a run also tightens what an earlier version left readable.
     OwnerOnly::prepareDirectory(m_directory);
+    const QPointer<SecureStorage> alive(this);
     std::exception_ptr failure;
     try {
         co_await load();
@@ -98,7 +100,8 @@ QCoro::Task<> SecureStorage::open()
         opening->setException(failure);
     }
     opening->finish();
-    m_opening.reset();
+    if (alive)
+        m_opening.reset();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -107,7 +110,12 @@ QCoro::Task<> SecureStorage::load()
 {
     const QString path = filePath();
     const bool fileExists = QFile::exists(path);
+    // The keychain answers on the event loop: the storage may be torn down meanwhile (its owner
+    // closing at exit), and what it held is gone with it.
+    const QPointer<SecureStorage> alive(this);
     std::optional<QByteArray> key = co_await m_keychain.readKey();
+    if (!alive)
+        throw SecureStorageError(QStringLiteral("the secure storage closed while it opened"));
     if (!key) {
         // A locked keyring answers as if it held no entry: with a file there, the key is not
         // lost, it is out of reach. A new key would make the file unreadable for good.
@@ -118,6 +126,10 @@ QCoro::Task<> SecureStorage::load()
         }
         QByteArray fresh = SecureStorageCipher::randomKey();
         co_await m_keychain.writeKey(fresh);
+        if (!alive) {
+            wipe(fresh);
+            throw SecureStorageError(QStringLiteral("the secure storage closed while it opened"));
+        }
         m_key = fresh;
         wipe(fresh);
         m_values.clear();
