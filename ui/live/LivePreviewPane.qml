@@ -15,10 +15,17 @@ Item {
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // Down stays in the pane; below its last control it goes back to the previewed channel's row,
+    // never to whichever row happens to lie lower on the page.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Left)
             event.accepted = pane.screen.focusFirstOf([pane.screen.firstChannelNode, pane.screen.selectedCategoryNode,
                                                        pane.screen.firstCategoryNode])
+        else if (event.key === Qt.Key_Down) {
+            if (!FocusKit.moveWithin(pane, Qt.Key_Down))
+                pane.screen.focusFirstOf([pane.screen.selectedChannelNode])
+            event.accepted = true
+        }
     }
 
     LivePreviewIdle {

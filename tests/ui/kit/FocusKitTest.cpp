@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 // Two tiles, one with an action, inside a handler that counts what reaches it.
 const QByteArray kTiles = R"(
@@ -284,7 +286,8 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
                 objectName: "view"
                 anchors.fill: parent
                 contentHeight: 2000
-                FocusTile { objectName: "inside"; x: 0; y: 0; width: 100; height: 40 }
+                // Out of sight at every offset the steps below reach: nothing holds them back.
+                FocusTile { objectName: "inside"; x: 0; y: 1200; width: 100; height: 40 }
             }
         }
     )");
@@ -301,6 +304,50 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
     view->setProperty("contentY", 1650);
     scene.press(Qt::Key_Down);
     EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 1700; })) << "clamped";
+}
+
+// A step stops where the focused control would leave the view (its grown frame at the edge); the
+// next arrow passes on, so the traversal can take the focus on instead of scrolling it away.
+TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
+{
+    QmlScene scene(R"(
+        property int outerKeys: 0
+        Item {
+            width: 400; height: 300
+            Keys.onPressed: event => { outerKeys += 1 }
+            KeyScrollView {
+                objectName: "view"
+                anchors.fill: parent
+                contentHeight: 2000
+                FocusTile { objectName: "inside"; x: 10; y: 200; width: 100; height: 40; focusScale: 1.1 }
+            }
+        }
+    )");
+    auto* view = scene.find("view");
+    auto* inside = scene.find("inside");
+    inside->forceActiveFocus();
+    const auto offsetBecomes = [view](qreal offset) {
+        return QmlScene::until(
+            [view, offset] { return std::abs(view->property("contentY").toReal() - offset) < 0.01; });
+    };
+    // Grown by 10 %, the 40 px tile at 200 spans 198 to 242 of the content.
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(offsetBecomes(198)) << "its grown top at the view's top: " << view->property("contentY").toReal();
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 0);
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "at the edge Down passes on";
+
+    view->setProperty("contentY", 100);
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(offsetBecomes(0)) << "a step that keeps it in sight goes whole";
+    // Moved to span 398 to 442, seen from 150 to 450.
+    inside->setY(400);
+    view->setProperty("contentY", 150);
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(offsetBecomes(142)) << "its grown bottom at the view's bottom: "
+                                    << view->property("contentY").toReal();
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 2) << "at the edge Up passes on";
 }
 
 TEST(ArrowKeyTraversal, WalksTheFormAndKeepsUpAndDown)

@@ -275,6 +275,22 @@ TEST_P(LiveTvScreenLanguageTest, TheFocusedRowLooksUnlikeTheSelectedOne)
     }
 }
 
+// Below the preview's last control lies no control of its own: Down goes back to the previewed
+// channel's row, not to the row that happens to lie lower on the page.
+TEST_P(LiveTvScreenLanguageTest, DownFromTheFavouriteButtonGoesBackToThePreviewedRow)
+{
+    QmlScene& scene = showLargeCatalogue(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(scene.focusListRow(scene.find("channelList"), 2));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.find("channelRow2")->property("selected").toBool(); }));
+    scene.press(Qt::Key_Right);
+    ASSERT_TRUE(focusBecomes("previewVideo")) << focused().toStdString();
+    scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusBecomes("previewFavourite")) << focused().toStdString();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusBecomes("channelRow2")) << focused().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LiveTvScreenLanguageTest, ::testing::Values("en", "ar"));
 
 TEST_F(LiveTvScreenTest, ArabicShowsTheTranslatedLabels)

@@ -169,6 +169,22 @@ TEST_P(SettingsScreensTest, TheLocksAndHiddenListsToggleByKeysAndSelectAllByClic
     EXPECT_TRUE(hidden.hiddenKeys().isEmpty());
 }
 
+// The header's back button leads down into the lists, and the way back up returns to it.
+TEST_P(SettingsScreensTest, DownFromTheLocksPageBackButtonEntersTheLists)
+{
+    t.signIn();
+    auto& parental = t.open<ParentalControlsController>(kParental);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !parental.loading(); }));
+    t.navigator.push(kParentalCategories);
+    QmlScene& scene = show("ParentalCategoriesScreen.qml", &parental);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("liveLockRow0"); }));
+    scene.find("backButton")->forceActiveFocus();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusIn("liveLockRow0")) << scene.focusedName().toStdString();
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("backButton")) << scene.focusedName().toStdString();
+}
+
 TEST_P(SettingsScreensTest, ThePlaylistListMarksTheActiveOneAndHidesServerCodeAddresses)
 {
     const Profile first = t.signIn(QString(), "First");

@@ -619,9 +619,7 @@ TEST_P(VodHubFocusWalkTest, TheRailsAndTheGrid)
     const QStringList known{"(recent|top)RailCard\\d+ at \\S+ \\S+ is cut by (recent|top)RailCards",
                             "vodTile\\d+ at \\S+ \\S+ is cut by vodGrid",
                             // The last card of a rail grows past the window's edge.
-                            "(recent|top)RailCard19 at \\S+ \\S+ leaves the window",
-                            // Up and Down scroll the rails page while the focus stays on its card.
-                            "(recent|top)RailCard\\d+ at \\S+ \\S+ leaves the window"};
+                            "(recent|top)RailCard19 at \\S+ \\S+ leaves the window"};
     QStringList faults = FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), known);
     EXPECT_TRUE(faults.isEmpty()) << "the rails\n" << faults.join('\n').toStdString();
 
