@@ -35,17 +35,21 @@ Item {
         visible: !pane.hasChannel
     }
 
+    // The column stands 14 px in from the pane's edges; the clip only 2, so the favourite button
+    // at the column's end grows and glows inside it.
     Flickable {
         anchors.fill: parent
-        anchors.margins: 14
+        anchors.margins: 2
         visible: pane.hasChannel
-        contentHeight: column.height
+        contentHeight: column.height + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: column
-            width: parent.width
+            x: 12
+            y: 12
+            width: parent.width - 24
             spacing: 14
 
             LivePreviewVideo {

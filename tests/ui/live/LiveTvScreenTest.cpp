@@ -533,10 +533,7 @@ class LiveTvFocusWalkTest : public LiveTvScreenTest, public ::testing::WithParam
 TEST_P(LiveTvFocusWalkTest, ThePanes)
 {
     QmlScene& scene = showCatalogue(QString::fromLatin1(GetParam().language), GetParam().size);
-    // Known: the category list's clip cuts the grow of its focused row, and the preview pane's
-    // scroll area that of its favourite button; their rooms are being made.
-    const QStringList faults =
-        FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), {"categoryRow", "previewFavourite"});
+    const QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
