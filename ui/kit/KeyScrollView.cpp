@@ -27,11 +27,16 @@ std::optional<QRectF> KeyScrollView::shownFocusFrame() const
             break;
         }
     }
-    // The frame as it stands once grown by its focus, whatever its scale animation has reached.
+    // The frame as it stands once grown by its focus, whatever its scale animation has reached,
+    // with its glow around it.
     QRectF box(frame->x(), frame->y(), frame->width(), frame->height());
     if (auto* tile = qobject_cast<FocusTile*>(frame)) {
         const qreal scale = tile->shownFocusScale();
         box = QRectF(box.center() - QPointF(box.width(), box.height()) * scale / 2, box.size() * scale);
+        if (tile->property("glow").toBool()) {
+            const qreal reach = tile->glowReach() * scale;
+            box.adjust(-reach, -reach, reach, reach);
+        }
     }
     box = frame->parentItem()->mapRectToItem(m_flickable, box);
     const QRectF view(0, 0, m_flickable->width(), m_flickable->height());

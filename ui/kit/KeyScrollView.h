@@ -32,7 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The focus frame (grown) of the focused control in the view's own coordinates, while the
+    // The focus frame (grown, with its glow) of the focused control in the view's own coordinates, while the
     // control lies in the view and shows in it; none otherwise (a control scrolled away by the
     // wheel does not hold the keys back).
     std::optional<QRectF> shownFocusFrame() const;

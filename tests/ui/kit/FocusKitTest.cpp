@@ -306,7 +306,7 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
     EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 1700; })) << "clamped";
 }
 
-// A step stops where the focused control would leave the view (its grown frame at the edge); the
+// A step stops where the focused control would leave the view (its grown, glowing frame at the edge); the
 // next arrow passes on, so the traversal can take the focus on instead of scrolling it away.
 TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
 {
@@ -330,9 +330,11 @@ TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
         return QmlScene::until(
             [view, offset] { return std::abs(view->property("contentY").toReal() - offset) < 0.01; });
     };
-    // Grown by 10 %, the 40 px tile at 200 spans 198 to 242 of the content.
+    // Grown by 10 % and glowing 9.9 px around, the 40 px tile at 200 spans 188.1 to 251.9 of the
+    // content.
     scene.press(Qt::Key_Down);
-    EXPECT_TRUE(offsetBecomes(198)) << "its grown top at the view's top: " << view->property("contentY").toReal();
+    EXPECT_TRUE(offsetBecomes(188.1)) << "its glow's top at the view's top: "
+                                      << view->property("contentY").toReal();
     EXPECT_EQ(intProperty(scene, "outerKeys"), 0);
     scene.press(Qt::Key_Down);
     EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "at the edge Down passes on";
@@ -340,12 +342,12 @@ TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
     view->setProperty("contentY", 100);
     scene.press(Qt::Key_Up);
     EXPECT_TRUE(offsetBecomes(0)) << "a step that keeps it in sight goes whole";
-    // Moved to span 398 to 442, seen from 150 to 450.
+    // Moved to span 388.1 to 451.9, seen from 160 to 460.
     inside->setY(400);
-    view->setProperty("contentY", 150);
+    view->setProperty("contentY", 160);
     scene.press(Qt::Key_Up);
-    EXPECT_TRUE(offsetBecomes(142)) << "its grown bottom at the view's bottom: "
-                                    << view->property("contentY").toReal();
+    EXPECT_TRUE(offsetBecomes(151.9)) << "its glow's bottom at the view's bottom: "
+                                      << view->property("contentY").toReal();
     scene.press(Qt::Key_Up);
     EXPECT_EQ(intProperty(scene, "outerKeys"), 2) << "at the edge Up passes on";
 }
