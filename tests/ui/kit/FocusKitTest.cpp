@@ -275,9 +275,12 @@ TEST(VerticalFocusSearch, LastRowKeepsDownFirstRowPassesUp)
     EXPECT_EQ(scene.focusedName(), "above") << "and the default traversal takes it";
 }
 
-TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
+namespace {
+// A 400x300 scroll view over 2000 px with one 100x40 focus tile "inside" placed as given; the keys
+// that leave it are counted in outerKeys.
+QByteArray keyScrollScene(const char* tilePlace)
 {
-    QmlScene scene(R"(
+    return QByteArray(R"(
         property int outerKeys: 0
         Item {
             width: 400; height: 300
@@ -286,11 +289,15 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
                 objectName: "view"
                 anchors.fill: parent
                 contentHeight: 2000
-                // Out of sight at every offset the steps below reach: nothing holds them back.
-                FocusTile { objectName: "inside"; x: 0; y: 1200; width: 100; height: 40 }
-            }
-        }
-    )");
+                FocusTile { objectName: "inside"; width: 100; height: 40; )") +
+           tilePlace + " }\n            }\n        }\n";
+}
+} // namespace
+
+TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
+{
+    // Out of sight at every offset the steps below reach: nothing holds them back.
+    QmlScene scene(keyScrollScene("x: 0; y: 1200"));
     auto* view = scene.find("view");
     scene.find("inside")->forceActiveFocus();
     view->setProperty("contentY", 100);
@@ -310,19 +317,7 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
 // next arrow passes on, so the traversal can take the focus on instead of scrolling it away.
 TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
 {
-    QmlScene scene(R"(
-        property int outerKeys: 0
-        Item {
-            width: 400; height: 300
-            Keys.onPressed: event => { outerKeys += 1 }
-            KeyScrollView {
-                objectName: "view"
-                anchors.fill: parent
-                contentHeight: 2000
-                FocusTile { objectName: "inside"; x: 10; y: 200; width: 100; height: 40; focusScale: 1.1 }
-            }
-        }
-    )");
+    QmlScene scene(keyScrollScene("x: 10; y: 200; focusScale: 1.1"));
     auto* view = scene.find("view");
     auto* inside = scene.find("inside");
     inside->forceActiveFocus();
