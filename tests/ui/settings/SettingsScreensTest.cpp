@@ -136,6 +136,24 @@ TEST_P(SettingsScreensTest, TheFocusStaysOnThePageAsTheMenuAndThePinFormTakeTurn
     EXPECT_TRUE(focusIn("newPinField"));
 }
 
+// A PIN field's label stands on the side its digits are typed from: the left in English, the
+// right in Arabic.
+TEST_P(SettingsScreensTest, ThePinFieldLabelsStandOnTheStartSide)
+{
+    t.signIn();
+    auto& parental = t.open<ParentalControlsController>(kParental);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !parental.loading(); }));
+    QmlScene& scene = show("ParentalScreen.qml", &parental);
+    const bool mirrored = QByteArray(GetParam()) == "ar";
+    for (const char* name : {"newPinField", "confirmPinField"}) {
+        auto* input = scene.find(name)->findChild<QQuickItem*>("pinInput");
+        auto* label = input->findChild<QQuickItem*>("pinLabel");
+        const QRectF field = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+        const QRectF text = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        EXPECT_NEAR(mirrored ? field.right() - text.right() : text.left() - field.left(), 14, 1) << name;
+    }
+}
+
 TEST_P(SettingsScreensTest, TheLocksAndHiddenListsToggleByKeysAndSelectAllByClick)
 {
     t.signIn();
