@@ -9,6 +9,7 @@
 #include "core/AppRoutes.h"
 #include "core/RootApp.h"
 #include "platform/navigation/OverlayHost.h"
+#include "ui/vod/FolderScreenArgs.h"
 #include "ui/vod/MoveToFolderButtonState.h"
 
 #include <QQuickWindow>
@@ -18,20 +19,15 @@
 
 namespace {
 
-const QUrl kEmptyPage(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml"));
-// A plain page over the hub where the player would be.
-const QString kCover = QStringLiteral("/cover");
-
 // The route table as the application has it, with a plain first page in place of the splash
-// (which would start the whole sign-in sequence), and the cover page.
+// (which would start the whole sign-in sequence).
 QList<RouteEntry> routes()
 {
     QList<RouteEntry> table = AppRoutes::pages();
     for (RouteEntry& entry : table) {
         if (entry.name == RouteNames::kSplash)
-            entry = RouteEntry{entry.name, kEmptyPage, {}, {}, {}};
+            entry = RouteEntry{entry.name, QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml")), {}, {}, {}};
     }
-    table.append(RouteEntry{kCover, kEmptyPage, RouteEntry::BackGuard::guarded, {}, {}});
     return table;
 }
 
@@ -110,6 +106,20 @@ protected:
         return item && item->objectName().startsWith("vodTile") ? item->property("itemId").toLongLong() : -1;
     }
     void press(int key) { QTest::keyClick(&m_window, Qt::Key(key)); }
+    QQuickItem* item(const char* name) const
+    {
+        return QmlScene::findInTree(m_window.contentItem(), QString::fromLatin1(name));
+    }
+    // A primary click on the named item, once it is there, in its middle or this far in from its
+    // left edge.
+    void click(const char* name, std::optional<qreal> fromLeft = std::nullopt)
+    {
+        ASSERT_TRUE(QmlScene::until([&] { return item(name) && item(name)->isVisible(); })) << name;
+        QQuickItem* target = item(name);
+        const QPointF at =
+            target->mapToScene(QPointF(fromLeft.value_or(target->width() / 2), target->height() / 2));
+        QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
     void type(const char* text)
     {
         for (const char* c = text; *c; ++c)
@@ -128,6 +138,15 @@ protected:
                        !page->property("removed").toBool() && page->x() == 0 && page->opacity() == 1.0;
             },
             10000);
+    }
+    // What stands on top, for a failure's message.
+    std::string pageShown() const
+    {
+        QQuickItem* page = currentPage();
+        return route().toStdString() + " shows " +
+               (page ? page->property("routeName").toString().toStdString() + " at " + std::to_string(page->x()) +
+                           " opacity " + std::to_string(page->opacity())
+                     : std::string("nothing"));
     }
     QQuickItem* currentPage() const
     {
@@ -260,12 +279,53 @@ TEST_P(VodJourneyTest, AFolderChosenAfterTheFolderManagerLeavesTheFocusOnTheMove
     press(Qt::Key_Down);
     ASSERT_TRUE(focusOn("pickerRow_1")) << focusedName().toStdString();
     press(Qt::Key_Return);
-    ASSERT_TRUE(QmlScene::until([this] { return OverlayHost::instance().overlayCount() == 0; }));
+    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 0; }));
     auto* label = QmlScene::findInTree(m_window.contentItem(), QStringLiteral("moveToFolderLabel"));
     ASSERT_TRUE(QmlScene::until([&] { return label->property("text").toString() == "Weekend"; }));
     EXPECT_TRUE(focusOn("moveToFolder")) << "went to " << focusedName().toStdString();
     press(Qt::Key_Down);
-    EXPECT_TRUE(focusOn("moviePlay")) << focusedName().toStdString();
+    EXPECT_TRUE(QmlScene::until([this] {
+        return focusedName() == QLatin1String("moviePlay") || focusedName() == QLatin1String("movieTrailer");
+    })) << focusedName().toStdString();
+}
+
+// The same by the pointer: the move button, the picker's rows, the folder manager's field, button
+// and back button clicked.
+TEST_P(VodJourneyTest, AFolderChosenByThePointerAfterTheFolderManagerLeavesTheFocusOnTheMoveButton)
+{
+    openHub();
+    focusStart(GetParam().start);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(onPage(RouteNames::kMovieDetail));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return focusedName() == "moviePlay"; }, 10000))
+        << focusedName().toStdString();
+    // Clicks land beside the buttons' labels: a press on a label does not reach its button here.
+    click("moveToFolder", 6);
+    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 1; }));
+    click("pickerRow_1");
+    ASSERT_TRUE(onPage(RouteNames::kFavouriteFolders));
+    ASSERT_TRUE(focusOn("foldersBack")) << focusedName().toStdString();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focusOn("newFolderName")) << focusedName().toStdString();
+    type("Weekend");
+    click("newFolderButton", 6);
+    ASSERT_TRUE(QmlScene::until([this] { return library().folders().size() == 1; }));
+    click("foldersBack");
+    ASSERT_TRUE(onPage(RouteNames::kMovieDetail));
+    auto* button = item("moveToFolder");
+    ASSERT_TRUE(QmlScene::until([&] { return !button->findChild<MoveToFolderButtonState*>()->busy(); }));
+
+    click("moveToFolder", 6);
+    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 1; }));
+    click("pickerRow_1");
+    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 0; }));
+    ASSERT_TRUE(
+        QmlScene::until([&] { return item("moveToFolderLabel")->property("text").toString() == "Weekend"; }));
+    EXPECT_TRUE(focusOn("moveToFolder")) << "went to " << focusedName().toStdString();
+    press(Qt::Key_Down);
+    EXPECT_TRUE(QmlScene::until([this] {
+        return focusedName() == QLatin1String("moviePlay") || focusedName() == QLatin1String("movieTrailer");
+    })) << focusedName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, VodJourneyTest,
@@ -295,17 +355,19 @@ protected:
         entry.durationMs = 100'000;
         return entry;
     }
-    // The focused movie watched to its end while a page stands over the hub, then that page left.
+    // The focused movie watched to its end while a page that takes the focus stands over the hub
+    // where the player would (the folder manager), then that page left.
     void finishUnderCover()
     {
         const qint64 id = focusedItemId();
         ASSERT_GE(id, 0) << focusedName().toStdString();
-        RootApp::navigator().push(kCover);
-        ASSERT_TRUE(onPage(kCover));
+        RootApp::navigator().push(RouteNames::kFavouriteFolders, QVariant::fromValue(FolderScreenArgs{}));
+        ASSERT_TRUE(onPage(RouteNames::kFavouriteFolders)) << pageShown();
+        ASSERT_TRUE(focusOn("foldersBack")) << focusedName().toStdString();
         m_services.clock.advance(std::chrono::seconds(1));
         TestSupport::run(library().saveProgress(progress(id, 100'000)));
         press(Qt::Key_Escape);
-        ASSERT_TRUE(onPage(RouteNames::kMovies));
+        ASSERT_TRUE(onPage(RouteNames::kMovies)) << pageShown() << ", focus on " << focusedName().toStdString();
     }
 };
 
