@@ -1,6 +1,7 @@
 // The movie hub, its detail pages and the folder manager as the application shows them: the root
 // view with the program's route table over the real services and the fake provider, offscreen,
 // driven by keys in both languages.
+#include "../AppRoutesWithoutSplash.h"
 #include "../QmlScene.h"
 #include "VodTestWorld.h"
 
@@ -18,18 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The route table as the application has it, with a plain first page in place of the splash
-// (which would start the whole sign-in sequence).
-QList<RouteEntry> routes()
-{
-    QList<RouteEntry> table = AppRoutes::pages();
-    for (RouteEntry& entry : table) {
-        if (entry.name == RouteNames::kSplash)
-            entry = RouteEntry{entry.name, QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml")), {}, {}, {}};
-    }
-    return table;
-}
 
 // Where a movie is opened from: a card of the "all" page's first rail, or a tile of a category's
 // grid one along and one row down.
@@ -73,7 +62,7 @@ protected:
         TestSupport::waitUntil([this] { return m_window.isExposed() && m_window.isActive(); });
         m_environment.window = &m_window;
         m_environment.qmlEngine = &m_engine;
-        RootApp::build(m_environment, routes());
+        RootApp::build(m_environment, appRoutesWithoutSplash());
     }
     ~VodPagesTest() override
     {
@@ -231,6 +220,27 @@ protected:
 class VodJourneyTest : public VodPagesTest, public ::testing::WithParamInterface<Journey> {
 protected:
     VodJourneyTest() : VodPagesTest(GetParam().language) {}
+
+    // Back on the detail page once the folder manager is left, its move button idle again.
+    void backOnTheDetailPage()
+    {
+        ASSERT_TRUE(onPage(RouteNames::kMovieDetail));
+        auto* button = item("moveToFolder");
+        ASSERT_TRUE(QmlScene::until([&] { return !button->findChild<MoveToFolderButtonState*>()->busy(); }));
+    }
+    // The picker has closed on the folder made: the button shows it and keeps the focus, and the
+    // keys go on from there to the buttons below.
+    void expectTheMoveButtonFocusedOnTheFolder()
+    {
+        ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 0; }));
+        ASSERT_TRUE(
+            QmlScene::until([&] { return item("moveToFolderLabel")->property("text").toString() == "Weekend"; }));
+        EXPECT_TRUE(focusOn("moveToFolder")) << "went to " << focusedName().toStdString();
+        press(Qt::Key_Down);
+        EXPECT_TRUE(QmlScene::until([this] {
+            return focusedName() == QLatin1String("moviePlay") || focusedName() == QLatin1String("movieTrailer");
+        })) << focusedName().toStdString();
+    }
 };
 
 // A folder made on the way (detail page, picker, folder manager) adds a row to the hub beneath:
@@ -269,24 +279,15 @@ TEST_P(VodJourneyTest, AFolderChosenAfterTheFolderManagerLeavesTheFocusOnTheMove
     toMoveButton();
     makeFolderInTheManager("Weekend");
     press(Qt::Key_Escape);
-    ASSERT_TRUE(onPage(RouteNames::kMovieDetail));
+    backOnTheDetailPage();
     ASSERT_TRUE(focusOn("moveToFolder")) << focusedName().toStdString();
-    auto* button = QmlScene::findInTree(m_window.contentItem(), QStringLiteral("moveToFolder"));
-    ASSERT_TRUE(QmlScene::until([&] { return !button->findChild<MoveToFolderButtonState*>()->busy(); }));
 
     press(Qt::Key_Return);
     ASSERT_TRUE(focusOn("pickerRow_0")) << focusedName().toStdString();
     press(Qt::Key_Down);
     ASSERT_TRUE(focusOn("pickerRow_1")) << focusedName().toStdString();
     press(Qt::Key_Return);
-    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 0; }));
-    auto* label = QmlScene::findInTree(m_window.contentItem(), QStringLiteral("moveToFolderLabel"));
-    ASSERT_TRUE(QmlScene::until([&] { return label->property("text").toString() == "Weekend"; }));
-    EXPECT_TRUE(focusOn("moveToFolder")) << "went to " << focusedName().toStdString();
-    press(Qt::Key_Down);
-    EXPECT_TRUE(QmlScene::until([this] {
-        return focusedName() == QLatin1String("moviePlay") || focusedName() == QLatin1String("movieTrailer");
-    })) << focusedName().toStdString();
+    expectTheMoveButtonFocusedOnTheFolder();
 }
 
 // The same by the pointer: the move button, the picker's rows, the folder manager's field, button
@@ -311,21 +312,12 @@ TEST_P(VodJourneyTest, AFolderChosenByThePointerAfterTheFolderManagerLeavesTheFo
     click("newFolderButton", 6);
     ASSERT_TRUE(QmlScene::until([this] { return library().folders().size() == 1; }));
     click("foldersBack");
-    ASSERT_TRUE(onPage(RouteNames::kMovieDetail));
-    auto* button = item("moveToFolder");
-    ASSERT_TRUE(QmlScene::until([&] { return !button->findChild<MoveToFolderButtonState*>()->busy(); }));
+    backOnTheDetailPage();
 
     click("moveToFolder", 6);
     ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 1; }));
     click("pickerRow_1");
-    ASSERT_TRUE(QmlScene::until([] { return OverlayHost::instance().overlayCount() == 0; }));
-    ASSERT_TRUE(
-        QmlScene::until([&] { return item("moveToFolderLabel")->property("text").toString() == "Weekend"; }));
-    EXPECT_TRUE(focusOn("moveToFolder")) << "went to " << focusedName().toStdString();
-    press(Qt::Key_Down);
-    EXPECT_TRUE(QmlScene::until([this] {
-        return focusedName() == QLatin1String("moviePlay") || focusedName() == QLatin1String("movieTrailer");
-    })) << focusedName().toStdString();
+    expectTheMoveButtonFocusedOnTheFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, VodJourneyTest,
