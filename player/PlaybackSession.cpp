@@ -281,7 +281,7 @@ void PlaybackSession::handle(PlaybackEvent event, const std::optional<QString>& 
     // The address of this event, before a raw-stream try moves on from it.
     const QString address = m_currentUrl;
     const PlaybackStep step = nextPlaybackStep(m_phase, event, facts());
-    if (step.phase != m_phase || step.actions)
+    if (step.phase != m_phase || step.actions.toInt() != 0)
         qCDebug(lcPlayer) << "session" << m_phase << "->" << step.phase << "on" << event << "doing" << Qt::hex
                           << step.actions.toInt();
     setPhase(step.phase);

@@ -61,6 +61,8 @@ TEST_F(LentPlayerTest, AFailedSessionLendsNothing)
     session.start(player);
     session.begin(kThisChannel, true);
     session.open();
+    // mpv calls a stream playing from its start; data comes after.
+    player->setBuffering(true);
     player->setPlaying(true);
     player->setBuffering(false);
     ASSERT_EQ(session.phase(), PlaybackPhase::playing);
