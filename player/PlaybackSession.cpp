@@ -38,6 +38,8 @@ PlaybackSession::PlaybackSession(QObject* parent) : QObject(parent) {}
 
 PlaybackSession::~PlaybackSession()
 {
+    // Its owner is going too: nothing is told any more, the players are only let go.
+    blockSignals(true);
     release();
     releaseLent();
     // Owners are kept by address: one that is gone must not hold the display on.

@@ -4,7 +4,7 @@
 
 #include <QFlags>
 
-// What the session does for a step; several at once, carried out in the order listed here.
+// What the session does for a step; several at once.
 enum class PlaybackAction : unsigned {
     none = 0,
     markBuffering = 1u << 0,    // the spinner stays: buffering is true
