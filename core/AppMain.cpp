@@ -11,6 +11,7 @@
 #include "data/storage/StorageLocations.h"
 #include "platform/async/Spawn.h"
 #include "platform/device/WindowManager.h"
+#include "platform/diagnostics/DeveloperLog.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/diagnostics/StartupTrace.h"
 #include "platform/i18n/Translator.h"
@@ -87,6 +88,8 @@ void finishPlayerReleases()
 
 void prepare()
 {
+    // Before anything logs: every line is redacted and reaches the diagnostics log.
+    DeveloperLog::install();
     MediaLibrary::beginInitialization();
 }
 

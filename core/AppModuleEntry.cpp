@@ -8,12 +8,11 @@
 #include "core/RootApp.h"
 
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/LogCategories.h"
 #include "platform/diagnostics/StartupTrace.h"
 
 #include <QDir>
 #include <QQmlComponent>
-
-#include <cstdio>
 
 #include <memory>
 
@@ -49,7 +48,7 @@ extern "C" __attribute__((visibility("default"))) int brelt_app_main(const Brelt
     // Start-up goes on asynchronously; a root view that cannot even be compiled means no view.
     QQmlComponent rootView(host->qmlEngine, RootApp::kRootView, QQmlComponent::PreferSynchronous);
     if (rootView.isError()) {
-        std::fprintf(stderr, "The root view cannot be loaded: %s\n", qPrintable(rootView.errorString()));
+        qCCritical(lcUi).noquote() << "The root view cannot be loaded:" << rootView.errorString();
         return 2;
     }
     StartupTrace::mark("root view compiled");

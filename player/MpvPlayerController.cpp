@@ -2,10 +2,7 @@
 
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "player/EngineOptions.h"
-#include "player/KeepAwakeHolder.h"
 #include "player/PipChannel.h"
-#include "player/PlayerDisposalTracker.h"
-#include "player/PlayerHandoff.h"
 #include "player/PropertyProbe.h"
 #include "player/media/MediaPlayerFactory.h"
 #include "player/media/VideoOutput.h"
@@ -19,33 +16,16 @@
 #include "platform/navigation/OverlayHost.h"
 #include "platform/registry/ServiceRegistry.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 
 namespace {
 const QString kTag = QStringLiteral("mpv");
 const QString kNoSource = QStringLiteral("no_source");
-const QString kGenericError = QStringLiteral("error");
 constexpr qint64 kSaveDistanceMs = 4999;
 constexpr MediaTime kUpNextMinDuration{200000};
 constexpr MediaTime kUpNextWindow{50000};
 constexpr int kNoticeMs = 900;
-
-// A live manifest whose open failed is tried once more as the raw transport stream.
-const QRegularExpression& manifestPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(R"(\.m3u8(\?|$))"));
-    return pattern;
-}
-
-QString rawStreamUrl(const QString& url)
-{
-    const QRegularExpressionMatch match = manifestPattern().match(url);
-    QString result = url;
-    return result.replace(match.capturedStart(), 5, QStringLiteral(".ts"));
-}
 
 QVariantList trackList(const QList<MediaTrack>& tracks)
 {
@@ -106,6 +86,12 @@ MpvPlayerController::MpvPlayerController(LibraryService* library, std::optional<
 {
     // Made with the first full-screen player.
     PipChannel::instance();
+    m_session.setHeaders(EngineOptions::mediaHeaders());
+    m_session.setRawStreamFallback(true);
+    m_session.setPositionSource([this] { return m_position; });
+    // The speed as it is now: the user may have changed it while the media opened.
+    m_session.setAfterOpen([this](MediaPlayer& player) { return player.setRate(m_rate); });
+    followSession();
 }
 
 MpvPlayerController::~MpvPlayerController() = default;
@@ -135,21 +121,19 @@ void MpvPlayerController::onInit()
     }
     const std::optional<PlayRequest> request = playRequestFromArgument(*m_argument);
 
-    std::optional<PlayerHandoff::Pair> handed = PlayerHandoff::instance().take();
-    if (handed) {
-        m_adopted = true;
-        m_player = std::move(handed->player);
-    } else {
+    // Only a player lent for this very request is taken over; any other is left to its lender.
+    const bool adopted = request && m_session.adoptLentFor(request->url);
+    if (!adopted)
         createPlayer(request);
-    }
-    std::weak_ptr<MediaPlayer> weakPlayer = m_player;
+    std::shared_ptr<MediaPlayer> player = m_session.sharedPlayer();
+    std::weak_ptr<MediaPlayer> weakPlayer = player;
     m_hwdecProbe = std::make_shared<PropertyProbe>([weakPlayer] { return readHwdec(weakPlayer); });
     subscribe();
 
     PipChannel::instance().setModeChangeCallback([](bool) {});
     PipChannel::instance().isSupported();
 
-    if (m_adopted)
+    if (adopted)
         adoptRunningPlayer(request);
     else if (!request)
         showNoSource();
@@ -159,18 +143,32 @@ void MpvPlayerController::onInit()
 
 void MpvPlayerController::createPlayer(const std::optional<PlayRequest>& request)
 {
-    m_player = MediaPlayerFactory::create(EngineOptions::fullPlayerSettings(DiagnosticsLog::isEnabled()));
+    std::shared_ptr<MediaPlayer> player =
+        MediaPlayerFactory::create(EngineOptions::fullPlayerSettings(DiagnosticsLog::isEnabled()));
     const bool live = request && request->isLive;
     const bool software = EngineOptions::wantsSoftwareDecoding(live, m_preferences);
     m_askedSoftware = software;
-    applyMpvOptions(*m_player, live, software);
+    applyMpvOptions(*player, live, software);
+    m_session.start(std::move(player));
+}
+
+void MpvPlayerController::followSession()
+{
+    PlaybackSession* session = &m_session;
+    connect(session, &PlaybackSession::phaseChanged, this, &MpvPlayerController::phaseChanged);
+    connect(session, &PlaybackSession::playingChanged, this, &MpvPlayerController::onPlayingChanged);
+    connect(session, &PlaybackSession::bufferingChanged, this, &MpvPlayerController::onBufferingChanged);
+    connect(session, &PlaybackSession::slowBufferingChanged, this, &MpvPlayerController::slowBufferingChanged);
+    connect(session, &PlaybackSession::errorChanged, this, &MpvPlayerController::errorChanged);
+    connect(session, &PlaybackSession::openStarted, this, &MpvPlayerController::onOpenStarted);
+    connect(session, &PlaybackSession::failureShown, this, &MpvPlayerController::showPlaybackError);
+    connect(session, &PlaybackSession::mediaEnded, this, &MpvPlayerController::onCompleted);
 }
 
 void MpvPlayerController::subscribe()
 {
-    MediaPlayer* player = m_player.get();
+    MediaPlayer* player = m_session.player();
     m_subscriptions = {
-        connect(player, &MediaPlayer::playingChanged, this, &MpvPlayerController::onPlayingChanged),
         connect(player, &MediaPlayer::positionChanged, this,
                 [this](MediaTime value) {
                     if (fromLatestOpen())
@@ -180,17 +178,6 @@ void MpvPlayerController::subscribe()
                 [this](MediaTime value) {
                     if (fromLatestOpen())
                         assign(m_duration, value, &MpvPlayerController::durationChanged);
-                }),
-        connect(player, &MediaPlayer::bufferingChanged, this, &MpvPlayerController::onBufferingChanged),
-        connect(player, &MediaPlayer::completedChanged, this,
-                [this](bool completed) {
-                    if (completed && fromLatestOpen())
-                        onCompleted();
-                }),
-        connect(player, &MediaPlayer::errorOccurred, this,
-                [this](const QString& message) {
-                    if (fromLatestOpen())
-                        handlePlaybackError(message);
                 }),
         connect(player, &MediaPlayer::tracksChanged, this, &MpvPlayerController::updateTracks),
         connect(player, &MediaPlayer::trackSelected, this, &MpvPlayerController::onTrackSelected),
@@ -213,39 +200,24 @@ void MpvPlayerController::adoptRunningPlayer(const std::optional<PlayRequest>& r
     m_isLive = request ? request->isLive : true;
     m_item = request ? request->item : std::nullopt;
     m_current = request;
-    m_requestUrl = m_currentUrl = request ? request->url : QString();
-    m_tsRetried = false;
+    m_session.begin(request ? request->url : QString(), m_isLive);
     m_resume.start(std::nullopt);
 
-    assign(m_playing, m_player->isPlaying(), &MpvPlayerController::playingChanged);
-    setBuffering(m_player->isBuffering());
-    assign(m_position, m_player->position(), &MpvPlayerController::positionChanged);
-    assign(m_duration, m_player->duration(), &MpvPlayerController::durationChanged);
-    onVideoWidth(m_player->videoWidth());
-    onVideoHeight(m_player->videoHeight());
-    updateTracks(m_player->tracks());
-    onTrackSelected(m_player->audioTrackId(), m_player->subtitleTrackId());
-    assign(m_subtitleText, m_player->subtitleText(), &MpvPlayerController::subtitleTextChanged);
-    setKeepAwake(m_playing);
-    engine(m_player->setRate(m_rate));
-    // A stream the preview was still opening gets the same time to start as one opened here.
-    if (m_buffering)
-        watchOpen(m_position.count() > 0);
+    // The session took the player's playing and buffering state as it adopted it.
+    MediaPlayer* player = m_session.player();
+    assign(m_position, player->position(), &MpvPlayerController::positionChanged);
+    assign(m_duration, player->duration(), &MpvPlayerController::durationChanged);
+    onVideoWidth(player->videoWidth());
+    onVideoHeight(player->videoHeight());
+    updateTracks(player->tracks());
+    onTrackSelected(player->audioTrackId(), player->subtitleTrackId());
+    assign(m_subtitleText, player->subtitleText(), &MpvPlayerController::subtitleTextChanged);
+    engine(player->setRate(m_rate));
 }
 
 bool MpvPlayerController::fromLatestOpen() const
 {
-    return m_player && m_player->reportsLatestOpen();
-}
-
-void MpvPlayerController::watchOpen(bool mediaArrived)
-{
-    m_mediaArrived = mediaArrived;
-    m_stallTimer.start(kStallAtStart, [this] {
-        // The engine may call a stream playing that has not sent a thing: nothing came, it failed.
-        if (m_buffering && !m_mediaArrived)
-            failCurrentOpen(std::nullopt);
-    });
+    return m_session.reportsLatestOpen();
 }
 
 void MpvPlayerController::onClose()
@@ -256,21 +228,15 @@ void MpvPlayerController::onClose()
         overlays.dismissNotice();
         overlays.back();
     }
-    m_slowBufferingTimer.cancel();
-    m_stallTimer.cancel();
-    m_errorDelayTimer.cancel();
     m_volumeTimer.cancel();
-    setKeepAwake(false);
     saveProgress();
     DiagnosticsLog::setStatus(std::nullopt);
     PipChannel::instance().clearModeChangeCallback();
     for (const QMetaObject::Connection& subscription : std::as_const(m_subscriptions))
         disconnect(subscription);
     m_subscriptions.clear();
-    // An adopted player goes back to the live screen still playing.
-    if (!m_adopted && m_player)
-        PlayerDisposalTracker::instance().track(disposePlayer(m_player));
-    m_player.reset();
+    // An adopted player goes back to the live screen still playing; the session's own is disposed.
+    m_session.release();
     // The page lets go of the picture now, before the live preview draws it again.
     Q_EMIT videoOutputChanged();
 }
@@ -290,9 +256,7 @@ void MpvPlayerController::openRequest(const PlayRequest& request)
     assign(m_title, request.title, &MpvPlayerController::titleChanged);
     m_isLive = request.isLive;
     m_item = request.item;
-    m_requestUrl = m_currentUrl = request.url;
-    m_tsRetried = false;
-    m_ended = false;
+    m_session.begin(request.url, m_isLive);
     m_lastSavedPositionMs = 0;
     // Position and duration belong to the media being left; the new one reports its own.
     assign(m_position, MediaTime(0), &MpvPlayerController::positionChanged);
@@ -307,92 +271,41 @@ void MpvPlayerController::openRequest(const PlayRequest& request)
     assign(m_subtitleText, QString(), &MpvPlayerController::subtitleTextChanged);
     m_hwdecProbe->forget();
 
-    m_errorDelayTimer.cancel();
-    setError(std::nullopt);
-    setBuffering(true);
-    if (m_requestUrl.isEmpty())
+    if (m_session.requestUrl().isEmpty())
         showNoSource();
     else
-        openUrl(m_requestUrl);
+        openUrl();
 }
 
 void MpvPlayerController::showNoSource()
 {
-    setBuffering(false);
-    setError(kNoSource);
+    m_session.showNoSource(kNoSource);
 }
 
-void MpvPlayerController::openUrl(const QString& url)
+void MpvPlayerController::openUrl()
 {
-    spawn(openMedia(url, m_resume.target()), QStringLiteral("player/mpv"));
+    m_session.open(m_resume.target());
 }
 
-QCoro::Task<> MpvPlayerController::openMedia(QString url, std::optional<MediaTime> start)
+void MpvPlayerController::onOpenStarted(const QString& url)
 {
-    const LifeGuard alive = lifeGuard();
     DiagnosticsLog::log(QStringLiteral("open ") + streamLabel(url), kTag);
     updateDiagnostics();
-    std::shared_ptr<MediaPlayer> player = m_player;
-    watchOpen(false);
-    std::optional<QString> failure;
-    try {
-        co_await player->open(url, EngineOptions::mediaHeaders(), start);
-        // The speed as it is now: the user may have changed it while the media opened.
-        if (alive)
-            co_await player->setRate(m_rate);
-    } catch (...) {
-        failure = AsyncErrors::describe(std::current_exception());
-    }
-    if (failure && alive)
-        handlePlaybackError(failure);
 }
 
 void MpvPlayerController::retry()
 {
-    if (m_requestUrl.isEmpty()) {
+    if (m_session.requestUrl().isEmpty()) {
         showNoSource();
         return;
     }
-    m_tsRetried = false;
-    m_ended = false;
-    m_currentUrl = m_requestUrl;
+    m_session.begin(m_session.requestUrl(), m_isLive);
     m_resume.start(resumeTarget());
-    m_errorDelayTimer.cancel();
-    setError(std::nullopt);
-    setBuffering(true);
-    openUrl(m_requestUrl);
+    openUrl();
 }
 
-void MpvPlayerController::handlePlaybackError(const std::optional<QString>& message)
+void MpvPlayerController::showPlaybackError(const QString& text, const QString& address)
 {
-    if (m_playing)
-        return;
-    failCurrentOpen(message);
-}
-
-void MpvPlayerController::failCurrentOpen(const std::optional<QString>& message)
-{
-    // The spinner stays until the stream plays or the error panel takes over, never a blank picture.
-    setBuffering(true);
-    const QString address = m_currentUrl;
-    if (m_isLive && !m_tsRetried && manifestPattern().match(address).hasMatch()) {
-        m_tsRetried = true;
-        m_currentUrl = rawStreamUrl(address);
-        DiagnosticsLog::log(QStringLiteral("manifest failed, retrying on the raw .ts stream"), kTag,
-                            DiagLevel::warn);
-        spawn(openMedia(m_currentUrl, m_resume.target()), QStringLiteral("player/mpv"));
-        return;
-    }
-    m_errorDelayTimer.start(kErrorDelay, [this, message, address] { showPlaybackError(message, address); });
-}
-
-void MpvPlayerController::showPlaybackError(const std::optional<QString>& message, const QString& address)
-{
-    if (m_playing && !m_buffering)
-        return;
-    const QString text = message.value_or(kGenericError);
-    setError(text);
-    onBufferingChanged(false);
     const QString where = address.isEmpty() ? QStringLiteral("no url") : streamLabel(address);
     DiagnosticsLog::error(
         QStringLiteral("libmpv playback failed: ") + text + QStringLiteral("  (") + where + QStringLiteral(")"),
@@ -401,58 +314,32 @@ void MpvPlayerController::showPlaybackError(const std::optional<QString>& messag
 
 // --- engine events ---
 
-void MpvPlayerController::onPlayingChanged(bool playing)
+void MpvPlayerController::onPlayingChanged()
 {
-    assign(m_playing, playing, &MpvPlayerController::playingChanged);
+    Q_EMIT playingChanged();
     updateDiagnostics();
-    if (playing) {
-        m_errorDelayTimer.cancel();
-        setError(std::nullopt);
+    if (m_session.playing())
         probeHwdec();
-    }
-    setKeepAwake(playing);
 }
 
 void MpvPlayerController::onPosition(MediaTime position)
 {
-    m_mediaArrived = true;
     assign(m_position, position, &MpvPlayerController::positionChanged);
     followResume();
     maybeSaveProgress();
     updateUpNext();
 }
 
-void MpvPlayerController::onBufferingChanged(bool buffering)
+void MpvPlayerController::onBufferingChanged()
 {
-    if (buffering == m_buffering)
-        return;
-    setBuffering(buffering);
+    Q_EMIT bufferingChanged();
     updateDiagnostics();
-    m_slowBufferingTimer.cancel();
-    if (buffering) {
-        m_slowBufferingTimer.start(kSlowBufferingAfter, [this] {
-            if (m_buffering)
-                assign(m_slowBuffering, true, &MpvPlayerController::slowBufferingChanged);
-        });
-        m_stallTimer.start(m_position.count() == 0 ? kStallAtStart : kStallLater, [this] {
-            if (m_buffering)
-                handlePlaybackError();
-        });
-    } else {
-        assign(m_slowBuffering, false, &MpvPlayerController::slowBufferingChanged);
-        m_stallTimer.cancel();
-    }
 }
 
 void MpvPlayerController::onCompleted()
 {
-    // A live stream does not end by itself: its end is a failure, retried like one.
-    if (m_isLive) {
-        handlePlaybackError();
-        return;
-    }
-    // The engine has let the media go, and its tracks with it.
-    m_ended = true;
+    // The engine has let the media go, and its tracks with it (a live stream's end is a failure,
+    // which the session retries like one).
     updateTracks({});
     if (upcomingEntries().empty())
         return;
@@ -521,7 +408,7 @@ void MpvPlayerController::onDiagnosticsToggled()
     if (!DiagnosticsLog::isEnabled())
         return;
     updateDiagnostics();
-    if (m_playing)
+    if (playing())
         probeHwdec();
 }
 
@@ -656,17 +543,17 @@ QCoro::Task<> MpvPlayerController::answered(QCoro::Task<> request)
 QCoro::Task<> MpvPlayerController::seekEngine(MediaTime target)
 {
     const LifeGuard alive = lifeGuard();
-    std::shared_ptr<MediaPlayer> player = m_player;
+    std::shared_ptr<MediaPlayer> player = m_session.sharedPlayer();
     std::optional<QString> refusal;
     try {
         co_await player->seek(target);
     } catch (const MediaPlayerError& error) {
         refusal = QString::fromUtf8(error.what());
     }
-    if (!refusal || !alive || player != m_player)
+    if (!refusal || !alive || player != m_session.sharedPlayer())
         co_return;
     // The media reached its end while the seek was on its way: it opens again there.
-    if (m_ended) {
+    if (m_session.ended()) {
         replayFrom(target);
         co_return;
     }
@@ -677,33 +564,30 @@ QCoro::Task<> MpvPlayerController::seekEngine(MediaTime target)
 
 void MpvPlayerController::replayFrom(MediaTime start)
 {
-    m_ended = false;
     m_resume.clear();
-    m_errorDelayTimer.cancel();
-    setError(std::nullopt);
-    setBuffering(true);
     assign(m_position, start, &MpvPlayerController::positionChanged);
-    spawn(openMedia(m_currentUrl, start), QStringLiteral("player/mpv"));
+    m_session.open(start);
 }
 
 void MpvPlayerController::togglePlayPause()
 {
-    if (!m_player)
+    MediaPlayer* player = m_session.player();
+    if (!player)
         return;
     // The engine lets a media go at its end: playing it again opens it again from the start.
-    if (m_ended)
+    if (m_session.ended())
         replayFrom(MediaTime(0));
     else
-        engine(m_player->playOrPause());
+        engine(player->playOrPause());
 }
 
 void MpvPlayerController::seekTo(MediaTime target)
 {
-    if (m_isLive || m_duration.count() == 0 || !m_player)
+    if (m_isLive || m_duration.count() == 0 || !player())
         return;
     m_resume.clear();
     const MediaTime clamped = std::clamp(target, MediaTime(0), m_duration);
-    if (m_ended)
+    if (m_session.ended())
         replayFrom(clamped);
     else
         spawn(seekEngine(clamped), QStringLiteral("player/mpv"));
@@ -718,8 +602,8 @@ void MpvPlayerController::setVolume(double volume)
 {
     const double clamped = std::clamp(volume, 0.0, 1.0);
     assign(m_volume, clamped, &MpvPlayerController::volumeChanged);
-    if (m_player)
-        engine(m_player->setVolume(clamped * 100.0));
+    if (MediaPlayer* player = m_session.player())
+        engine(player->setVolume(clamped * 100.0));
     assign(m_volumeOsdVisible, true, &MpvPlayerController::volumeOsdVisibleChanged);
     m_volumeTimer.start(
         kVolumeOsd, [this] { assign(m_volumeOsdVisible, false, &MpvPlayerController::volumeOsdVisibleChanged); });
@@ -743,8 +627,8 @@ void MpvPlayerController::toggleMute()
 void MpvPlayerController::setRate(double rate)
 {
     assign(m_rate, rate, &MpvPlayerController::rateChanged);
-    if (m_player)
-        engine(m_player->setRate(rate));
+    if (MediaPlayer* player = m_session.player())
+        engine(player->setRate(rate));
 }
 
 void MpvPlayerController::cycleAspect()
@@ -763,16 +647,16 @@ double MpvPlayerController::aspectScale() const
 void MpvPlayerController::selectAudio(const QString& trackId)
 {
     assign(m_currentAudioId, trackId, &MpvPlayerController::currentTracksChanged);
-    if (m_player)
-        engine(m_player->setAudioTrack(trackId));
+    if (MediaPlayer* player = m_session.player())
+        engine(player->setAudioTrack(trackId));
 }
 
 void MpvPlayerController::selectSubtitle(const QString& trackId)
 {
     m_reportedSubtitleId = trackId;
     assign(m_currentSubtitleId, trackId, &MpvPlayerController::currentTracksChanged);
-    if (m_player)
-        engine(m_player->setSubtitleTrack(trackId));
+    if (MediaPlayer* player = m_session.player())
+        engine(player->setSubtitleTrack(trackId));
 }
 
 void MpvPlayerController::toggleFullscreen()
@@ -827,8 +711,8 @@ void MpvPlayerController::updateDiagnostics()
     const QString size = m_videoWidth >= 1 && m_videoHeight >= 1
                              ? QStringLiteral("%1x%2").arg(m_videoWidth).arg(m_videoHeight)
                              : QStringLiteral("no frame yet");
-    const QString state = m_buffering ? QStringLiteral("buffering")
-                          : m_playing ? QStringLiteral("playing")
+    const QString state = buffering() ? QStringLiteral("buffering")
+                          : playing() ? QStringLiteral("playing")
                                       : QStringLiteral("paused");
     DiagnosticsLog::setStatus(composeStatusLine(describeDecoding(), QStringLiteral("mpv"), m_isLive,
                                                 QStringLiteral("texture"), size, state));
@@ -858,14 +742,6 @@ QCoro::Task<> MpvPlayerController::runHwdecProbe()
     co_await probing;
 }
 
-void MpvPlayerController::setKeepAwake(bool on)
-{
-    if (on == m_keepAwakeOn)
-        return;
-    m_keepAwakeOn = on;
-    KeepAwakeHolder::instance().setActive(this, on);
-}
-
 // --- views ---
 
 QVariantList MpvPlayerController::audioTrackList() const
@@ -880,5 +756,5 @@ QVariantList MpvPlayerController::subtitleTrackList() const
 
 VideoOutput* MpvPlayerController::videoOutput() const
 {
-    return m_player ? m_player->videoOutput() : nullptr;
+    return m_session.videoOutput();
 }

@@ -3,6 +3,8 @@
 #include "data/play/PlayRequest.h"
 #include "platform/async/OneShotTimer.h"
 #include "player/AspectMode.h"
+#include "player/PlaybackPhase.h"
+#include "player/PlaybackSession.h"
 #include "player/ResumeTracker.h"
 #include "player/media/MediaPlayer.h"
 
@@ -22,14 +24,16 @@ class PropertyProbe;
 class VideoOutput;
 
 // The controller of the player route: takes the route's PlayRequest, creates a player with the
-// engine options (or adopts the live preview's running player), opens the stream, turns the
-// engine's events into observable state, recovers from errors and stalls, resumes, saves progress
-// and steps through a season's episodes.
+// engine options (or adopts the live preview's player lent for this very request), opens the
+// stream in its playback session (which watches the open, stalls and failures), turns the engine's
+// events into observable state, resumes, saves progress and steps through a season's episodes.
 class MpvPlayerController : public Controller {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY isFullscreenChanged)
     Q_PROPERTY(int index READ index NOTIFY indexChanged)
+    // Where the stream stands: the pages pick what the middle of the picture shows by it.
+    Q_PROPERTY(BreltPlayback::PlaybackPhase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(bool slowBuffering READ slowBuffering NOTIFY slowBufferingChanged)
@@ -57,10 +61,10 @@ class MpvPlayerController : public Controller {
     Q_PROPERTY(int playlistCount READ playlistCount NOTIFY indexChanged)
     Q_MOC_INCLUDE("player/media/VideoOutput.h")
 public:
-    static constexpr std::chrono::milliseconds kSlowBufferingAfter{3000};
-    static constexpr std::chrono::milliseconds kStallAtStart{25000};
-    static constexpr std::chrono::milliseconds kStallLater{40000};
-    static constexpr std::chrono::milliseconds kErrorDelay{2000};
+    static constexpr std::chrono::milliseconds kSlowBufferingAfter = PlaybackSession::kSlowBufferingAfter;
+    static constexpr std::chrono::milliseconds kStallAtStart = PlaybackSession::kStallAtStart;
+    static constexpr std::chrono::milliseconds kStallLater = PlaybackSession::kStallLater;
+    static constexpr std::chrono::milliseconds kErrorDelay = PlaybackSession::kErrorDelay;
     static constexpr std::chrono::milliseconds kVolumeOsd{900};
 
     // Without a library the registered one is used; without an argument, the top route's.
@@ -71,17 +75,18 @@ public:
     const QString& title() const { return m_title; }
     bool isFullscreen() const { return m_isFullscreen; }
     int index() const { return m_index; }
-    bool buffering() const { return m_buffering; }
-    bool playing() const { return m_playing; }
-    bool slowBuffering() const { return m_slowBuffering; }
+    PlaybackPhase phase() const { return m_session.phase(); }
+    bool buffering() const { return m_session.buffering(); }
+    bool playing() const { return m_session.playing(); }
+    bool slowBuffering() const { return m_session.slowBuffering(); }
     bool upNext() const { return m_upNext; }
     MediaTime position() const { return m_position; }
     MediaTime duration() const { return m_duration; }
     qint64 positionMs() const { return m_position.count(); }
     qint64 durationMs() const { return m_duration.count(); }
-    const std::optional<QString>& error() const { return m_error; }
-    bool hasError() const { return m_error.has_value(); }
-    QString errorText() const { return m_error.value_or(QString()); }
+    const std::optional<QString>& error() const { return m_session.error(); }
+    bool hasError() const { return error().has_value(); }
+    QString errorText() const { return error().value_or(QString()); }
     AspectMode aspect() const { return m_aspect; }
     double aspectScale() const;
     double rate() const { return m_rate; }
@@ -98,14 +103,14 @@ public:
     int videoHeight() const { return m_videoHeight; }
     VideoOutput* videoOutput() const;
 
-    bool isAdopted() const { return m_adopted; }
+    bool isAdopted() const { return m_session.isAdopted(); }
     bool isLive() const { return m_isLive; }
     const std::optional<PlayItem>& item() const { return m_item; }
     const std::vector<PlayRequest>& playlist() const { return m_playlist; }
     int playlistCount() const { return int(m_playlist.size()); }
     // The address being opened: the request's, or its ".ts" form after a failed manifest.
-    const QString& currentUrl() const { return m_currentUrl; }
-    MediaPlayer* player() const { return m_player.get(); }
+    const QString& currentUrl() const { return m_session.currentUrl(); }
+    MediaPlayer* player() const { return m_session.player(); }
 
     Q_INVOKABLE void togglePlayPause();
     void seekTo(MediaTime target);
@@ -133,6 +138,7 @@ Q_SIGNALS:
     void titleChanged();
     void isFullscreenChanged();
     void indexChanged();
+    void phaseChanged();
     void bufferingChanged();
     void playingChanged();
     void slowBufferingChanged();
@@ -156,25 +162,23 @@ protected:
 
 private:
     void createPlayer(const std::optional<PlayRequest>& request);
+    void followSession();
     void subscribe();
     void adoptRunningPlayer(const std::optional<PlayRequest>& request);
     void startRequest(const PlayRequest& request);
     void openRequest(const PlayRequest& request);
-    void openUrl(const QString& url);
-    QCoro::Task<> openMedia(QString url, std::optional<MediaTime> start);
+    void openUrl();
+    void onOpenStarted(const QString& url);
     void replayFrom(MediaTime start);
     QCoro::Task<> seekEngine(MediaTime target);
     QCoro::Task<> answered(QCoro::Task<> request);
     void showNoSource();
-    void handlePlaybackError(const std::optional<QString>& message = std::nullopt);
-    void failCurrentOpen(const std::optional<QString>& message);
     bool fromLatestOpen() const;
-    void watchOpen(bool mediaArrived);
-    void showPlaybackError(const std::optional<QString>& message, const QString& address);
+    void showPlaybackError(const QString& text, const QString& address);
 
-    void onPlayingChanged(bool playing);
+    void onPlayingChanged();
     void onPosition(MediaTime position);
-    void onBufferingChanged(bool buffering);
+    void onBufferingChanged();
     void onCompleted();
     void updateTracks(const MediaTracks& tracks);
     void onTrackSelected(const QString& audioId, const QString& subtitleId);
@@ -193,47 +197,29 @@ private:
     void updateDiagnostics();
     void probeHwdec();
     QCoro::Task<> runHwdecProbe();
-    void setKeepAwake(bool on);
     QCoro::Task<> toggleFullscreenTask();
     QCoro::Task<> leaveFullscreenTask();
     void engine(QCoro::Task<> task);
 
     template <typename T> void assign(T& field, T value, void (MpvPlayerController::*changed)());
-    void setBuffering(bool value) { assign(m_buffering, value, &MpvPlayerController::bufferingChanged); }
-    void setError(std::optional<QString> value)
-    {
-        assign(m_error, std::move(value), &MpvPlayerController::errorChanged);
-    }
 
     LibraryService* m_library;
     PreferencesService* m_preferences = nullptr;
     std::optional<QVariant> m_argument;
 
-    std::shared_ptr<MediaPlayer> m_player;
-    bool m_adopted = false;
+    PlaybackSession m_session;
     bool m_isLive = false;
     std::optional<PlayItem> m_item;
     std::vector<PlayRequest> m_playlist;
     std::optional<PlayRequest> m_current;
-    QString m_requestUrl;
-    QString m_currentUrl;
-    bool m_tsRetried = false;
-    // Something of the media being opened has been reported (a position).
-    bool m_mediaArrived = false;
-    // The media played to its end: the engine has let it go, so a seek or play opens it again.
-    bool m_ended = false;
     // The subtitle track the engine names, listed or not.
     QString m_reportedSubtitleId = QStringLiteral("no");
     // Software (true), hardware (false), or none for an adopted player.
     std::optional<bool> m_askedSoftware;
     ResumeTracker m_resume;
     qint64 m_lastSavedPositionMs = 0;
-    bool m_keepAwakeOn = false;
     double m_rememberedVolume = 1.0;
     std::shared_ptr<PropertyProbe> m_hwdecProbe;
-    OneShotTimer m_slowBufferingTimer;
-    OneShotTimer m_stallTimer;
-    OneShotTimer m_errorDelayTimer;
     OneShotTimer m_volumeTimer;
     QList<QMetaObject::Connection> m_subscriptions;
     QMetaObject::Connection m_diagnosticsConnection;
@@ -241,13 +227,9 @@ private:
     QString m_title;
     bool m_isFullscreen = false;
     int m_index = -1;
-    bool m_buffering = true;
-    bool m_playing = false;
-    bool m_slowBuffering = false;
     bool m_upNext = false;
     MediaTime m_position{0};
     MediaTime m_duration{0};
-    std::optional<QString> m_error;
     AspectMode m_aspect = AspectMode::fit;
     double m_rate = 1.0;
     QList<MediaTrack> m_audioTracks;

@@ -1,10 +1,10 @@
 #include "data/backend/RemoteConfigClient.h"
 
 #include "platform/async/Spawn.h"
+#include "platform/diagnostics/LogCategories.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/storage/SecureStorage.h"
-
 
 #include <QDebug>
 
@@ -53,7 +53,7 @@ QCoro::Task<RemoteConfig> RemoteConfigClient::fetch()
     if (!alive)
         std::rethrow_exception(failure);
     // Outside the diagnostics log on purpose: this is a start-up trace, not a user-facing event.
-    qDebug().noquote() << "RemoteConfig fetch failed, falling back:" << AsyncErrors::describe(failure);
+    qCDebug(lcBackend).noquote() << "RemoteConfig fetch failed, falling back:" << AsyncErrors::describe(failure);
     const std::optional<RemoteConfig> stored = co_await loadStored();
     co_return stored.value_or(defaultRemoteConfig());
 }

@@ -1,6 +1,7 @@
 #include "platform/async/Spawn.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/LogCategories.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ void report(const QString& error, const QString& stack)
     const Handler& handler = installedHandler();
     if (handler && handler(error, stack))
         return;
-    qCritical().noquote() << "Unhandled asynchronous error:" << DiagnosticsLog::redactUrls(error);
+    qCCritical(lcAsync).noquote() << "Unhandled asynchronous error:" << DiagnosticsLog::redactUrls(error);
 }
 
 QString describe(const std::exception_ptr& error)

@@ -1,6 +1,7 @@
 #include "platform/navigation/Navigator.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/LogCategories.h"
 
 #include <QPointer>
 
@@ -129,7 +130,8 @@ Navigator::PageRequest Navigator::buildPage(const Record& record)
         const QString text = QString::fromUtf8(error.what());
         if (m_buildFailure)
             return m_buildFailure(route, text);
-        qWarning().noquote() << "page of" << route.name << "failed to build:" << DiagnosticsLog::redactUrls(text);
+        qCWarning(lcNavigation).noquote()
+            << "page of" << route.name << "failed to build:" << DiagnosticsLog::redactUrls(text);
         return PageRequest{};
     }
 }
@@ -138,7 +140,7 @@ bool Navigator::push(const QString& name, const QVariant& argument)
 {
     const RouteEntry* route = findRoute(name);
     if (!route) {
-        qWarning().noquote() << "no route named" << name;
+        qCWarning(lcNavigation).noquote() << "no route named" << name;
         return false;
     }
     const PageRequest page = buildPage(open(*route, argument));
@@ -150,7 +152,7 @@ bool Navigator::replace(const QString& name, const QVariant& argument)
 {
     const RouteEntry* route = findRoute(name);
     if (!route) {
-        qWarning().noquote() << "no route named" << name;
+        qCWarning(lcNavigation).noquote() << "no route named" << name;
         return false;
     }
     if (!m_stack.empty())
@@ -164,7 +166,7 @@ bool Navigator::replaceAll(const QString& name, const QVariant& argument)
 {
     const RouteEntry* route = findRoute(name);
     if (!route) {
-        qWarning().noquote() << "no route named" << name;
+        qCWarning(lcNavigation).noquote() << "no route named" << name;
         return false;
     }
     replaceAllWith(*route, argument, Transition::Standard);

@@ -3,11 +3,12 @@
 // library before anything can call it, so only a library that vanished since gets here.
 #include "player/media/MpvLibrary.h"
 
+#include "platform/diagnostics/LogCategories.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mpv/render_gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -15,7 +16,7 @@ template <typename Function> Function call(const char* name)
 {
     auto function = reinterpret_cast<Function>(MpvLibrary::symbol(name));
     if (!function) {
-        std::fprintf(stderr, "The mpv media library has no %s: %s\n", name, MpvLibrary::error().c_str());
+        qCCritical(lcPlayer, "The mpv media library has no %s: %s", name, MpvLibrary::error().c_str());
         std::abort();
     }
     return function;

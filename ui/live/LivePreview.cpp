@@ -9,37 +9,33 @@
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/registry/ServiceRegistry.h"
 #include "player/EngineOptions.h"
-#include "player/KeepAwakeHolder.h"
-#include "player/MpvPlayerController.h"
 #include "player/OpenPlayer.h"
 #include "player/PlayerDisposalTracker.h"
-#include "player/PlayerHandoff.h"
 #include "player/media/MediaPlayer.h"
 #include "player/media/MediaPlayerFactory.h"
 #include "player/media/VideoOutput.h"
 
-LivePreview::LivePreview(QObject* parent) : LifecycleObject(parent) {}
-
-LivePreview::~LivePreview()
+LivePreview::LivePreview(QObject* parent) : LifecycleObject(parent)
 {
-    // Owners are kept by address: one that is gone must not hold the display on.
-    KeepAwakeHolder::instance().deactivate(this);
+    m_session.setHeaders(EngineOptions::mediaHeaders());
+    connect(&m_session, &PlaybackSession::playerChanged, this, &LivePreview::videoChanged);
+    connect(&m_session, &PlaybackSession::playingChanged, this, &LivePreview::onSessionPlaying);
+    connect(&m_session, &PlaybackSession::phaseChanged, this, &LivePreview::onSessionPhase);
 }
+
+LivePreview::~LivePreview() = default;
 
 void LivePreview::onClose()
 {
-    KeepAwakeHolder::instance().deactivate(this);
     m_switchTimer.cancel();
-    clearFailure();
     releasePlayer();
-    // Closed while the player route still holds the lent player (the whole stack was replaced):
-    // nobody would take it back, so it goes now rather than play on unseen.
-    releaseHandedOverPlayer();
+    // Closed while the player route still holds the lent player (the whole stack was replaced).
+    m_session.releaseLent();
 }
 
 VideoOutput* LivePreview::video() const
 {
-    return m_player ? m_player->videoOutput() : nullptr;
+    return m_session.videoOutput();
 }
 
 void LivePreview::setChannel(std::optional<LiveChannel> channel)
@@ -61,54 +57,25 @@ void LivePreview::setPlaying(bool playing)
     if (playing == m_playing)
         return;
     m_playing = playing;
-    applyKeepAwakeRule();
     Q_EMIT playingChanged();
 }
 
-void LivePreview::setFailed(bool failed)
+void LivePreview::onSessionPlaying()
 {
+    const bool playing = m_session.playing();
+    setPlaying(playing);
+    if (playing)
+        setReady(true);
+}
+
+void LivePreview::onSessionPhase()
+{
+    // Shown as the full player shows its error: after the delay, or once the open brought nothing.
+    const bool failed = m_session.phase() == PlaybackPhase::failed;
     if (failed == m_failed)
         return;
     m_failed = failed;
     Q_EMIT failedChanged();
-}
-
-void LivePreview::clearFailure()
-{
-    m_openWatch.cancel();
-    m_failureDelay.cancel();
-    m_streamFailed = false;
-    setFailed(false);
-}
-
-void LivePreview::watchOpen()
-{
-    m_openWatch.start(MpvPlayerController::kStallAtStart, [this] {
-        if (m_player && !(m_player->isPlaying() && !m_player->isBuffering()))
-            onStreamFailed();
-    });
-}
-
-void LivePreview::onStreamFailed()
-{
-    if (m_streamFailed)
-        return;
-    m_streamFailed = true;
-    m_openWatch.cancel();
-    m_failureDelay.start(MpvPlayerController::kErrorDelay, [this] { setFailed(true); });
-}
-
-void LivePreview::applyKeepAwakeRule()
-{
-    KeepAwakeHolder::instance().setActive(this, m_playing && !isClosed());
-}
-
-void LivePreview::setPlayer(std::shared_ptr<MediaPlayer> player)
-{
-    if (player == m_player)
-        return;
-    m_player = std::move(player);
-    Q_EMIT videoChanged();
 }
 
 QString LivePreview::urlFor(const LiveChannel& channel) const
@@ -159,8 +126,7 @@ void LivePreview::createPlayer()
     applyMpvOptions(
         *player, true,
         EngineOptions::wantsSoftwareDecoding(true, ServiceRegistry::instance().find<PreferencesService>()));
-    setPlayer(player);
-    subscribe(player);
+    m_session.start(std::move(player));
 }
 
 QCoro::Task<> LivePreview::playPreviewMedia(QString url)
@@ -170,100 +136,48 @@ QCoro::Task<> LivePreview::playPreviewMedia(QString url)
     m_url = url;
     setPlaying(false);
     // The failure shown belongs to the stream left.
-    clearFailure();
+    m_session.forget();
     const LifeGuard alive = lifeGuard();
     // The first preview of a run opens the media library, off the event loop.
     co_await MediaPlayerFactory::ready();
     if (!alive || m_suspended || m_url != url)
         co_return;
     bool created = false;
-    std::shared_ptr<MediaPlayer> player;
+    MediaPlayer* player = nullptr;
+    std::optional<QString> refusal;
     try {
-        if (!m_player) {
+        if (!m_session.player()) {
             setReady(false);
             createPlayer();
             created = true;
         }
-        player = m_player;
+        player = m_session.player();
         // Players let go of earlier are gone before the next stream opens (at most 500 ms).
         co_await PlayerDisposalTracker::instance().waitForPending();
-        if (!alive || m_player != player || m_suspended)
+        if (!alive || m_session.player() != player || m_suspended)
             co_return;
-        // From this open on, what the stream before it reports is no longer heard.
-        clearFailure();
-        watchOpen();
-        co_await player->open(url, EngineOptions::mediaHeaders());
-        if (alive && m_player == player && !m_suspended && m_url == url)
-            setReady(true);
+        m_session.begin(url, true);
+        refusal = co_await m_session.opened();
     } catch (...) {
-        DiagnosticsLog::log(QStringLiteral("live preview failed (mpv) ") + streamLabel(url) +
-                                QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()),
-                            QStringLiteral("live"), DiagLevel::warn);
-        if (alive && created && player && m_player == player)
-            setReady(false);
-        if (alive && player && m_player == player && m_url == url)
-            onStreamFailed();
+        refusal = AsyncErrors::describe(std::current_exception());
     }
-}
-
-void LivePreview::subscribe(const std::shared_ptr<MediaPlayer>& player)
-{
-    MediaPlayer* subscribed = player.get();
-    m_subscriptions.append(
-        connect(subscribed, &MediaPlayer::playingChanged, this, [this, subscribed](bool playing) {
-            // A player that is no longer the preview's reports nothing here.
-            if (m_player.get() != subscribed)
-                return;
-            setPlaying(playing);
-            if (playing)
-                setReady(true);
-        }));
-    // mpv takes any address; a stream that fails says so afterwards. A live stream never ends by
-    // itself, so its end is a failure too.
-    const auto failed = [this, subscribed] {
-        if (m_player.get() == subscribed && subscribed->reportsLatestOpen())
-            onStreamFailed();
-    };
-    m_subscriptions.append(connect(subscribed, &MediaPlayer::errorOccurred, this, failed));
-    // Once pictures come, a later wait for the cache is no failed open.
-    m_subscriptions.append(
-        connect(subscribed, &MediaPlayer::bufferingChanged, this, [this, subscribed](bool buffering) {
-            if (!buffering && m_player.get() == subscribed && subscribed->isPlaying() &&
-                subscribed->reportsLatestOpen())
-                m_openWatch.cancel();
-        }));
-    m_subscriptions.append(connect(subscribed, &MediaPlayer::completedChanged, this, [failed](bool completed) {
-        if (completed)
-            failed();
-    }));
-}
-
-void LivePreview::cancelSubscriptions()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
-        disconnect(connection);
-    m_subscriptions.clear();
+    if (!alive)
+        co_return;
+    if (!refusal) {
+        if (m_session.player() == player && !m_suspended && m_url == url)
+            setReady(true);
+        co_return;
+    }
+    DiagnosticsLog::log(QStringLiteral("live preview failed (mpv) ") + streamLabel(url) + QStringLiteral(": ") +
+                            *refusal,
+                        QStringLiteral("live"), DiagLevel::warn);
+    if (created && player && m_session.player() == player)
+        setReady(false);
 }
 
 void LivePreview::releasePlayer()
 {
-    if (!m_player)
-        return;
-    std::shared_ptr<MediaPlayer> player = m_player;
-    // The picture leaves the pane before the player goes.
-    setPlayer(nullptr);
-    releasePlayerObject(player, [this] { cancelSubscriptions(); });
-}
-
-void LivePreview::releaseHandedOverPlayer()
-{
-    if (!m_handedOverPlayer)
-        return;
-    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
-    m_handedOverVideo.clear();
-    // Still in the slot when the player route never took it.
-    PlayerHandoff::instance().clear();
-    releasePlayerObject(player, [] {});
+    m_session.release();
 }
 
 void LivePreview::stop()
@@ -280,7 +194,7 @@ void LivePreview::reset()
         setChannel(std::nullopt);
     setReady(false);
     setPlaying(false);
-    clearFailure();
+    m_session.forget();
     releasePlayer();
 }
 
@@ -297,8 +211,8 @@ void LivePreview::resume(const std::optional<LiveChannel>& channel)
 
 bool LivePreview::canHandOver(const LiveChannel& channel, const QString& url) const
 {
-    // A stream that failed is not lent: the full player opens it itself, with its own retries.
-    return isShowing(channel.id) && m_player && m_url == url && m_ready && !m_streamFailed;
+    // The session lends nothing whose stream failed: the full player opens it itself then.
+    return isShowing(channel.id) && player() && m_url == url && m_ready;
 }
 
 QCoro::Task<> LivePreview::waitMediaPreviewReady(QString url)
@@ -306,29 +220,26 @@ QCoro::Task<> LivePreview::waitMediaPreviewReady(QString url)
     if (m_suspended)
         co_return;
     m_switchTimer.cancel();
-    if (!m_player || m_url != url)
+    if (!player() || m_url != url)
         spawn(playPreviewMedia(url), QStringLiteral("live preview"));
-    const MediaPlayer* present = m_player.get();
+    const MediaPlayer* present = player();
     const LifeGuard alive = lifeGuard();
     for (int poll = 0; poll < kReadyPolls; ++poll) {
-        if (!alive || m_suspended || m_player.get() != present || m_ready || m_streamFailed)
+        if (!alive || m_suspended || player() != present || m_ready || streamFailed())
             co_return;
         co_await delay(kReadyPoll);
     }
 }
 
-void LivePreview::handOver()
+bool LivePreview::handOver(const QString& url)
 {
+    if (!m_session.lend(url))
+        return false;
     m_switchTimer.cancel();
     m_suspended = true;
-    cancelSubscriptions();
-    m_handedOverPlayer = m_player;
-    m_handedOverVideo = m_player->videoOutput();
-    setPlayer(nullptr);
     setReady(false);
     setPlaying(false);
-    clearFailure();
-    PlayerHandoff::instance().fill(m_handedOverPlayer, m_handedOverVideo);
+    return true;
 }
 
 QCoro::Task<> LivePreview::playFullScreen(LiveChannel channel)
@@ -343,46 +254,35 @@ QCoro::Task<> LivePreview::playFullScreen(LiveChannel channel)
         co_await waitMediaPreviewReady(url);
     if (!alive)
         co_return;
-    if (canHandOver(channel, url))
-        handOver();
-    else
+    if (!canHandOver(channel, url) || !handOver(url))
         stop();
     co_await openPlayer(std::move(request));
 }
 
 bool LivePreview::takeBack(const LiveChannel& channel, const std::optional<LiveChannel>& selection)
 {
-    std::shared_ptr<MediaPlayer> player = std::exchange(m_handedOverPlayer, nullptr);
-    QPointer<VideoOutput> video = std::exchange(m_handedOverVideo, nullptr);
-    const bool consumed = PlayerHandoff::instance().isConsumed();
-    PlayerHandoff::instance().clear();
-    if (player && video && !consumed) {
-        adoptMediaPreview(std::move(player), channel);
+    if (m_session.takeBack()) {
+        adoptMediaPreview(channel);
         return true;
     }
-    if (player)
-        releasePlayerObject(player, [] {});
     resume(selection);
     return false;
 }
 
-void LivePreview::adoptMediaPreview(std::shared_ptr<MediaPlayer> player, const LiveChannel& channel)
+void LivePreview::adoptMediaPreview(const LiveChannel& channel)
 {
     try {
         m_suspended = false;
-        clearFailure();
-        setPlayer(player);
         m_url = urlFor(channel);
         setChannel(channel);
-        subscribe(player);
         setReady(true);
+        MediaPlayer* player = m_session.player();
         setPlaying(player->isPlaying());
         if (!player->isPlaying())
             spawn(player->play(), QStringLiteral("live preview"));
     } catch (...) {
         // A player that cannot be taken back is let go of, not left playing unseen.
-        if (m_player == player)
-            releasePlayer();
+        releasePlayer();
         m_url.reset();
         m_suspended = false;
         setChannel(channel);

@@ -3,6 +3,7 @@
 #include "data/models/LiveChannel.h"
 #include "platform/async/OneShotTimer.h"
 #include "platform/registry/LifecycleObject.h"
+#include "player/PlaybackSession.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,10 +18,10 @@
 class MediaPlayer;
 class VideoOutput;
 
-// The live screen's preview: one player made by the first switch and reused for every later one,
-// at most one switch per 400 ms; going full screen lends the running player to the player route
-// and takes it back when that route closes, so the channel plays on without a new connection.
-// Keeps the display on while it plays. Closed by its controller's close.
+// The live screen's preview: one playback session whose player is made by the first switch and
+// reused for every later one, at most one switch per 400 ms; going full screen lends the running
+// player to the player route for that channel and takes it back when that route closes, so the
+// channel plays on without a new connection. Closed by its controller's close.
 class LivePreview : public LifecycleObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,11 +45,11 @@ public:
     // player shows its error: 2 s after the failure, or once the open has brought nothing in 25 s.
     bool failed() const { return m_failed; }
     // A failure has been reported for the stream, shown or not yet: such a player is not lent.
-    bool streamFailed() const { return m_streamFailed; }
-    // What the player reports; drives the keep-awake rule here and the watched rule of the screen.
+    bool streamFailed() const { return m_session.hasFailed(); }
+    // What the player reports; drives the watched rule of the screen.
     void setPlaying(bool playing);
     bool suspended() const { return m_suspended; }
-    MediaPlayer* player() const { return m_player.get(); }
+    MediaPlayer* player() const { return m_session.player(); }
     VideoOutput* video() const;
     const std::optional<QString>& url() const { return m_url; }
 
@@ -89,40 +90,26 @@ private:
 
     void setChannel(std::optional<LiveChannel> channel);
     void setReady(bool ready);
-    void setPlayer(std::shared_ptr<MediaPlayer> player);
     QString urlFor(const LiveChannel& channel) const;
-    bool isPlayerPlaying() const { return m_player && m_playing; }
+    bool isPlayerPlaying() const { return player() && m_playing; }
     void switchTo(const QString& url);
     void createPlayer();
     QCoro::Task<> playPreviewMedia(QString url);
-    void subscribe(const std::shared_ptr<MediaPlayer>& player);
-    void cancelSubscriptions();
+    void onSessionPlaying();
+    void onSessionPhase();
     void releasePlayer();
-    void releaseHandedOverPlayer();
     bool canHandOver(const LiveChannel& channel, const QString& url) const;
     QCoro::Task<> waitMediaPreviewReady(QString url);
-    void handOver();
-    void adoptMediaPreview(std::shared_ptr<MediaPlayer> player, const LiveChannel& channel);
-    void applyKeepAwakeRule();
-    void watchOpen();
-    void onStreamFailed();
-    void clearFailure();
-    void setFailed(bool failed);
+    bool handOver(const QString& url);
+    void adoptMediaPreview(const LiveChannel& channel);
 
     std::optional<LiveChannel> m_channel;
-    std::shared_ptr<MediaPlayer> m_player;
-    QList<QMetaObject::Connection> m_subscriptions;
+    PlaybackSession m_session;
     std::optional<QString> m_url;
     bool m_ready = false;
     bool m_playing = false;
     bool m_suspended = false;
     bool m_failed = false;
-    bool m_streamFailed = false;
-    OneShotTimer m_openWatch;
-    OneShotTimer m_failureDelay;
     OneShotTimer m_switchTimer;
     std::optional<qint64> m_lastSwitchAtMs;
-    // The pair lent to the player route, kept to take it back.
-    std::shared_ptr<MediaPlayer> m_handedOverPlayer;
-    QPointer<VideoOutput> m_handedOverVideo;
 };

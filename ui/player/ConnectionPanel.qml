@@ -7,7 +7,7 @@ Item {
     objectName: "connectionPanel"
     property MpvPlayerController controller
 
-    visible: controller !== null && controller.slowBuffering
+    visible: controller !== null && controller.phase === PlaybackPhase.PlaybackPhase.stalled
 
     Rectangle {
         objectName: "connectionCard"

@@ -10,7 +10,7 @@ Rectangle {
     property MpvPlayerController controller
     property PlayerScreenState screen
 
-    visible: controller !== null && controller.hasError
+    visible: controller !== null && controller.phase === PlaybackPhase.PlaybackPhase.failed
     color: "#EB05060C"
 
     MouseArea {

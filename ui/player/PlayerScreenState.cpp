@@ -14,6 +14,13 @@ namespace {
 constexpr double kVolumeStep = 0.05;
 constexpr qint64 kSeekStepMs = 10000;
 
+// The spinner holds the middle from the open until the stream plays or its error shows.
+bool waitsForStream(PlaybackPhase phase)
+{
+    return phase == PlaybackPhase::opening || phase == PlaybackPhase::buffering ||
+           phase == PlaybackPhase::stalled || phase == PlaybackPhase::failing;
+}
+
 QUrl sheetComponent(const QString& sheet)
 {
     static const QHash<QString, QString> files{
@@ -57,8 +64,8 @@ void PlayerScreenState::setController(MpvPlayerController* controller)
     m_centreWatches.clear();
     m_controller = controller;
     if (m_controller) {
-        for (const auto changed : {&MpvPlayerController::errorChanged, &MpvPlayerController::bufferingChanged,
-                                   &MpvPlayerController::volumeOsdVisibleChanged})
+        for (const auto changed :
+             {&MpvPlayerController::phaseChanged, &MpvPlayerController::volumeOsdVisibleChanged})
             m_centreWatches.append(connect(m_controller, changed, this, &PlayerScreenState::updateCentre));
         m_slowBufferingWatch = connect(m_controller, &MpvPlayerController::slowBufferingChanged, this, [this] {
             if (m_controller && m_controller->slowBuffering())
@@ -76,11 +83,12 @@ void PlayerScreenState::setController(MpvPlayerController* controller)
 void PlayerScreenState::updateCentre()
 {
     Centre centre = Centre::Transport;
-    if (m_controller && m_controller->hasError())
+    const PlaybackPhase phase = m_controller ? m_controller->phase() : PlaybackPhase::idle;
+    if (phase == PlaybackPhase::failed)
         centre = Centre::Failure;
     else if (m_controller && m_controller->volumeOsdVisible())
         centre = Centre::Volume;
-    else if (m_controller && m_controller->buffering())
+    else if (waitsForStream(phase))
         centre = Centre::Buffering;
     if (centre == m_centre)
         return;
@@ -128,7 +136,7 @@ void PlayerScreenState::armHideTimer(std::chrono::milliseconds delay)
 
 void PlayerScreenState::onHideTimer()
 {
-    const bool unhindered = m_controller && m_controller->playing() && !m_controller->buffering() &&
+    const bool unhindered = m_controller && m_controller->phase() == PlaybackPhase::playing &&
                             !OverlayHost::instance().isBottomSheetOpen();
     if (unhindered)
         setControlsVisible(false);

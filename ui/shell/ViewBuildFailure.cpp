@@ -1,6 +1,7 @@
 #include "ui/shell/ViewBuildFailure.h"
 
 #include "platform/diagnostics/DiagnosticsLog.h"
+#include "platform/diagnostics/LogCategories.h"
 
 #include <QDebug>
 
@@ -9,7 +10,7 @@ namespace ViewBuildFailure {
 bool report(const QString& error, const QString& where)
 {
     if (!DiagnosticsLog::isEnabled()) {
-        qWarning().noquote() << where << "failed to build:" << DiagnosticsLog::redactUrls(error);
+        qCWarning(lcUi).noquote() << where << "failed to build:" << DiagnosticsLog::redactUrls(error);
         return false;
     }
     DiagnosticsLog::error(error, QStringLiteral("while building %1").arg(where), QStringLiteral("widget"));

@@ -5,8 +5,6 @@
 #include "platform/navigation/Navigator.h"
 #include "platform/video/VideoExtractorClient.h"
 #include "player/EngineOptions.h"
-#include "player/KeepAwakeHolder.h"
-#include "player/PlayerDisposalTracker.h"
 #include "player/media/MediaPlayer.h"
 #include "player/media/MediaPlayerFactory.h"
 #include "player/media/VideoOutput.h"
@@ -18,7 +16,13 @@ namespace {
 const QString kTag = QStringLiteral("trailer");
 } // namespace
 
-TrailerScreenState::TrailerScreenState(QObject* parent) : QObject(parent) {}
+TrailerScreenState::TrailerScreenState(QObject* parent) : QObject(parent)
+{
+    connect(&m_session, &PlaybackSession::playingChanged, this, [this] {
+        m_playing = m_session.playing();
+        Q_EMIT playbackChanged();
+    });
+}
 
 TrailerScreenState::~TrailerScreenState()
 {
@@ -27,7 +31,7 @@ TrailerScreenState::~TrailerScreenState()
 
 VideoOutput* TrailerScreenState::video() const
 {
-    return m_player ? m_player->videoOutput() : nullptr;
+    return m_session.videoOutput();
 }
 
 void TrailerScreenState::initState(const QVariant& routeArgument)
@@ -76,35 +80,27 @@ QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state,
     spawn(player->setProperty(QStringLiteral("tls-verify"), QStringLiteral("yes")), kTag);
     // Shown at once (under the spinner): the picture's first drawing makes the render context the
     // open waits for.
-    state->m_player = player;
-    state->m_url = url;
+    PlaybackSession& session = state->m_session;
+    session.start(player);
+    session.begin(url, false);
     state->follow(player.get());
     Q_EMIT state->stateChanged();
-    try {
-        co_await player->open(url, {});
-    } catch (...) {
-        // A player whose open failed is let go of here; a page already gone has done so itself.
-        if (state && state->m_player == player) {
-            state->m_player.reset();
-            Q_EMIT state->stateChanged();
-            state->releasePlayer(player);
-        }
-        throw;
-    }
+    const std::optional<QString> refusal = co_await session.opened();
     // The page went while the stream opened: its disposal has let the player go.
     if (!state || state->m_disposed)
         co_return;
-    KeepAwakeHolder::instance().setActive(state.data(), true);
+    if (refusal) {
+        // A player whose open failed is let go of here.
+        state->m_session.release();
+        Q_EMIT state->stateChanged();
+        throw MediaPlayerError(refusal->toStdString());
+    }
     state->m_loading = false;
     Q_EMIT state->stateChanged();
 }
 
 void TrailerScreenState::follow(MediaPlayer* player)
 {
-    connect(player, &MediaPlayer::playingChanged, this, [this](bool playing) {
-        m_playing = playing;
-        Q_EMIT playbackChanged();
-    });
     connect(player, &MediaPlayer::positionChanged, this, [this](MediaTime position) {
         m_position = position;
         Q_EMIT playbackChanged();
@@ -115,25 +111,21 @@ void TrailerScreenState::follow(MediaPlayer* player)
             m_duration = duration;
         Q_EMIT playbackChanged();
     });
-    connect(player, &MediaPlayer::completedChanged, this, [this](bool completed) {
-        if (completed)
-            m_ended = true;
-    });
 }
 
 bool TrailerScreenState::controllable() const
 {
-    return m_player && !m_loading && !m_failed && !m_disposed;
+    return player() && !m_loading && !m_failed && !m_disposed;
 }
 
 void TrailerScreenState::togglePlayPause()
 {
     if (!controllable())
         return;
-    if (m_ended)
+    if (m_session.ended())
         replayFrom(MediaTime(0));
     else
-        ask(m_player->playOrPause());
+        ask(player()->playOrPause());
 }
 
 void TrailerScreenState::seekToMs(qint64 targetMs)
@@ -141,10 +133,10 @@ void TrailerScreenState::seekToMs(qint64 targetMs)
     if (!controllable() || m_duration.count() <= 0)
         return;
     const MediaTime target = std::clamp(MediaTime(targetMs), MediaTime(0), m_duration);
-    if (m_ended)
+    if (m_session.ended())
         replayFrom(target);
     else
-        ask(m_player->seek(target));
+        ask(player()->seek(target));
 }
 
 void TrailerScreenState::seekBy(qint64 deltaMs)
@@ -154,10 +146,9 @@ void TrailerScreenState::seekBy(qint64 deltaMs)
 
 void TrailerScreenState::replayFrom(MediaTime start)
 {
-    m_ended = false;
     m_position = start;
     Q_EMIT playbackChanged();
-    ask(m_player->open(m_url, {}, start));
+    m_session.open(start);
 }
 
 void TrailerScreenState::ask(QCoro::Task<> request)
@@ -203,11 +194,6 @@ void TrailerScreenState::showFailure()
     Q_EMIT stateChanged();
 }
 
-void TrailerScreenState::releasePlayer(std::shared_ptr<MediaPlayer> player)
-{
-    releasePlayerObject(player, [] {});
-}
-
 void TrailerScreenState::close()
 {
     if (m_closing)
@@ -223,9 +209,7 @@ void TrailerScreenState::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    KeepAwakeHolder::instance().deactivate(this);
     if (m_extractor)
         m_extractor->close();
-    if (std::shared_ptr<MediaPlayer> player = std::exchange(m_player, nullptr))
-        releasePlayer(std::move(player));
+    m_session.release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/PlaybackSession.h"
 #include "player/media/MediaPlayer.h"
 #include "ui/vod/TrailerArgs.h"
 
@@ -16,8 +17,8 @@ class VideoExtractorClient;
 class VideoOutput;
 
 // The trailer page's state: resolves the video key to its combined picture-and-sound streams with
-// the extractor, plays the one with the highest bitrate in a player of its own and keeps the display
-// awake while it is shown. Disposing it (the page going) stops the extractor, lets the player go
+// the extractor, plays the one with the highest bitrate in a playback session of its own (which keeps
+// the display awake while it plays). Disposing it (the page going) stops the extractor, lets the player go
 // and gives up its keep-awake; a resolution that ends after that changes nothing.
 class TrailerScreenState : public QObject {
     Q_OBJECT
@@ -43,7 +44,7 @@ public:
     bool failed() const { return m_failed; }
     VideoOutput* video() const;
     bool showsVideo() const { return !m_loading && !m_failed && video(); }
-    MediaPlayer* player() const { return m_player.get(); }
+    MediaPlayer* player() const { return m_session.player(); }
     bool isDisposed() const { return m_disposed; }
     bool playing() const { return m_playing; }
     qint64 positionMs() const { return m_position.count(); }
@@ -79,7 +80,6 @@ private:
     void follow(MediaPlayer* player);
     void replayFrom(MediaTime start);
     bool controllable() const;
-    void releasePlayer(std::shared_ptr<MediaPlayer> player);
 
     TrailerArgs m_args;
     bool m_started = false;
@@ -87,12 +87,10 @@ private:
     bool m_failed = false;
     bool m_closing = false;
     bool m_disposed = false;
-    // The player being opened (shown, not yet playing) and, once open, the one that plays.
-    std::shared_ptr<MediaPlayer> m_player;
+    // Its player is shown while it opens (not yet playing) and, once open, plays.
+    PlaybackSession m_session;
     std::shared_ptr<VideoExtractorClient> m_extractor;
-    QString m_url;
     bool m_playing = false;
-    bool m_ended = false;
     MediaTime m_position{0};
     MediaTime m_duration{0};
 };

@@ -166,7 +166,7 @@ TEST_F(PlayerControllerTest, AnAdoptedPlayerStillOpeningFailsAtTheStartCeiling)
     auto preview = std::make_shared<FakeMediaPlayer>();
     preview->setBuffering(true);
     preview->setPlaying(true);
-    PlayerHandoff::instance().fill(preview, preview->videoOutput());
+    PlayerHandoff::instance().fill(preview, preview->videoOutput(), QStringLiteral("http://h/live/u/p/5.ts"));
     MpvPlayerController& controller = start(live(QStringLiteral("http://h/live/u/p/5.ts")));
     ASSERT_TRUE(controller.isAdopted());
     m_timers.advance(MpvPlayerController::kStallAtStart + MpvPlayerController::kErrorDelay);
@@ -349,7 +349,7 @@ TEST_F(PlayerControllerTest, AnAdoptedPlayerPlaysOnAndIsLeftRunning)
     preview->setPosition(42s);
     preview->setVideoSize(640, 360);
     preview->setTracks(MediaTracks{{{QStringLiteral("1"), {}, {}}}, {}});
-    PlayerHandoff::instance().fill(preview, preview->videoOutput());
+    PlayerHandoff::instance().fill(preview, preview->videoOutput(), QStringLiteral("http://h/live/u/p/5.m3u8"));
     DiagnosticsLog::setEnabled(true);
 
     MpvPlayerController& controller = start(live(QStringLiteral("http://h/live/u/p/5.m3u8")));

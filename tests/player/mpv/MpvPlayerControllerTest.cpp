@@ -285,7 +285,7 @@ TEST_F(MpvPlayerControllerTest, AHandedOverPreviewPlaysOnWithoutASecondPlayer)
     MediaTime lowest = preview->position();
     QObject::connect(preview.get(), &MediaPlayer::positionChanged,
                      [&lowest](MediaTime position) { lowest = std::min(lowest, position); });
-    PlayerHandoff::instance().fill(preview, preview->videoOutput());
+    PlayerHandoff::instance().fill(preview, preview->videoOutput(), request.url);
     MpvPlayerController& controller = start(request);
     EXPECT_TRUE(controller.playing());
     EXPECT_EQ(m_playersMade, made);
