@@ -204,6 +204,8 @@ void BM_SignInToLargeProvider(benchmark::State& state)
         if (const QString keep = qEnvironmentVariable("BRELT_BENCH_KEEP_TRACE"); !keep.isEmpty()) {
             QFile::remove(keep);
             QFile::copy(trace, keep);
+            QFile::remove(keep + QStringLiteral(".frames"));
+            QFile::copy(frames, keep + QStringLiteral(".frames"));
         }
 
         QFile::remove(trace);
