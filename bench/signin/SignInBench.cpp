@@ -5,7 +5,8 @@
 //   decoded, published and cached (target: none over 100 ms), and, beside them, over the whole
 //   sign-in from the key that signs in. Beside the frames' gaps, those of the event loop's 10 ms
 //   beat in the same trace over the same time: a frame gap the beats do not share is the drawing
-//   held up (the render thread kept from the processor), not the event loop;
+//   held up (the render thread kept from the processor), not the event loop; one they share is the
+//   event loop held, by its own work or waiting for the render thread to take a frame;
 // - memory: the resident peak of that sign-in, standing on the home page, against the resident
 //   size of a restart from the cache with the same catalogue in the same run (target: at most
 //   1.15 times);

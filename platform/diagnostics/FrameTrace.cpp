@@ -44,7 +44,8 @@ void follow(QQuickWindow* window)
         Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update, Qt::QueuedConnection);
     // The event loop's own pulse beside the frames: a frame gap with the beats going on is a
-    // render thread kept from drawing, a gap in the beats is the event loop held.
+    // render thread kept from drawing, a gap in the beats is the event loop held (which includes
+    // its waits for the render thread to take a frame).
     auto* beat = new QTimer(window);
     beat->setTimerType(Qt::PreciseTimer);
     beat->setInterval(kBeatMs);
