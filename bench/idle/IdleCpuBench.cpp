@@ -8,9 +8,11 @@
 // (llvmpipe's) rasteriser threads: under Xvfb every frame is drawn on the processor by those, work a
 // graphics card does on a real desktop (the rasterisers' all of it). Scrolling names need a frame
 // at each of their steps, and each frame redraws the whole window, so the steps' rate is most of
-// that page's cost.
+// that page's cost; the minimal window stepping one line at the same rate shows what a whole-window
+// redraw per step costs with almost nothing drawn.
 #include "DisplayBench.h"
 #include "ProgramDriver.h"
+#include "ui/kit/MarqueeClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,20 +123,28 @@ void report(benchmark::State& state, const std::string& page, CpuTimes share)
     state.counters[page + "_rasteriser_percent"] = share.rasterisers;
 }
 
+// A minimal window standing still (arg 0), or with one line stepping 2 px at every tick of the
+// marquee clock (arg 1): what drawing the whole window once per marquee step costs with next to
+// nothing in it, the part of the live page's figure no content can take away while every step
+// redraws the whole window.
 void BM_IdleMinimalQuickWindow(benchmark::State& state)
 {
     if (!hasDisplay(state))
         return;
+    const bool stepping = state.range(0) != 0;
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nRectangle { color: \"#070814\"\n"
-                      "    Text { anchors.centerIn: parent; text: \"Brelt Player\"; color: \"white\" } }",
+    component.setData("import QtQuick\nRectangle { color: \"#070814\"; property int tickMs: 0\n"
+                      "    Text { id: line; y: 360; text: \"Brelt Player\"; color: \"white\" }\n"
+                      "    Timer { interval: parent.tickMs; repeat: true; running: interval > 0\n"
+                      "        onTriggered: line.x = (line.x + 2) % 200 } }",
                       QUrl(QStringLiteral("qrc:/bench/Minimal.qml")));
     QQuickWindow window;
     window.resize(1280, 720);
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
     root->setParentItem(window.contentItem());
     root->setSize(QSizeF(1280, 720));
+    root->setProperty("tickMs", stepping ? MarqueeClock::kTickMs : 0);
     window.show();
     for (auto _ : state)
         state.counters["cpu_percent"] = idlePercent([] { return CpuTimes{ownCpuSeconds()}; }).total;
@@ -202,7 +212,12 @@ void BM_IdleProgramPages(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_IdleMinimalQuickWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IdleMinimalQuickWindow)
+    ->ArgName("stepping_line")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_IdleProgramPages)
     ->ArgName("long_category_names")
     ->Arg(0)

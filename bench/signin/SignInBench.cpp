@@ -1,9 +1,12 @@
 // Signing in to a provider as large as they come (60,000 channels, 100,000 movies, 20,000 series,
 // the lists served at once from memory), as a user meets it on the real program:
 // - frame gaps: the window is asked for a frame as soon as one is shown (the program's frame
-//   trace), so a gap is a time its event loop was held; the longest and the 99th percentile while
-//   the lists are asked for, arrive, are decoded, published and cached (target: none over 100 ms),
-//   and, beside them, over the whole sign-in from the key that signs in;
+//   trace); the longest and the 99th percentile while the lists are asked for, arrive, are
+//   decoded, published and cached (target: none over 100 ms), and, beside them, over the whole
+//   sign-in from the key that signs in. Beside the frames' gaps, those of the event loop's 10 ms
+//   beat in the same trace over the same time: a frame gap the beats do not share is the drawing
+//   held up (the render thread kept from the processor), not the event loop; one they share is the
+//   event loop held, by its own work or waiting for the render thread to take a frame;
 // - memory: the resident peak of that sign-in, standing on the home page, against the resident
 //   size of a restart from the cache with the same catalogue in the same run (target: at most
 //   1.15 times);
@@ -82,15 +85,17 @@ std::optional<double> boundOf(const QString& trace, const char* const (&steps)[3
     return bound;
 }
 
-std::vector<double> frameTimes(const QString& file)
+// The times of the trace's lines of one kind: "frame " (a frame shown) or "beat " (the event
+// loop's pulse).
+std::vector<double> traceTimes(const QString& file, const QByteArray& kind)
 {
     std::vector<double> times;
     QFile frames(file);
     if (!frames.open(QIODevice::ReadOnly))
         return times;
     for (const QByteArray& line : frames.readAll().split('\n')) {
-        if (line.startsWith("frame "))
-            times.push_back(line.mid(6).toDouble());
+        if (line.startsWith(kind))
+            times.push_back(line.mid(kind.size()).toDouble());
     }
     return times;
 }
@@ -150,7 +155,7 @@ void BM_SignInToLargeProvider(benchmark::State& state)
             return;
         }
         driver.provider().setAccount("demo", "demo");
-        const std::vector<double> framesBefore = frameTimes(frames);
+        const std::vector<double> framesBefore = traceTimes(frames, "frame ");
         const double signInPressed = framesBefore.empty() ? 0 : framesBefore.back();
         if (!driver.typeSignIn("demo", "demo") || !driver.press(XcbKeyboard::kReturn)) {
             state.SkipWithError("could not type the sign-in");
@@ -174,12 +179,15 @@ void BM_SignInToLargeProvider(benchmark::State& state)
         const double lastByte = boundOf(trace, kReceived, true).value_or(0);
         const double requested = boundOf(trace, kRequested, false).value_or(0);
         const double cached = boundOf(trace, kCached, true).value_or(0);
-        const std::vector<double> shown = frameTimes(frames);
+        const std::vector<double> shown = traceTimes(frames, "frame ");
         const Gaps loading = gapsBetween(shown, requested, cached);
+        const Gaps beats = gapsBetween(traceTimes(frames, "beat "), requested, cached);
         const Gaps whole = gapsBetween(shown, signInPressed, cached);
         state.counters["loading_longest_gap_ms"] = loading.longest;
         state.counters["loading_p99_gap_ms"] = loading.p99;
         state.counters["loading_frames"] = loading.frames;
+        state.counters["loading_longest_beat_gap_ms"] = beats.longest;
+        state.counters["loading_p99_beat_gap_ms"] = beats.p99;
         state.counters["sign_in_longest_gap_ms"] = whole.longest;
         state.counters["sign_in_p99_gap_ms"] = whole.p99;
         state.counters["lists_received_to_cached_ms"] = cached - lastByte;
@@ -197,6 +205,8 @@ void BM_SignInToLargeProvider(benchmark::State& state)
         if (const QString keep = qEnvironmentVariable("BRELT_BENCH_KEEP_TRACE"); !keep.isEmpty()) {
             QFile::remove(keep);
             QFile::copy(trace, keep);
+            QFile::remove(keep + QStringLiteral(".frames"));
+            QFile::copy(frames, keep + QStringLiteral(".frames"));
         }
 
         QFile::remove(trace);

@@ -4,11 +4,14 @@
 
 #include <QByteArray>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace FrameTrace {
 namespace {
+constexpr int kBeatMs = 10;
+
 const QByteArray& traceFile()
 {
     static const QByteArray file = qgetenv("BRELT_FRAME_TRACE");
@@ -40,6 +43,17 @@ void follow(QQuickWindow* window)
         },
         Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update, Qt::QueuedConnection);
+    // The event loop's own pulse beside the frames: a frame gap with the beats going on is a
+    // render thread kept from drawing, a gap in the beats is the event loop held (which includes
+    // its waits for the render thread to take a frame).
+    auto* beat = new QTimer(window);
+    beat->setTimerType(Qt::PreciseTimer);
+    beat->setInterval(kBeatMs);
+    QObject::connect(beat, &QTimer::timeout, window, [out] {
+        std::fprintf(out, "beat %.1f\n", StartupTrace::sinceStartMs());
+        std::fflush(out);
+    });
+    beat->start();
     QObject::connect(window, &QObject::destroyed, [out] { std::fclose(out); });
     window->update();
 }

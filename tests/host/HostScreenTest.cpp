@@ -94,7 +94,8 @@ TEST_F(HostProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
     ASSERT_NE(window, XCB_NONE) << "no window titled " << kTitle << " was mapped";
 
     EXPECT_TRUE(s_watcher->waitForDrawnContent(window, kStartTimeoutMs)) << "the window shows nothing";
-    EXPECT_EQ(runningTunables(), "glibc.malloc.hugetlb=1") << "the launcher asks for huge pages";
+    EXPECT_EQ(runningTunables(), "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=33554432")
+        << "the launcher asks for huge pages and a heap kept across frames";
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(m_program.processId())).symLinkTarget(),
               QStringLiteral(BRELT_HOST_PATH))
         << "the launcher became the host";
@@ -134,15 +135,17 @@ TEST_F(HostProgram, EndsWithOneAndNoWindowWithoutApplicationModule)
     EXPECT_FALSE(windowSeen);
 }
 
-// The tunables a user set stay, and one who set the huge-page tunable already is not overruled.
+// The tunables a user set stay, and one who set a tunable the launcher sets is not overruled.
 TEST_F(HostProgram, TheLauncherKeepsTheTunablesTheUserSet)
 {
     const struct {
         const char* given;
         const char* expected;
     } cases[] = {
-        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
+        {"glibc.malloc.arena_max=2",
+         "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=33554432"},
+        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0:glibc.malloc.trim_threshold=33554432"},
+        {"glibc.malloc.trim_threshold=131072", "glibc.malloc.trim_threshold=131072:glibc.malloc.hugetlb=1"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.given);
