@@ -9,12 +9,14 @@
 #include "data/play/PlayRequest.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace VodPseudoCategories;
 
@@ -865,6 +867,30 @@ VodCatalogState largeCatalogue(int count, const char* prefix = "Movie")
 
 constexpr int kLarge = int(VodBrowseController::kIndexAtOnceUpTo) + 500;
 
+// Keeps every worker of the global pool busy until released, so that a test can look at the hub
+// while its index is still on the way: on a loaded machine the build can otherwise be over before
+// the test's next line runs.
+class HeldWorkers
+{
+public:
+    HeldWorkers()
+        : m_held(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        // Each task keeps the gate alive: it may still be waking when this object is gone.
+        for (int i = 0; i < m_held; ++i)
+            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    void release() { m_gate->release(std::exchange(m_held, 0)); }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_held;
+};
+
 // The hub's own start is over (it knows the locked categories): what loads now is the catalogue.
 void settle(const VodBrowseController& hub)
 {
@@ -874,11 +900,13 @@ void settle(const VodBrowseController& hub)
 TEST_F(MovieHubTest, ALargeCatalogueShowsTheLoadingStateUntilItIsIndexed)
 {
     settle(m_hub);
+    HeldWorkers workers;
     m_hub.applyCatalogState(largeCatalogue(kLarge));
     EXPECT_TRUE(m_hub.indexing());
     EXPECT_TRUE(m_hub.loading());
     EXPECT_FALSE(m_hub.hasItems());
     EXPECT_TRUE(m_hub.categories().isEmpty());
+    workers.release();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.loading(); }));
     EXPECT_FALSE(m_hub.indexing());
     EXPECT_EQ(m_hub.items().size(), kLarge);
@@ -891,10 +919,12 @@ TEST_F(MovieHubTest, ALargeCatalogueShowsTheLoadingStateUntilItIsIndexed)
 TEST_F(MovieHubTest, ACategoryChosenWhileIndexingHoldsOnceListed)
 {
     settle(m_hub);
+    auto workers = std::make_unique<HeldWorkers>();
     m_hub.applyCatalogState(largeCatalogue(kLarge));
     // A hub row is chosen at once, before the worker can be done.
     auto choice = m_hub.selectCategory(pseudo(kTopId));
     EXPECT_TRUE(m_hub.indexing());
+    workers.reset();
     TestSupport::run(std::move(choice));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.indexing(); }));
     EXPECT_EQ(m_hub.selectedCategory().category.id, kTopId);
@@ -903,10 +933,12 @@ TEST_F(MovieHubTest, ACategoryChosenWhileIndexingHoldsOnceListed)
 
     // A new catalogue on its way: the hub keeps listing the one it has, and a choice made
     // meanwhile holds on the new one with its new count.
+    workers = std::make_unique<HeldWorkers>();
     m_hub.applyCatalogState(largeCatalogue(kLarge + 10, "Film"));
     EXPECT_TRUE(m_hub.indexing());
     EXPECT_FALSE(m_hub.loading());
     EXPECT_EQ(m_hub.items().size(), kLarge);
+    workers.reset();
     select(providerRow("3"));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_hub.indexing(); }));
     EXPECT_EQ(m_hub.selectedCategory().category.id, "3");
@@ -938,9 +970,11 @@ TEST_F(MovieHubTest, TheNewestCatalogueWinsOverOneStillBeingIndexed)
 TEST_F(MovieHubTest, AHubGoneBeforeItsIndexIsReadyIsLeftAlone)
 {
     auto hub = std::make_unique<MoviesBrowseController>();
+    HeldWorkers workers;
     hub->applyCatalogState(largeCatalogue(kLarge));
     EXPECT_TRUE(hub->indexing());
     hub.reset();
+    workers.release();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     SUCCEED();
