@@ -1,3 +1,4 @@
+#include "../DelegateModelWarnings.h"
 #include "../FocusVisibility.h"
 #include "../LayoutChecks.h"
 #include "../QmlScene.h"
@@ -375,13 +376,7 @@ TEST_F(LiveTvScreenTest, ANewSearchOrOrderShowsTheListFromItsTop)
 // trips the view over a row the list no longer has.
 TEST_F(LiveTvScreenTest, ShrinkingAHugeChannelListWarnsNothing)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            if (text.contains(QLatin1String("DelegateModel")))
-                warnings.append(text);
-        });
+    const DelegateModelWarnings warnings;
     constexpr int kChannels = 60'000;
     QmlScene& scene = showLargeCatalogue(QStringLiteral("en"), kChannels);
     QQuickItem* list = scene.find("channelList");
@@ -397,8 +392,7 @@ TEST_F(LiveTvScreenTest, ShrinkingAHugeChannelListWarnsNothing)
     }
     // Nor as the page closes right after.
     m_scene.reset();
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(warnings.text(), "");
 }
 
 TEST_F(LiveTvScreenTest, FavouriteButtonMarksTheRowAndCountsAtOnce)
@@ -603,7 +597,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, LiveTvFocusWalkTest, focusWalkWindows(), focus
 TEST_F(LiveTvScreenTest, ZzExploreKeyPath)
 {
     QmlScene& scene = showCatalogue();
-    std::cerr << "start " << focused().toStdString() << " selected " << m_live.selectedCategoryId().toStdString() << "\n";
+    std::cerr << "start " << focused().toStdString() << " selected " << m_live.selectedCategoryId().toStdString()
+              << "\n";
     for (int key : {int(Qt::Key_Right), int(Qt::Key_Up), int(Qt::Key_Up), int(Qt::Key_Return)}) {
         scene.press(key);
         QTest::qWait(300);
