@@ -98,14 +98,19 @@ size_t actionCount(const FakeProvider& provider, const std::string& action)
 
 class ParentalRun : public KeyboardRun {
 protected:
-    // From the first channel row up to the channel search, opened, given the text and closed again
-    // by Enter, which leaves the focus on it.
+    // Up the channel rows to the channel search above them (Right from the first category lands on
+    // the second row, beside it), opened, given the text and closed again by Enter, which leaves
+    // the focus on it.
     bool searchChannels(const std::string& text)
     {
-        return step(XcbKeyboard::kUp) && channelSearchFocused(m_driver.screenshot()) &&
-               step(XcbKeyboard::kReturn) && typeAndSettle(text) && step(XcbKeyboard::kReturn) &&
+        for (int row = 0; !channelSearchFocused(m_driver.screenshot()); ++row) {
+            if (row == 3 || !step(XcbKeyboard::kUp))
+                return false;
+        }
+        return step(XcbKeyboard::kReturn) && typeAndSettle(text) && step(XcbKeyboard::kReturn) &&
                waitForStill(channelSearchFocused);
     }
+
     // From the live tile of the home page (where it opens) down to the settings tile, and in.
     bool openSettingsFromHome()
     {

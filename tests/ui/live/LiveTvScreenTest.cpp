@@ -385,7 +385,7 @@ TEST_F(LiveTvScreenTest, ShrinkingAHugeChannelListWarnsNothing)
         ASSERT_TRUE(QmlScene::until([list] { return list->property("count").toInt() == kChannels; }));
         list->setProperty("contentY", 2000.0 * (round + 1));
         scene.window.grabWindow();
-        QTest::qWait(5);
+        // At once, while the rows beyond the screen that frame asked for are still being made.
         m_live.setSearchText(QStringLiteral("channel 5999%1").arg(round));
         scene.window.grabWindow();
         QTest::qWait(5);
@@ -593,15 +593,3 @@ TEST_P(LiveTvFocusWalkTest, ThePanes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LiveTvFocusWalkTest, focusWalkWindows(), focusWalkLabel);
-
-TEST_F(LiveTvScreenTest, ZzExploreKeyPath)
-{
-    QmlScene& scene = showCatalogue();
-    std::cerr << "start " << focused().toStdString() << " selected " << m_live.selectedCategoryId().toStdString()
-              << "\n";
-    for (int key : {int(Qt::Key_Right), int(Qt::Key_Up), int(Qt::Key_Up), int(Qt::Key_Return)}) {
-        scene.press(key);
-        QTest::qWait(300);
-        std::cerr << "after " << key << ": " << focused().toStdString() << "\n";
-    }
-}
