@@ -13,7 +13,6 @@
 #include "ui/live/LiveChannelIndexCache.h"
 
 #include <QDir>
-#include <QQmlIncubationController>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -386,10 +385,7 @@ TEST_F(LiveTvScreenTest, ShrinkingAHugeChannelListWarnsNothing)
         ASSERT_TRUE(QmlScene::until([list] { return list->property("count").toInt() == kChannels; }));
         list->setProperty("contentY", 2000.0 * (round + 1));
         scene.window.grabWindow();
-        // A view fills the room it keeps beyond the screen a moment after it has moved, a row at a
-        // time; the list shrinks while one is being made, if any is.
-        const QQmlIncubationController* incubation = scene.engine.incubationController();
-        TestSupport::waitUntil([incubation] { return incubation->incubatingObjectCount() > 0; }, 1000);
+        // At once, while the rows beyond the screen that frame asked for may still be being made.
         m_live.setSearchText(QStringLiteral("channel 5999%1").arg(round));
         scene.window.grabWindow();
         QTest::qWait(5);
