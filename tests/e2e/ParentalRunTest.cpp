@@ -1,18 +1,21 @@
 // The real program driven with the keyboard alone through its settings: a second playlist added,
 // which becomes the active one, and a switch back to the first; a PIN set and a live category locked
-// with it, which then asks for the PIN on the live page. Screenshots of each step go to
-// <build>/screenshots.
+// with it, whose channels all channels and the channel search then leave out and which asks for the
+// PIN on the live page; once opened, its channels are listed and found. Screenshots of each step go
+// to <build>/screenshots.
 #include "KeyboardRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 // The page behind the live panes.
 const QColor kPageBackground(0x07, 0x08, 0x14);
 const QColor kDanger(0xEF, 0x44, 0x44);
+const QColor kPrimary(0x44, 0x68, 0xB1);
 
 // The live page's channel pane, from this share of the height down: plain page background where
 // the list has ended.
@@ -27,6 +30,37 @@ QImage channelPaneFrom(const QImage& window, double top)
 bool channelListEndsAbove(const QImage& window, double top)
 {
     return WindowCapture::colourFraction(channelPaneFrom(window, top), kPageBackground) > 0.97;
+}
+
+// The channel pane's search field, collapsed, with the focus: its outline in the primary colour.
+bool channelSearchFocused(const QImage& window)
+{
+    const QImage field = channelPaneFrom(window, 0.0).copy(0, 0, window.width() / 4, 60);
+    return WindowCapture::colourRunSpan(field, kPrimary, 10, field.width() / 2, 0).has_value();
+}
+
+// The band of the channel pane where the first row of its list stands (below the search field):
+// a row's card fills it, a list without rows leaves it to the page and a short message.
+bool showsAChannelRow(const QImage& window)
+{
+    const QImage pane = channelPaneFrom(window, 0.0);
+    const QImage band = pane.copy(0, 70, pane.width(), 40);
+    return WindowCapture::colourFraction(band, kPageBackground) < 0.5;
+}
+
+// Where the focused channel row stands: the span of its white ring in the channel pane.
+std::optional<QRect> focusedChannelRow(const QImage& window)
+{
+    const QImage pane = channelPaneFrom(window, 0.0);
+    return WindowCapture::colourRunSpan(pane, Qt::white, 10, pane.width() * 2 / 3, 60);
+}
+
+// The focused row is the list's last: the list cannot scroll it up from the pane's bottom edge to
+// the middle, where a row with rows after it stands.
+bool focusOnTheLastChannel(const QImage& window)
+{
+    const std::optional<QRect> row = focusedChannelRow(window);
+    return row && row->bottom() > window.height() - 20;
 }
 
 // The dialog in the middle, the panes dimmed by its barrier.
@@ -64,12 +98,24 @@ size_t actionCount(const FakeProvider& provider, const std::string& action)
 
 class ParentalRun : public KeyboardRun {
 protected:
+    // Up the channel rows to the channel search above them (Right from the first category lands on
+    // the second row, beside it), opened, given the text and closed again by Enter, which leaves
+    // the focus on it.
+    bool searchChannels(const std::string& text)
+    {
+        for (int row = 0; !channelSearchFocused(m_driver.screenshot()); ++row) {
+            if (row == 3 || !step(XcbKeyboard::kUp))
+                return false;
+        }
+        return step(XcbKeyboard::kReturn) && typeAndSettle(text) && step(XcbKeyboard::kReturn) &&
+               waitForStill(channelSearchFocused);
+    }
+
     // From the live tile of the home page (where it opens) down to the settings tile, and in.
     bool openSettingsFromHome()
     {
         return steps(XcbKeyboard::kDown, 2) && step(XcbKeyboard::kReturn, kNewScreenShare);
     }
-
 };
 } // namespace
 
@@ -172,8 +218,21 @@ TEST_F(ParentalRun, ALiveCategoryLockedInTheSettingsAsksForThePinAndOpensWithThe
     EXPECT_FALSE(channelListEndsAbove(live, 0.7)) << "all channels fill the pane";
     shot("parental-05-live");
 
-    // Recently watched, favourites, all channels, Live 1, Live 2.
-    ASSERT_TRUE(steps(XcbKeyboard::kDown, 4)) << shot("parental-category-unfocused");
+    // "Channel 38" is one of Live 2's seven: a search of the whole catalogue does not find it.
+    ASSERT_TRUE(step(XcbKeyboard::kRight) && searchChannels("Channel 38")) << shot("parental-search-missing");
+    EXPECT_FALSE(showsAChannelRow(m_driver.screenshot()))
+        << "a locked category's channel was found; see " << shot("parental-search-found-locked");
+    shot("parental-05a-search-while-locked");
+    // The back key clears the search and puts the focus on the first of all channels.
+    ASSERT_TRUE(step(XcbKeyboard::kEscape) && waitForStill(showsAChannelRow)) << shot("parental-search-cleared");
+    // All channels lists 33 of the 40: Live 2's are left out, so its 33rd row is its last.
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 32)) << shot("parental-walk-stopped");
+    EXPECT_TRUE(focusOnTheLastChannel(m_driver.screenshot()))
+        << "all channels list more than 33; see " << shot("parental-all-with-locked");
+    shot("parental-05b-last-of-all-channels");
+
+    // Left goes back to the selected category, all channels; down past Live 1 to Live 2.
+    ASSERT_TRUE(step(XcbKeyboard::kLeft) && steps(XcbKeyboard::kDown, 2)) << shot("parental-category-unfocused");
     ASSERT_TRUE(m_driver.press(XcbKeyboard::kReturn));
     QImage dialog;
     ASSERT_TRUE(waitForStill(showsPinDialog, &dialog)) << "no PIN asked for; see " << shot("parental-pin-missing");
@@ -193,6 +252,22 @@ TEST_F(ParentalRun, ALiveCategoryLockedInTheSettingsAsksForThePinAndOpensWithThe
     })) << "the category did not open; see "
         << shot("parental-open-missing");
     shot("parental-08-opened");
+
+    // Open now, its channel is found by the search...
+    ASSERT_TRUE(searchChannels("Channel 38")) << shot("parental-search2-missing");
+    EXPECT_TRUE(showsAChannelRow(m_driver.screenshot()))
+        << "the opened category's channel was not found; see " << shot("parental-search-not-found");
+    shot("parental-09-search-once-opened");
+    // ...and all channels list its seven again: the 33rd row has more after it.
+    ASSERT_TRUE(step(XcbKeyboard::kEscape) && step(XcbKeyboard::kLeft) && steps(XcbKeyboard::kUp, 2) &&
+                step(XcbKeyboard::kReturn))
+        << shot("parental-all-again-missing");
+    ASSERT_TRUE(waitForStill([](const QImage& image) { return focusedChannelRow(image).has_value(); }))
+        << shot("parental-all-again-unfocused");
+    ASSERT_TRUE(steps(XcbKeyboard::kDown, 32)) << shot("parental-walk2-stopped");
+    EXPECT_FALSE(focusOnTheLastChannel(m_driver.screenshot()))
+        << "all channels still leave the opened category out; see " << shot("parental-all-without-opened");
+    shot("parental-10-all-channels-once-opened");
 
     ASSERT_TRUE(m_driver.closeWindow())
         << "no clean end after its window was closed (exit " << m_driver.exitCode() << ")";

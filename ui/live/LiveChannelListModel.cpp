@@ -46,11 +46,8 @@ QHash<int, QByteArray> LiveChannelListModel::roleNames() const
 
 void LiveChannelListModel::setChannels(QList<LiveChannel> channels)
 {
-    const bool countChanges = channels.size() != m_channels.size();
-    beginResetModel();
-    m_channels = std::move(channels);
-    endResetModel();
-    if (countChanges)
+    const int after = int(channels.size());
+    if (replaceRows(count(), after, [&] { m_channels = std::move(channels); }))
         Q_EMIT countChanged();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "data/models/LiveChannel.h"
+#include "ui/kit/InPlaceListModel.h"
 
-#include <QAbstractListModel>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// A list of channels as the channel pane shows them. The list is replaced whole; a row's favourite
-// and selected marks change on their own, and only the rows whose mark changed are reported.
-class LiveChannelListModel : public QAbstractListModel {
+// A list of channels as the channel pane shows them. The list is replaced in place; a row's
+// favourite and selected marks change on their own, and only the rows whose mark changed are
+// reported.
+class LiveChannelListModel : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the live TV controller fills its channel list")
@@ -27,7 +28,7 @@ public:
         SelectedRole
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using InPlaceListModel::InPlaceListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

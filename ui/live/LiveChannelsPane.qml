@@ -26,25 +26,30 @@ Item {
 
     Connections {
         target: pane.controller
-        // A new category shows unfiltered.
+        // A new category shows unfiltered. Another list (category, search, order) shows from its
+        // top; a list refreshed in place (a lock, a favourite) keeps its place.
         function onSelectedCategoryChanged() {
             if (search.query.length > 0)
                 search.clearText()
+            list.positionViewAtBeginning()
         }
+        function onSearchTextChanged() { list.positionViewAtBeginning() }
+        function onSortModeChanged() { list.positionViewAtBeginning() }
         // A category chosen by the user carries the focus to its first channel.
         function onChannelsFocusRequested() { Qt.callLater(pane.focusFirstChannel) } // qmllint disable type
     }
     Connections {
         target: pane.controller ? pane.controller.channels : null
-        function onModelReset() { Qt.callLater(pane.afterRebuild) } // qmllint disable type
+        function onRowsRemoved() { Qt.callLater(pane.afterShortened) } // qmllint disable type
     }
 
-    // The focused row went with the old list: the first row of the new one takes over.
-    function afterRebuild() {
-        if (list.activeFocus && screen.firstChannelNode === null) { // qmllint disable type
-            list.forceLayout()
-            screen.focusFirstOf([screen.firstChannelNode])
-        }
+    // The focused row went with the tail of the old list: the first row takes over.
+    function afterShortened() {
+        if (!list.activeFocus)
+            return
+        list.forceLayout()
+        if (!list.contentItem.activeFocus)
+            screen.focusFirstOf([screen.firstChannelNode]) // qmllint disable type
     }
 
     function focusFirstChannel() {
@@ -115,7 +120,9 @@ Item {
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        cacheBuffer: 320
+        // No rows made ahead: a row still being made off screen when a search shortens the list
+        // would be cancelled by a place the list no longer has.
+        cacheBuffer: 0
         visible: pane.controller !== null && pane.controller.categoryChannelCount > 0
         model: pane.controller ? pane.controller.channels : null
         onContentYChanged: if (pane.controller && contentHeight > 0) pane.controller.channelsScrollOffset = contentY

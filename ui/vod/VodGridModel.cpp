@@ -2,10 +2,8 @@
 
 #include "ui/vod/VodBrowseController.h"
 
-#include <algorithm>
-
 VodGridModel::VodGridModel(const VodBrowseController& owner, QObject* parent)
-    : QAbstractListModel(parent), m_owner(owner)
+    : InPlaceListModel(parent), m_owner(owner)
 {
 }
 
@@ -50,26 +48,8 @@ QHash<int, QByteArray> VodGridModel::roleNames() const
 
 void VodGridModel::setRows(VodItemRows rows)
 {
-    // Never a reset: a reset takes the view back to the top and drops every tile, the focused one
-    // with it. The rows both lists have change in place and the tail comes or goes, so the view
-    // keeps its offset (clamped to the new length) and the tiles on screen stay.
-    const int before = count();
     const int after = int(rows.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows = std::move(rows);
-        endRemoveRows();
-    } else if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_rows = std::move(rows);
-        endInsertRows();
-    } else {
-        m_rows = std::move(rows);
-    }
-    const int kept = std::min(before, after);
-    if (kept > 0)
-        Q_EMIT dataChanged(index(0), index(kept - 1));
-    if (after != before)
+    if (replaceRows(count(), after, [&] { m_rows = std::move(rows); }))
         Q_EMIT countChanged();
 }
 

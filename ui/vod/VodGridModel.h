@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/kit/InPlaceListModel.h"
 #include "ui/vod/VodItemRows.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 class VodBrowseController;
@@ -10,7 +10,7 @@ class VodBrowseController;
 // The tiles of a grid or a rail. The list is replaced in place (see setRows); the texts and marks of a row (new
 // badge, rating, progress, favourite) are worked out only when a view asks for that row, so a list
 // of 100,000 items costs nothing for the rows off screen.
-class VodGridModel : public QAbstractListModel {
+class VodGridModel : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the hub's controller fills its lists")

@@ -1,3 +1,4 @@
+#include "../DelegateModelWarnings.h"
 #include "../FocusVisibility.h"
 #include "../LayoutChecks.h"
 #include "../QmlScene.h"
@@ -43,12 +44,12 @@ LiveCatalogState catalogue()
 
 // A catalogue at the size of a large provider: 50,000 channels in 500 categories.
 constexpr int kLargeChannels = 50'000;
-LiveCatalogState largeCatalogue()
+LiveCatalogState largeCatalogue(int channels = kLargeChannels)
 {
     LiveCatalogState state;
     state.status = CatalogStatus::ready;
-    state.channels.reserve(kLargeChannels);
-    for (int i = 0; i < kLargeChannels; ++i) {
+    state.channels.reserve(channels);
+    for (int i = 0; i < channels; ++i) {
         const QByteArray name = QStringLiteral("Channel %1").arg(i).toUtf8();
         state.channels.append(channel(i + 1, name.constData(), i + 1, ""));
         state.channels.back().categoryId = QString::number(i % 500);
@@ -81,6 +82,8 @@ protected:
     {
         m_scene.reset();
         m_scene = std::make_unique<QmlScene>("", size, language);
+        // As the application's engine does: rows beyond the screen are made a slice at a time.
+        m_scene->engine.setIncubationController(m_scene->window.incubationController());
         // Made as the navigator makes it: the page has its controller from its start.
         QQmlComponent page(&m_scene->engine, QUrl(QStringLiteral("qrc:/Brelt/ui/live/LiveTvScreen.qml")));
         auto* screen = qobject_cast<QQuickItem*>(page.createWithInitialProperties(
@@ -106,13 +109,13 @@ protected:
         return scene;
     }
     // The large catalogue listed, its index built wherever the controller builds it.
-    QmlScene& showLargeCatalogue(const QString& language)
+    QmlScene& showLargeCatalogue(const QString& language, int channels = kLargeChannels)
     {
         m_world.signInPlaylist(QStringLiteral("http://provider.test/"));
         TestSupport::run(m_live.startLoading());
-        m_live.applyCatalogState(largeCatalogue());
+        m_live.applyCatalogState(largeCatalogue(channels));
         QmlScene& scene = show(language);
-        EXPECT_TRUE(QmlScene::until([this] { return m_live.channelModel()->count() == kLargeChannels; }));
+        EXPECT_TRUE(QmlScene::until([this, channels] { return m_live.channelModel()->count() == channels; }));
         return scene;
     }
     QString focused() const { return m_scene->focusedName(); }
@@ -341,6 +344,71 @@ TEST_F(LiveTvScreenTest, EscapeOnTheChannelSearchClearsItAndFocusesTheFirstChann
     EXPECT_TRUE(focusBecomes("channelRow0"));
     EXPECT_TRUE(m_live.searchText().isEmpty());
     EXPECT_EQ(m_live.channelModel()->count(), 5);
+}
+
+// A shorter list takes the focus from a row it no longer has to its first row; a row it still
+// has keeps the focus, now showing the channel of its place.
+TEST_F(LiveTvScreenTest, AShorterListGivesTheFocusOfARowItNoLongerHasToItsFirstRow)
+{
+    QmlScene& scene = showCatalogue();
+    QQuickItem* list = scene.find("channelList");
+    ASSERT_EQ(m_live.channelModel()->count(), 5);
+    ASSERT_TRUE(scene.focusListRow(list, 3));
+    ASSERT_TRUE(focusBecomes("channelRow3"));
+    m_live.setSearchText(QStringLiteral("news"));
+    ASSERT_EQ(m_live.channelModel()->count(), 2);
+    EXPECT_TRUE(focusBecomes("channelRow0")) << focused().toStdString();
+
+    scene.find("channelRow1")->forceActiveFocus();
+    m_live.setSearchText(QStringLiteral("sport"));
+    ASSERT_EQ(m_live.channelModel()->count(), 2);
+    scene.window.grabWindow();
+    EXPECT_EQ(focused(), "channelRow1");
+    EXPECT_EQ(scene.focused()->property("channelName").toString(), m_live.channelModel()->channels()[1].name);
+}
+
+// Another list shows from its top, however far down the one before was scrolled.
+TEST_F(LiveTvScreenTest, ANewSearchOrOrderShowsTheListFromItsTop)
+{
+    QmlScene& scene = showLargeCatalogue(QStringLiteral("en"));
+    QQuickItem* list = scene.find("channelList");
+    const auto scrollDown = [&] {
+        list->setProperty("contentY", 58.0 * 1000);
+        scene.window.grabWindow();
+        return list->property("contentY").toReal() > 0;
+    };
+    ASSERT_TRUE(scrollDown());
+    m_live.setSearchText(QStringLiteral("channel 1"));
+    scene.window.grabWindow();
+    EXPECT_EQ(list->property("contentY").toReal(), list->property("originY").toReal());
+
+    ASSERT_TRUE(scrollDown());
+    m_live.setSortMode(SortMode::za);
+    scene.window.grabWindow();
+    EXPECT_EQ(list->property("contentY").toReal(), list->property("originY").toReal());
+}
+
+// A search that shrinks a huge list while its rows beyond the screen are still being made never
+// trips the view over a row the list no longer has.
+TEST_F(LiveTvScreenTest, ShrinkingAHugeChannelListWarnsNothing)
+{
+    const DelegateModelWarnings warnings;
+    constexpr int kChannels = 60'000;
+    QmlScene& scene = showLargeCatalogue(QStringLiteral("en"), kChannels);
+    QQuickItem* list = scene.find("channelList");
+    for (int round = 0; round < 6; ++round) {
+        m_live.setSearchText(QStringLiteral("channel"));
+        ASSERT_TRUE(QmlScene::until([list] { return list->property("count").toInt() == kChannels; }));
+        list->setProperty("contentY", 2000.0 * (round + 1));
+        scene.window.grabWindow();
+        // At once, while the rows beyond the screen that frame asked for may still be being made.
+        m_live.setSearchText(QStringLiteral("channel 5999%1").arg(round));
+        scene.window.grabWindow();
+        QTest::qWait(5);
+    }
+    // Nor as the page closes right after.
+    m_scene.reset();
+    EXPECT_EQ(warnings.text(), "");
 }
 
 TEST_F(LiveTvScreenTest, FavouriteButtonMarksTheRowAndCountsAtOnce)

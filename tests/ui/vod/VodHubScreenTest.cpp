@@ -1,3 +1,4 @@
+#include "../DelegateModelWarnings.h"
 #include "../FocusVisibility.h"
 #include "../LayoutChecks.h"
 #include "../QmlScene.h"
@@ -488,13 +489,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, VodHubOpeningTest, ::testing::Values(100, 100'00
 // trips the view over a tile the list no longer has.
 TEST_F(VodHubScreenTest, ShrinkingAHugeGridWarnsNothing)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            if (text.contains(QLatin1String("DelegateModel")))
-                warnings.append(text);
-        });
+    const DelegateModelWarnings warnings;
     VodCatalogState state;
     state.status = CatalogStatus::ready;
     for (qint64 id = 1; id <= 100'000; ++id)
@@ -516,8 +511,7 @@ TEST_F(VodHubScreenTest, ShrinkingAHugeGridWarnsNothing)
     }
     // Nor as the page closes right after.
     m_scene.reset();
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(warnings.text(), "");
 }
 
 // The hub under the overlay layer with the application's PIN dialog behind the category gate and
