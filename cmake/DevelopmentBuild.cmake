@@ -34,9 +34,14 @@ endif()
 # then compile side by side instead of one after the other.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
+# The C++ that qmlcachegen makes of the QML files' bindings takes eight times as long to compile at
+# -O2 as unoptimised, and it is mostly calls into Qt's own (optimised) library: development and
+# test builds compile it unoptimised. A release build passes -DBRELT_OPTIMIZE_QML_CACHE=ON.
+option(BRELT_OPTIMIZE_QML_CACHE "Optimise the compiled QML bindings as the rest of the build" OFF)
+
 # Parsing the Qt, QCoro and GoogleTest headers is most of the time of a translation unit here, so
 # they are parsed once: one precompiled header for the application's code and one for the tests,
-# shared by every target that links the layers (brelt_use_precompiled_headers, called once all
-# targets exist). A header left out of a file's includes then still compiles here: a build with
+# shared by every target that links the layers (brelt_finish_targets, called once all targets
+# exist). A header left out of a file's includes then still compiles here: a build with
 # -DBRELT_PRECOMPILED_HEADERS=OFF shows it.
 option(BRELT_PRECOMPILED_HEADERS "Share precompiled Qt, QCoro and GoogleTest headers between targets" ON)

@@ -1,6 +1,6 @@
 # Two precompiled headers (cmake/precompiled/): one for the code of the application, one for the
-# tests. brelt_use_precompiled_headers(), called once every target exists, lets each target that
-# links the layers reuse the matching one. They are built with the flags those targets share
+# tests. brelt_finish_targets(), called once every target exists, lets each target that links the
+# layers reuse the matching one. They are built with the flags those targets share
 # (QT_NO_KEYWORDS, position-independent code, the sanitizers when on).
 
 function(brelt_add_precompiled name header)
@@ -12,12 +12,27 @@ function(brelt_add_precompiled name header)
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/${header})
 endfunction()
 
+# The code of the tests (their programs and what only they link) is not optimised: compiling it at
+# -O2 took most of the tests' share of the build (coroutines and GoogleTest's templates), and it
+# only drives the code under test, which keeps the optimisation of the build type.
+function(brelt_test_code_options target)
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 if(BRELT_PRECOMPILED_HEADERS)
     brelt_add_precompiled(brelt_precompiled_app Application.h)
     if(BRELT_BUILD_TESTS)
         find_package(GTest REQUIRED)
         find_package(Qt6 REQUIRED COMPONENTS Test)
-        brelt_add_precompiled(brelt_precompiled_tests Tests.h Qt6::Test GTest::gtest GTest::gmock)
+        brelt_add_precompiled(brelt_precompiled_tests Tests.h GTest::gtest GTest::gmock)
+        # Qt Test's headers without its definitions: it defines the build folder of each target,
+        # which would differ from the one the header was built with and so refuse it.
+        target_include_directories(brelt_precompiled_tests PRIVATE
+            $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(brelt_precompiled_tests PRIVATE QT_TESTLIB_LIB)
+        brelt_test_code_options(brelt_precompiled_tests)
     endif()
 endif()
 
@@ -56,10 +71,9 @@ function(brelt_target_links target wanted out)
     endforeach()
 endfunction()
 
-function(brelt_use_precompiled_headers)
-    if(NOT BRELT_PRECOMPILED_HEADERS)
-        return()
-    endif()
+# Called once every target exists: the targets built on the layers reuse the matching precompiled
+# header, and the code of the tests gets its options.
+function(brelt_finish_targets)
     brelt_collect_targets(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
@@ -73,6 +87,12 @@ function(brelt_use_precompiled_headers)
             continue()
         endif()
         brelt_target_links(${target} "GTest::gtest;GTest::gmock;brelt_test_support" is_test)
+        if(is_test)
+            brelt_test_code_options(${target})
+        endif()
+        if(NOT BRELT_PRECOMPILED_HEADERS)
+            continue()
+        endif()
         if(is_test AND TARGET brelt_precompiled_tests)
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_tests)
         else()
