@@ -34,11 +34,6 @@ endif()
 # then compile side by side instead of one after the other.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
-# The C++ that qmlcachegen makes of the QML files' bindings takes eight times as long to compile at
-# -O2 as unoptimised, and it is mostly calls into Qt's own (optimised) library: development and
-# test builds compile it unoptimised. A release build passes -DBRELT_OPTIMIZE_QML_CACHE=ON.
-option(BRELT_OPTIMIZE_QML_CACHE "Optimise the compiled QML bindings as the rest of the build" OFF)
-
 # Parsing the Qt, QCoro and GoogleTest headers is most of the time of a translation unit here, so
 # they are parsed once: one precompiled header for the application's code and one for the tests,
 # shared by every target that links the layers (brelt_finish_targets, called once all targets

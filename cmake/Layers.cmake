@@ -117,10 +117,6 @@ foreach(qml IN LISTS BRELT_UI_QML)
     string(REGEX REPLACE "\\.qml$" "_qml.cpp" compiled ${qml})
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled} APPEND
         DEPENDS ${brelt_qml_interfaces_dir}/${qml}.txt)
-    if(NOT BRELT_OPTIMIZE_QML_CACHE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-        set_source_files_properties(${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled}
-            PROPERTIES COMPILE_OPTIONS -O0)
-    endif()
 endforeach()
 # The generated type registration includes the headers of QML types by their bare names.
 file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)

@@ -12,15 +12,6 @@ function(brelt_add_precompiled name header)
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/${header})
 endfunction()
 
-# The code of the tests (their programs and what only they link) is not optimised: compiling it at
-# -O2 took most of the tests' share of the build (coroutines and GoogleTest's templates), and it
-# only drives the code under test, which keeps the optimisation of the build type.
-function(brelt_test_code_options target)
-    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-        target_compile_options(${target} PRIVATE -O0)
-    endif()
-endfunction()
-
 if(BRELT_PRECOMPILED_HEADERS)
     brelt_add_precompiled(brelt_precompiled_app Application.h)
     if(BRELT_BUILD_TESTS)
@@ -32,7 +23,6 @@ if(BRELT_PRECOMPILED_HEADERS)
         target_include_directories(brelt_precompiled_tests PRIVATE
             $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
         target_compile_definitions(brelt_precompiled_tests PRIVATE QT_TESTLIB_LIB)
-        brelt_test_code_options(brelt_precompiled_tests)
     endif()
 endif()
 
@@ -72,8 +62,11 @@ function(brelt_target_links target wanted out)
 endfunction()
 
 # Called once every target exists: the targets built on the layers reuse the matching precompiled
-# header, and the code of the tests gets its options.
+# header.
 function(brelt_finish_targets)
+    if(NOT BRELT_PRECOMPILED_HEADERS)
+        return()
+    endif()
     brelt_collect_targets(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
@@ -87,12 +80,6 @@ function(brelt_finish_targets)
             continue()
         endif()
         brelt_target_links(${target} "GTest::gtest;GTest::gmock;brelt_test_support" is_test)
-        if(is_test)
-            brelt_test_code_options(${target})
-        endif()
-        if(NOT BRELT_PRECOMPILED_HEADERS)
-            continue()
-        endif()
         if(is_test AND TARGET brelt_precompiled_tests)
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_tests)
         else()
