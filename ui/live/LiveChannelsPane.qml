@@ -148,11 +148,16 @@ Item {
             onIndexChanged: register()
             Component.onCompleted: register()
             ListView.onReused: register()
+            onSelectedChanged: register()
             function register() {
                 if (index === 0)
                     pane.screen.firstChannelNode = row
                 else if (pane.screen.firstChannelNode === row)
                     pane.screen.firstChannelNode = null
+                if (selected)
+                    pane.screen.selectedChannelNode = row
+                else if (pane.screen.selectedChannelNode === row)
+                    pane.screen.selectedChannelNode = null
             }
         }
     }

@@ -15,10 +15,17 @@ Item {
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // Down stays in the pane; below its last control it goes back to the previewed channel's row,
+    // never to whichever row happens to lie lower on the page.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Left)
             event.accepted = pane.screen.focusFirstOf([pane.screen.firstChannelNode, pane.screen.selectedCategoryNode,
                                                        pane.screen.firstCategoryNode])
+        else if (event.key === Qt.Key_Down) {
+            if (!FocusKit.moveWithin(pane, Qt.Key_Down))
+                pane.screen.focusFirstOf([pane.screen.selectedChannelNode])
+            event.accepted = true
+        }
     }
 
     LivePreviewIdle {
@@ -28,17 +35,21 @@ Item {
         visible: !pane.hasChannel
     }
 
+    // The column stands 14 px in from the pane's edges; the clip only 2, so the favourite button
+    // at the column's end grows and glows inside it.
     Flickable {
         anchors.fill: parent
-        anchors.margins: 14
+        anchors.margins: 2
         visible: pane.hasChannel
-        contentHeight: column.height
+        contentHeight: column.height + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: column
-            width: parent.width
+            x: 12
+            y: 12
+            width: parent.width - 24
             spacing: 14
 
             LivePreviewVideo {

@@ -13,6 +13,7 @@ AppPage {
     property Item selectedCategoryNode: null
     property Item firstCategoryNode: null
     property Item firstChannelNode: null
+    property Item selectedChannelNode: null
     readonly property bool wide: width >= 760
 
     // A node counts only while it is set and shown in the window.

@@ -48,9 +48,12 @@ ArrowKeyTraversal {
         }
 
         AppText {
+            objectName: "pinLabel"
             visible: wrapper.label.length > 0
             readonly property bool floated: field.activeFocus || field.text.length > 0
-            x: field.leftPadding
+            // Anchored, so a mirrored layout puts it at the right with the typed digits.
+            anchors.left: parent.left
+            anchors.leftMargin: field.leftPadding
             y: floated ? 6 : (field.height - height) / 2
             text: wrapper.label
             size: floated ? 11 : 14

@@ -16,6 +16,9 @@ AppPage {
         color: Theme.pageBackground
     }
 
+    // The focused control is kept in sight.
+    FocusInView {}
+
     KeyScrollView {
         id: scroll
         objectName: "movieDetailScroll"

@@ -6,12 +6,16 @@ import Brelt
 ListView {
     id: tabs
     required property SeriesDetailController controller
+    // Room inside the clip at either end for the grow of a focused chip.
+    readonly property real focusRoom: 6
 
     visible: controller.showSeasonTabs
     height: visible ? 44 : 0
     orientation: ListView.Horizontal
     spacing: 10
     clip: true
+    leftMargin: focusRoom
+    rightMargin: focusRoom
     keyNavigationEnabled: false
     model: controller.seasons
 
@@ -40,7 +44,6 @@ ListView {
         radius: 10
         focusScale: 1.04
         onTap: tabs.controller.selectSeasonFromView(modelData)
-        onFocusChange: focused => { if (focused) tabs.positionViewAtIndex(chip.index, ListView.Contain) }
 
         Rectangle {
             anchors.fill: parent

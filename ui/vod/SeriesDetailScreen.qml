@@ -16,6 +16,9 @@ AppPage {
         color: Theme.pageBackground
     }
 
+    // The focused control is kept in sight, a card taken by Tab below the fold too.
+    FocusInView {}
+
     Flickable {
         id: scroll
         objectName: "seriesDetailScroll"
@@ -163,7 +166,9 @@ AppPage {
             SeasonTabs {
                 id: seasonTabs
                 objectName: "seasonTabs"
-                width: parent.width
+                // The chips line up with the page; the room beside them takes a focused chip's grow.
+                x: -focusRoom
+                width: parent.width + 2 * focusRoom
                 controller: page.controller
             }
             Item { width: 1; height: 12 }

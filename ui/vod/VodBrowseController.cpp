@@ -22,6 +22,7 @@
 #include "platform/registry/ServiceRegistry.h"
 #include "player/OpenPlayer.h"
 #include "ui/kit/FocusTraversal.h"
+#include "ui/shell/BackPressGuard.h"
 #include "ui/shell/ClockStatusService.h"
 #include "ui/shell/RouteNames.h"
 
@@ -51,6 +52,18 @@ VodCategoryRow pseudoRow(const QString& id, const QString& name = {}, qint64 cou
 double ratingOf(const VodItem& item)
 {
     return item.rating10.value_or(0.0);
+}
+
+// Focuses the node inside the page that holds it, scope by scope up to the page, without taking the
+// focus from another page shown over it: when that page goes, this one opens focused there.
+void focusInsideItsPage(QQuickItem* node)
+{
+    for (QQuickItem* item = node; item && !qobject_cast<BackPressGuard*>(item);) {
+        item->setFocus(true);
+        do
+            item = item->parentItem();
+        while (item && !(item->flags() & QQuickItem::ItemIsFocusScope));
+    }
 }
 
 double minimumOf(RatingFilter filter)
@@ -913,13 +926,14 @@ void VodBrowseController::resumeProgress(const WatchProgress& progress)
 void VodBrowseController::rebuildGrid()
 {
     const std::optional<qint64> focused = focusedGridItem();
+    const qsizetype focusedRow = focused ? m_gridModel.rows().rowOf(*focused) : -1;
     const double minimum = minimumOf(minRating());
     VodItemRows rows = visibleRows(minimum);
     // An empty list says whether the row is empty or the rating filter hides all it holds.
     m_filterHidesAll = rows.isEmpty() && minimum > 0 && !visibleRows(0.0).isEmpty();
     m_gridModel.setRows(std::move(rows));
     if (focused)
-        keepGridFocusOn(*focused);
+        keepGridFocus(*focused, focusedRow);
     updateLiveCounts();
     // The message follows the selection too, which has changed by the time the grid is rebuilt.
     if (emptyMessageKey() != m_shownEmptyMessageKey) {
@@ -947,6 +961,28 @@ void VodBrowseController::keepGridFocusOn(qint64 id)
     const QPointer<QQuickItem> node = m_itemFocusNodes.value(id);
     if (node && !node->hasFocus() && node->window())
         node->setFocus(true);
+}
+
+// The focused item left the list (a movie watched to its end leaves continue watching, maybe while
+// the player is on top): the focus goes to the tile that now stands in its place, else to the last
+// one, else to the category's row, so the hub never comes back with nothing focused.
+void VodBrowseController::keepGridFocus(qint64 id, qsizetype formerRow)
+{
+    const VodItemRows& rows = m_gridModel.rows();
+    if (rows.rowOf(id) >= 0 || formerRow < 0) {
+        keepGridFocusOn(id);
+        return;
+    }
+    if (!rows.isEmpty()) {
+        const qint64 nearest = rows.at(std::min(formerRow, rows.size() - 1)).id;
+        const QPointer<QQuickItem> node = m_itemFocusNodes.value(nearest);
+        if (node && node->window()) {
+            keepGridFocusOn(nearest);
+            return;
+        }
+    }
+    if (m_selectedRowNode && m_selectedRowNode->window())
+        focusInsideItsPage(m_selectedRowNode);
 }
 
 void VodBrowseController::rebuildRails()

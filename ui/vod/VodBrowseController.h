@@ -164,6 +164,9 @@ public:
     Q_INVOKABLE void unregisterItemFocusNode(qint64 id, QQuickItem* node);
     Q_INVOKABLE void focusItem(qint64 id);
     Q_INVOKABLE void focusRememberedItem();
+    // The row of the selected category while the list shows it; the focus goes there when the
+    // grid loses its last tile under it.
+    Q_INVOKABLE void registerSelectedRowNode(QQuickItem* node) { m_selectedRowNode = node; }
 
     // The QML side. Failures end here (logged), never in QML.
     Q_INVOKABLE void selectCategoryAt(int row);
@@ -232,6 +235,7 @@ private:
     VodItemRows itemsOfSelectedCategory(double minimum);
     std::optional<qint64> focusedGridItem() const;
     void keepGridFocusOn(qint64 id);
+    void keepGridFocus(qint64 id, qsizetype formerRow);
     const VodItem* rowItem(VodGridModel* list, int row) const;
     void runGuarded(const char* what, const std::function<void()>& action);
 
@@ -263,6 +267,7 @@ private:
     double m_gridScrollOffset = -1.0;
     std::optional<qint64> m_rememberedItemId;
     QHash<qint64, QPointer<QQuickItem>> m_itemFocusNodes;
+    QPointer<QQuickItem> m_selectedRowNode;
     bool m_focusGridPending = false;
     int m_focusGridSerial = 0;
     bool m_showsRails = true;

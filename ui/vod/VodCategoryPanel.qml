@@ -8,6 +8,7 @@ Item {
     property string query: ""
     // The row of the chosen category while the list has made it (set by the row itself).
     property Item selectedRow: null
+    onSelectedRowChanged: if (controller) controller.registerSelectedRowNode(selectedRow)
 
     Column {
         id: top

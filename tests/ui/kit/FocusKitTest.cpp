@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 // Two tiles, one with an action, inside a handler that counts what reaches it.
 const QByteArray kTiles = R"(
@@ -273,9 +275,12 @@ TEST(VerticalFocusSearch, LastRowKeepsDownFirstRowPassesUp)
     EXPECT_EQ(scene.focusedName(), "above") << "and the default traversal takes it";
 }
 
-TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
+namespace {
+// A 400x300 scroll view over 2000 px with one 100x40 focus tile "inside" placed as given; the keys
+// that leave it are counted in outerKeys.
+QByteArray keyScrollScene(const char* tilePlace)
 {
-    QmlScene scene(R"(
+    return QByteArray(R"(
         property int outerKeys: 0
         Item {
             width: 400; height: 300
@@ -284,10 +289,15 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
                 objectName: "view"
                 anchors.fill: parent
                 contentHeight: 2000
-                FocusTile { objectName: "inside"; x: 0; y: 0; width: 100; height: 40 }
-            }
-        }
-    )");
+                FocusTile { objectName: "inside"; width: 100; height: 40; )") +
+           tilePlace + " }\n            }\n        }\n";
+}
+} // namespace
+
+TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
+{
+    // Out of sight at every offset the steps below reach: nothing holds them back.
+    QmlScene scene(keyScrollScene("x: 0; y: 1200"));
     auto* view = scene.find("view");
     scene.find("inside")->forceActiveFocus();
     view->setProperty("contentY", 100);
@@ -301,6 +311,40 @@ TEST(KeyScrollView, ScrollsByStepsAndPassesArrowsOnAtTheEnds)
     view->setProperty("contentY", 1650);
     scene.press(Qt::Key_Down);
     EXPECT_TRUE(QmlScene::until([view] { return view->property("contentY").toReal() == 1700; })) << "clamped";
+}
+
+// A step stops where the focused control would leave the view (its grown, glowing frame at the edge); the
+// next arrow passes on, so the traversal can take the focus on instead of scrolling it away.
+TEST(KeyScrollView, NeverScrollsTheFocusedControlOutOfSight)
+{
+    QmlScene scene(keyScrollScene("x: 10; y: 200; focusScale: 1.1"));
+    auto* view = scene.find("view");
+    auto* inside = scene.find("inside");
+    inside->forceActiveFocus();
+    const auto offsetBecomes = [view](qreal offset) {
+        return QmlScene::until(
+            [view, offset] { return std::abs(view->property("contentY").toReal() - offset) < 0.01; });
+    };
+    // Grown by 10 % and glowing 9.9 px around, the 40 px tile at 200 spans 188.1 to 251.9 of the
+    // content.
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(offsetBecomes(188.1)) << "its glow's top at the view's top: "
+                                      << view->property("contentY").toReal();
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 0);
+    scene.press(Qt::Key_Down);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 1) << "at the edge Down passes on";
+
+    view->setProperty("contentY", 100);
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(offsetBecomes(0)) << "a step that keeps it in sight goes whole";
+    // Moved to span 388.1 to 451.9, seen from 160 to 460.
+    inside->setY(400);
+    view->setProperty("contentY", 160);
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(offsetBecomes(151.9)) << "its glow's bottom at the view's bottom: "
+                                      << view->property("contentY").toReal();
+    scene.press(Qt::Key_Up);
+    EXPECT_EQ(intProperty(scene, "outerKeys"), 2) << "at the edge Up passes on";
 }
 
 TEST(ArrowKeyTraversal, WalksTheFormAndKeepsUpAndDown)

@@ -275,6 +275,22 @@ TEST_P(LiveTvScreenLanguageTest, TheFocusedRowLooksUnlikeTheSelectedOne)
     }
 }
 
+// Below the preview's last control lies no control of its own: Down goes back to the previewed
+// channel's row, not to the row that happens to lie lower on the page.
+TEST_P(LiveTvScreenLanguageTest, DownFromTheFavouriteButtonGoesBackToThePreviewedRow)
+{
+    QmlScene& scene = showLargeCatalogue(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(scene.focusListRow(scene.find("channelList"), 2));
+    scene.press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.find("channelRow2")->property("selected").toBool(); }));
+    scene.press(Qt::Key_Right);
+    ASSERT_TRUE(focusBecomes("previewVideo")) << focused().toStdString();
+    scene.press(Qt::Key_Down);
+    ASSERT_TRUE(focusBecomes("previewFavourite")) << focused().toStdString();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusBecomes("channelRow2")) << focused().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LiveTvScreenLanguageTest, ::testing::Values("en", "ar"));
 
 TEST_F(LiveTvScreenTest, ArabicShowsTheTranslatedLabels)
@@ -517,10 +533,7 @@ class LiveTvFocusWalkTest : public LiveTvScreenTest, public ::testing::WithParam
 TEST_P(LiveTvFocusWalkTest, ThePanes)
 {
     QmlScene& scene = showCatalogue(QString::fromLatin1(GetParam().language), GetParam().size);
-    // Known: the category list's clip cuts the grow of its focused row, and the preview pane's
-    // scroll area that of its favourite button; their rooms are being made.
-    const QStringList faults =
-        FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), {"categoryRow", "previewFavourite"});
+    const QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

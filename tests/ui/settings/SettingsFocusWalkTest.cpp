@@ -64,9 +64,7 @@ TEST_P(SettingsGridFocusWalkTest, TheSettingsGrid)
         SettingsScreen { anchors.fill: parent; controller: pageController }
     )");
     scene.find("settingsTile_0")->forceActiveFocus();
-    // Known: the grid's clip cuts the grow of the tiles of its outer columns (the room for it is
-    // being made); that the walk keeps every tile in sight up and down is checked on its own.
-    const QStringList faults = FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), {"settingsTile_"});
+    const QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << lines(faults).toStdString();
 }
 
@@ -114,8 +112,7 @@ TEST_P(SettingsPagesFocusWalkTest, ThePlaylistsAndTheEditor)
     t.signIn(t.s.providerUrl() + "third/", "Third");
     auto& list = t.open<PlaylistsController>(kPlaylists);
     run(list.reload());
-    // Known: the list's clip cuts the grow of the focused playlist tile (the room is being made).
-    QStringList faults = FocusVisibility::withoutKnown(walk("PlaylistsScreen.qml", &list), {"playlistTile"});
+    QStringList faults = walk("PlaylistsScreen.qml", &list);
     EXPECT_TRUE(faults.isEmpty()) << lines(faults).toStdString();
 
     m_scene.reset();

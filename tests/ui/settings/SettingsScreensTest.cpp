@@ -136,6 +136,24 @@ TEST_P(SettingsScreensTest, TheFocusStaysOnThePageAsTheMenuAndThePinFormTakeTurn
     EXPECT_TRUE(focusIn("newPinField"));
 }
 
+// A PIN field's label stands on the side its digits are typed from: the left in English, the
+// right in Arabic.
+TEST_P(SettingsScreensTest, ThePinFieldLabelsStandOnTheStartSide)
+{
+    t.signIn();
+    auto& parental = t.open<ParentalControlsController>(kParental);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !parental.loading(); }));
+    QmlScene& scene = show("ParentalScreen.qml", &parental);
+    const bool mirrored = QByteArray(GetParam()) == "ar";
+    for (const char* name : {"newPinField", "confirmPinField"}) {
+        auto* input = scene.find(name)->findChild<QQuickItem*>("pinInput");
+        auto* label = input->findChild<QQuickItem*>("pinLabel");
+        const QRectF field = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+        const QRectF text = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        EXPECT_NEAR(mirrored ? field.right() - text.right() : text.left() - field.left(), 14, 1) << name;
+    }
+}
+
 TEST_P(SettingsScreensTest, TheLocksAndHiddenListsToggleByKeysAndSelectAllByClick)
 {
     t.signIn();
@@ -167,6 +185,22 @@ TEST_P(SettingsScreensTest, TheLocksAndHiddenListsToggleByKeysAndSelectAllByClic
     EXPECT_EQ(hidden.hiddenKeys(), (QSet<QString>{"series:3", "series:4"}));
     page.click(page.find("unselectAll"));
     EXPECT_TRUE(hidden.hiddenKeys().isEmpty());
+}
+
+// The header's back button leads down into the lists, and the way back up returns to it.
+TEST_P(SettingsScreensTest, DownFromTheLocksPageBackButtonEntersTheLists)
+{
+    t.signIn();
+    auto& parental = t.open<ParentalControlsController>(kParental);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !parental.loading(); }));
+    t.navigator.push(kParentalCategories);
+    QmlScene& scene = show("ParentalCategoriesScreen.qml", &parental);
+    ASSERT_TRUE(QmlScene::until([&scene] { return scene.contains("liveLockRow0"); }));
+    scene.find("backButton")->forceActiveFocus();
+    scene.press(Qt::Key_Down);
+    EXPECT_TRUE(focusIn("liveLockRow0")) << scene.focusedName().toStdString();
+    scene.press(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("backButton")) << scene.focusedName().toStdString();
 }
 
 TEST_P(SettingsScreensTest, ThePlaylistListMarksTheActiveOneAndHidesServerCodeAddresses)

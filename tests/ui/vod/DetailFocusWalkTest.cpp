@@ -30,10 +30,7 @@ TEST_P(DetailFocusWalkTest, TheMoviePage)
     QmlScene& scene = show("MovieDetailScreen", controller);
     ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
     ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "moviePlay"; }));
-    // Known: in a short window Down scrolls the page while the focus stays on the top row, which
-    // leaves the window (back, move to folder, favourite).
-    const QStringList faults = FocusVisibility::withoutKnown(FocusVisibility(scene).walk(),
-                                                             {"detailBack", "moveToFolder", "detailFavourite"});
+    const QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -44,10 +41,7 @@ TEST_P(DetailFocusWalkTest, TheSeriesPage)
     QmlScene& scene = show("SeriesDetailScreen", controller);
     ASSERT_TRUE(QmlScene::until([this] { return shown("episodeList") && shown("seriesActions"); }));
     ASSERT_TRUE(QmlScene::until([&] { return scene.focusedName() == "seriesPlay"; }));
-    // Known: the season tabs' clip cuts the grow of a focused chip, and in a short window the
-    // episode cards taken by Tab stay below the fold.
-    const QStringList faults =
-        FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), {"seasonChip_", "episodeCard_"});
+    const QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

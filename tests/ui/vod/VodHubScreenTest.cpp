@@ -614,20 +614,12 @@ class VodHubFocusWalkTest : public VodHubScreenTest, public ::testing::WithParam
 TEST_P(VodHubFocusWalkTest, TheRailsAndTheGrid)
 {
     QmlScene& scene = show(QString::fromLatin1(GetParam().language), GetParam().size);
-    // Known: the rails' and the grid's clips cut the grow of the focused poster (their room is
-    // being made).
-    const QStringList known{"(recent|top)RailCard\\d+ at \\S+ \\S+ is cut by (recent|top)RailCards",
-                            "vodTile\\d+ at \\S+ \\S+ is cut by vodGrid",
-                            // The last card of a rail grows past the window's edge.
-                            "(recent|top)RailCard19 at \\S+ \\S+ leaves the window",
-                            // Up and Down scroll the rails page while the focus stays on its card.
-                            "(recent|top)RailCard\\d+ at \\S+ \\S+ leaves the window"};
-    QStringList faults = FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), known);
+    QStringList faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << "the rails\n" << faults.join('\n').toStdString();
 
     chooseRow(6);
     ASSERT_TRUE(QmlScene::until([this] { return focusedItemId() == 30; })) << focused().toStdString();
-    faults = FocusVisibility::withoutKnown(FocusVisibility(scene).walk(), known);
+    faults = FocusVisibility(scene).walk();
     EXPECT_TRUE(faults.isEmpty()) << "the grid\n" << faults.join('\n').toStdString();
 }
 

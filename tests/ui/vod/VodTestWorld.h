@@ -25,10 +25,10 @@
 
 #include <optional>
 
-// What a hub stands on in a test: the real services over SQLite and secure storage in a temporary
-// folder, the catalogue service over the fake provider on loopback, and a navigator whose routes
-// have no pages (the hub's pushes are read from its stack). The PIN dialog answers as told.
-class VodTestWorld {
+// The services a hub stands on in a test: the real ones over SQLite and secure storage in a
+// temporary folder, the catalogue service over the fake provider on loopback, signed in to it. The
+// PIN dialog answers as told.
+class VodTestServices {
 public:
     struct PinDialog {
         std::optional<QString> typed;
@@ -36,7 +36,7 @@ public:
     };
 
     // Without the catalogue service the tests hand the hub their own catalogue states.
-    explicit VodTestWorld(bool withCatalogue = true) : navigator(ServiceRegistry::instance(), routes())
+    explicit VodTestServices(bool withCatalogue = true)
     {
         Clock::setCurrent(&clock);
         provider.start();
@@ -57,13 +57,9 @@ public:
         credentials->setCredentials(std::make_shared<StreamCredentials>(
             StreamCredentials{QString::fromStdString(provider.baseUrl()), QStringLiteral("user"),
                               QStringLiteral("pass"), SourceType::xtream}));
-        Navigator::setInstance(&navigator);
-        navigator.push(RouteNames::kMovies);
     }
-    ~VodTestWorld()
+    ~VodTestServices()
     {
-        navigator.reset({});
-        Navigator::setInstance(nullptr);
         setParentalPinDialog({});
         TestSupport::run(store->metaBox().flush());
         HttpClient::clearConnectionCache();
@@ -84,15 +80,6 @@ private:
         auto checking = verifier(*dialog->typed);
         co_return co_await checking;
     }
-    static QList<RouteEntry> routes()
-    {
-        using namespace RouteNames;
-        QList<RouteEntry> result;
-        for (const QString& name : {kMovies, kSeries, kMovieDetail, kSeriesDetail, kFavouriteFolders, kPlayer})
-            result.append(RouteEntry{name, {}, {}, {}, {}});
-        return result;
-    }
-
     QTemporaryDir m_dir;
     SecureStoragePluginMessenger m_plugin;
     SecureStorage m_storage{m_dir.path(), QStringLiteral("Brelt test ") + QUuid::createUuid().toString()};
@@ -108,5 +95,33 @@ public:
     ProviderService* providerService = nullptr;
     VodCatalogService* catalogue = nullptr;
     ParentalService* parental = nullptr;
+};
+
+// A hub's services and a navigator whose routes have no pages (the hub's pushes are read from its
+// stack), standing on the movie hub's route.
+class VodTestWorld : public VodTestServices {
+public:
+    explicit VodTestWorld(bool withCatalogue = true)
+        : VodTestServices(withCatalogue), navigator(ServiceRegistry::instance(), routes())
+    {
+        Navigator::setInstance(&navigator);
+        navigator.push(RouteNames::kMovies);
+    }
+    ~VodTestWorld()
+    {
+        navigator.reset({});
+        Navigator::setInstance(nullptr);
+    }
+
     Navigator navigator;
+
+private:
+    static QList<RouteEntry> routes()
+    {
+        using namespace RouteNames;
+        QList<RouteEntry> result;
+        for (const QString& name : {kMovies, kSeries, kMovieDetail, kSeriesDetail, kFavouriteFolders, kPlayer})
+            result.append(RouteEntry{name, {}, {}, {}, {}});
+        return result;
+    }
 };

@@ -17,6 +17,7 @@
 #include "player/media/MpvMediaPlayer.h"
 
 #include "support/TestSupport.h"
+#include "ui/AppRoutesWithoutSplash.h"
 #include "ui/QmlScene.h"
 
 #include <QDir>
@@ -45,18 +46,6 @@ int colourCount(const QImage& image)
     return int(colours.size());
 }
 
-// The route table as the application has it, with a plain first page in place of the splash
-// (which would start the whole sign-in sequence).
-QList<RouteEntry> routes()
-{
-    QList<RouteEntry> table = AppRoutes::pages();
-    for (RouteEntry& entry : table) {
-        if (entry.name == RouteNames::kSplash)
-            entry = RouteEntry{entry.name, QUrl(QStringLiteral("qrc:/Brelt/ui/shell/EmptyPage.qml")), {}, {}, {}};
-    }
-    return table;
-}
-
 // The root view in a window on the X display, the player's services over a library in a temp
 // folder, real libmpv players drawing into the page, and the loopback stream server.
 class PlayerScreenVideoTest : public ::testing::Test {
@@ -82,7 +71,7 @@ protected:
         ASSERT_TRUE(activate());
         m_environment.window = &m_window;
         m_environment.qmlEngine = &m_engine;
-        RootApp::build(m_environment, routes());
+        RootApp::build(m_environment, appRoutesWithoutSplash());
         QDir().mkpath(QStringLiteral(BRELT_SCREENSHOT_DIR));
     }
 
