@@ -98,13 +98,15 @@ qt_add_shaders(brelt_ui "brelt_ui_shaders"
     FILES assets/shaders/rounded_clip.frag)
 # qmlcachegen compiles the bindings of a file against the types of the module's other files, yet
 # its rule names only the file itself: a property whose type changed elsewhere would leave the
-# compiled bindings of its users stale ("TypeError: Type error" at run time). Every file is compiled
-# again when a declaration of any QML file of the module changes.
-set(brelt_qml_interfaces ${CMAKE_BINARY_DIR}/qml/interfaces.txt)
+# compiled bindings of its users stale ("TypeError: Type error" at run time). Each file is compiled
+# again when a declaration of a QML type it uses changes (cmake/QmlInterfaces.cmake).
+set(brelt_qml_interfaces_dir ${CMAKE_BINARY_DIR}/qml/interfaces)
 list(TRANSFORM BRELT_UI_QML PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE brelt_ui_qml_paths)
+list(TRANSFORM BRELT_UI_QML PREPEND ${brelt_qml_interfaces_dir}/ OUTPUT_VARIABLE brelt_qml_interfaces)
+list(TRANSFORM brelt_qml_interfaces APPEND .txt)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
     BYPRODUCTS ${brelt_qml_interfaces}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${brelt_qml_interfaces}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT_DIR=${brelt_qml_interfaces_dir}
         -P ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
     DEPENDS ${brelt_ui_qml_paths} ${CMAKE_SOURCE_DIR}/cmake/QmlInterfaces.cmake
@@ -114,7 +116,7 @@ add_dependencies(brelt_ui brelt_ui_qml_interfaces)
 foreach(qml IN LISTS BRELT_UI_QML)
     string(REGEX REPLACE "\\.qml$" "_qml.cpp" compiled ${qml})
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled} APPEND
-        DEPENDS ${brelt_qml_interfaces})
+        DEPENDS ${brelt_qml_interfaces_dir}/${qml}.txt)
 endforeach()
 # The generated type registration includes the headers of QML types by their bare names.
 file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)

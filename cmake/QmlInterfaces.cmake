@@ -1,21 +1,63 @@
-# Writes what the module's QML files declare for their users (the root type, properties, signals,
-# functions) to OUTPUT, and rewrites it only when that changed: the compiled bindings that depend
-# on it are then built again only when a declaration changed, not on every edit.
-# Run as: cmake -DSOURCE_DIR=<repository> -DOUTPUT=<file> -P QmlInterfaces.cmake
+# Writes, for each QML file of the module, what the module's QML types it uses declare for their
+# users (root type, properties, signals, functions, enums, inline components), following the
+# types those declarations name in turn. One file per QML file under OUTPUT_DIR, rewritten only
+# when its text changed: a file's compiled bindings are then built again only when a declaration
+# of a type it uses changed, not on every edit and not for every file of the module.
+# Run as: cmake -DSOURCE_DIR=<repository> -DOUTPUT_DIR=<folder> -P QmlInterfaces.cmake
+cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/ui/*.qml)
 list(SORT files)
 set(root_type "^[A-Z][A-Za-z0-9_.]*[ \t]*{")
 set(member "^[ \t]*((default|required|readonly)[ \t]+)*(property|signal|function|enum|component|required)[ \t]")
-set(declarations "")
+set(type_token "[A-Z][A-Za-z0-9_]*")
+
+set(types "")
 foreach(file IN LISTS files)
+    get_filename_component(type ${file} NAME_WE)
+    list(APPEND types ${type})
+    set(path_${type} ${file})
+    file(READ ${SOURCE_DIR}/${file} text)
+    string(REGEX MATCHALL "${type_token}" tokens "${text}")
+    list(REMOVE_DUPLICATES tokens)
+    set(uses_${type} "")
+    foreach(token IN LISTS tokens)
+        list(APPEND uses_${type} ${token})
+    endforeach()
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "(${root_type})|(${member})")
-    list(JOIN lines "\n" joined)
-    string(APPEND declarations "== ${file}\n${joined}\n")
+    list(JOIN lines "\n" declarations_${type})
+    string(REGEX MATCHALL "${type_token}" declared "${declarations_${type}}")
+    list(REMOVE_DUPLICATES declared)
+    # An alias takes the type of a member of an object inside the file: any type it names may matter.
+    if(declarations_${type} MATCHES "property[ \t]+alias")
+        set(declared ${uses_${type}})
+    endif()
+    set(declares_${type} ${declared})
 endforeach()
-set(previous "")
-if(EXISTS ${OUTPUT})
-    file(READ ${OUTPUT} previous)
-endif()
-if(NOT previous STREQUAL declarations)
-    file(WRITE ${OUTPUT} "${declarations}")
-endif()
+
+foreach(type IN LISTS types)
+    # The module's types this file names, and those their declarations name, to the end.
+    set(pending ${uses_${type}})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending used)
+        if(used IN_LIST seen OR NOT used IN_LIST types)
+            continue()
+        endif()
+        list(APPEND seen ${used})
+        list(APPEND pending ${declares_${used}})
+    endwhile()
+    list(REMOVE_ITEM seen ${type})
+    list(SORT seen)
+    set(text "")
+    foreach(used IN LISTS seen)
+        string(APPEND text "== ${path_${used}}\n${declarations_${used}}\n")
+    endforeach()
+    set(output ${OUTPUT_DIR}/${path_${type}}.txt)
+    set(previous "")
+    if(EXISTS ${output})
+        file(READ ${output} previous)
+    endif()
+    if(NOT EXISTS ${output} OR NOT previous STREQUAL text)
+        file(WRITE ${output} "${text}")
+    endif()
+endforeach()
