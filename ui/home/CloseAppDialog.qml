@@ -10,6 +10,7 @@ DialogFrame {
     width: 420
 
     AppText {
+        width: parent.width
         text: qsTr("home.close_app")
         size: 18
         font.weight: Font.DemiBold

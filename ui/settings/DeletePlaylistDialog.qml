@@ -11,6 +11,7 @@ DialogFrame {
     width: 420
 
     AppText {
+        width: parent.width
         text: qsTr("settings.delete_playlist")
         size: 18
         font.weight: Font.DemiBold

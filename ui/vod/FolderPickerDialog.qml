@@ -16,6 +16,7 @@ DialogFrame {
 
     AppText {
         id: title
+        width: parent.width
         text: qsTr("vod.move_to_folder")
         size: 18
         font.weight: Font.DemiBold

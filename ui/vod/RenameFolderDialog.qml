@@ -12,6 +12,7 @@ DialogFrame {
     width: 420
 
     AppText {
+        width: parent.width
         text: qsTr("vod.rename_folder")
         size: 18
         font.weight: Font.DemiBold

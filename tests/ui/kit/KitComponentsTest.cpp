@@ -1,3 +1,4 @@
+#include "../LayoutChecks.h"
 #include "../QmlScene.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,15 @@ TEST(SortButton, LiveMenuListsFiveAndTheCurrentChoiceChangesNothing)
     EXPECT_EQ(scene.focusedName(), "sortEntry4");
     scene.press(Qt::Key_Return);
     EXPECT_EQ(scene.root->property("chosen").toList(), QVariantList{4});
+}
+
+// A dialog's lines start on the start side of its frame: at the right in Arabic, where a column
+// leaves a line narrower than itself at the left.
+TEST(Dialogs, LinesStandOnTheStartSideInArabic)
+{
+    for (const char* dialog : {"FolderPickerDialog", "DeleteFolderDialog", "RenameFolderDialog", "CloseAppDialog",
+                               "ConfirmDialog", "DeletePlaylistDialog"}) {
+        QmlScene scene(QByteArray(dialog) + " { }", {1280, 720}, QStringLiteral("ar"));
+        EXPECT_EQ(columnChildrenLeftBehind(scene.root.get()).join("; ").toStdString(), "") << dialog;
+    }
 }
