@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -112,8 +113,11 @@ public:
     }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    // A key as a user's would come: after the frame that lays out what the last step changed (a
+    // positioner places its children only then).
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        QQuickTest::qWaitForPolish(&window);
         QTest::keyClick(&window, Qt::Key(key), modifiers);
     }
     // A key-down that reports itself as held (key-repeat).
