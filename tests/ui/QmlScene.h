@@ -52,6 +52,8 @@ public:
             throw std::runtime_error(component.errorString().toStdString());
         root->setParentItem(window.contentItem());
         root->forceActiveFocus();
+        // The first frame's layout, before the test's first look or key.
+        QQuickTest::qWaitForPolish(&window);
     }
     ~QmlScene()
     {
@@ -113,12 +115,12 @@ public:
     }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
-    // A key as a user's would come: after the frame that lays out what the last step changed (a
-    // positioner places its children only then).
+    // A key, and the frame that lays out what it changed (a positioner places its children only
+    // then), as a user's next key would find it.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QQuickTest::qWaitForPolish(&window);
         QTest::keyClick(&window, Qt::Key(key), modifiers);
+        QQuickTest::qWaitForPolish(&window);
     }
     // A key-down that reports itself as held (key-repeat).
     void pressRepeated(int key)
