@@ -52,8 +52,6 @@ public:
             throw std::runtime_error(component.errorString().toStdString());
         root->setParentItem(window.contentItem());
         root->forceActiveFocus();
-        // The first frame's layout, before the test's first look or key.
-        QQuickTest::qWaitForPolish(&window);
     }
     ~QmlScene()
     {
