@@ -4,3 +4,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 
 qt_standard_project_setup()
+# No Designer forms here: uic's scan would only cost every target an autogen step.
+set(CMAKE_AUTOUIC OFF)

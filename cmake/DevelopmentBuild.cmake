@@ -40,3 +40,24 @@ set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 # exist). A header left out of a file's includes then still compiles here: a build with
 # -DBRELT_PRECOMPILED_HEADERS=OFF shows it.
 option(BRELT_PRECOMPILED_HEADERS "Share precompiled Qt, QCoro and GoogleTest headers between targets" ON)
+
+# A test program's files compile as one translation unit (in batches of eight): each file of its
+# own would parse and instantiate the same GoogleTest and Qt templates again, and test files are
+# most of what the build compiles. Helpers in a file's anonymous namespace share it with the other
+# files of their program, so two files of one program do not name a helper alike.
+option(BRELT_UNITY_BUILD_TESTS "Compile each test program's files together" ON)
+
+# qmlcachegen turns the module's bindings into C++ by default, which the compiler then takes most
+# of a second per QML file over. Byte code alone runs the same bindings through the QML engine (its
+# interpreter and JIT), and is what a QML file gets anyway wherever qmlcachegen cannot compile a
+# binding. A build for users can turn the C++ back on.
+option(BRELT_QML_NATIVE_CODE "Compile the QML bindings to C++ (otherwise to byte code only)" OFF)
+
+# The test programs' own code is compiled without optimisation: the optimiser is more than half of
+# the time of a test file, and what the tests exercise (the layers, the fakes) keeps the build's
+# optimisation. The precompiled header of the tests is built the same way (clang refuses one built
+# at another level).
+set(BRELT_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own code")
+
+option(BRELT_UNITY_BUILD_LAYERS "Compile the layers' files a few to a unit" ON)
+set(BRELT_UNITY_BATCH_SIZE 6 CACHE STRING "Files of one folder in a unit of a layer")

@@ -37,6 +37,36 @@ function(brelt_layer_include_root layer)
     endforeach()
 endfunction()
 
+# A layer's .cpp files compile in units of a few files of one folder each (a fresh build parses the
+# shared headers a fraction as often), unless BRELT_UNITY_BUILD_LAYERS is off. An edit recompiles
+# its own unit: the files beside it, not the layer.
+function(brelt_unity_groups target sources)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    if(NOT BRELT_UNITY_BUILD_LAYERS)
+        return()
+    endif()
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(SORT sources)
+    set(folder "")
+    set(count 0)
+    set(unit 0)
+    foreach(source IN LISTS sources)
+        get_filename_component(source_folder ${source} DIRECTORY)
+        if(NOT source_folder STREQUAL folder OR count EQUAL BRELT_UNITY_BATCH_SIZE)
+            if(NOT source_folder STREQUAL folder)
+                set(unit 0)
+            else()
+                math(EXPR unit "${unit} + 1")
+            endif()
+            set(folder ${source_folder})
+            set(count 0)
+        endif()
+        string(REPLACE "/" "_" group ${folder})
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group}_${unit})
+        math(EXPR count "${count} + 1")
+    endforeach()
+endfunction()
+
 function(brelt_add_layer layer)
     cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
@@ -45,6 +75,7 @@ function(brelt_add_layer layer)
         list(REMOVE_ITEM sources ${ARG_EXCLUDE})
     endif()
     add_library(brelt_${layer} STATIC ${sources})
+    brelt_unity_groups(brelt_${layer} "${sources}")
     brelt_layer_include_root(${layer})
     target_include_directories(brelt_${layer} PUBLIC ${CMAKE_BINARY_DIR}/layers/${layer})
     target_link_libraries(brelt_${layer} PUBLIC ${ARG_LINKS})
@@ -92,6 +123,9 @@ qt_add_qml_module(brelt_ui
     DEPENDENCIES QtQuick
     QML_FILES ${BRELT_UI_QML}
     RESOURCES ${BRELT_ASSETS})
+if(NOT BRELT_QML_NATIVE_CODE)
+    set_target_properties(brelt_ui PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+endif()
 find_package(Qt6 REQUIRED COMPONENTS ShaderTools)
 qt_add_shaders(brelt_ui "brelt_ui_shaders"
     PREFIX "/Brelt"
@@ -113,10 +147,17 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qml/interfaces.stamp
     VERBATIM)
 add_custom_target(brelt_ui_qml_interfaces DEPENDS ${CMAKE_BINARY_DIR}/qml/interfaces.stamp)
 add_dependencies(brelt_ui brelt_ui_qml_interfaces)
+# The compiled QML files of one folder are compiled by the C++ compiler as one unit: each is little
+# more than its byte code beside the same private QML headers, which would otherwise be parsed once
+# per file. The hand-written sources have no group and stay one unit each.
 foreach(qml IN LISTS BRELT_UI_QML)
     string(REGEX REPLACE "\\.qml$" "_qml.cpp" compiled ${qml})
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled} APPEND
+    set(compiled ${CMAKE_BINARY_DIR}/.rcc/qmlcache/brelt_ui_${compiled})
+    add_custom_command(OUTPUT ${compiled} APPEND
         DEPENDS ${brelt_qml_interfaces_dir}/${qml}.txt)
+    get_filename_component(folder ${qml} DIRECTORY)
+    string(REPLACE "/" "_" group ${folder})
+    set_source_files_properties(${compiled} PROPERTIES UNITY_GROUP qml_${group})
 endforeach()
 # The generated type registration includes the headers of QML types by their bare names.
 file(GLOB ui_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/ui/*)

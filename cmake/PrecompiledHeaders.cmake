@@ -16,13 +16,16 @@ if(BRELT_PRECOMPILED_HEADERS)
     brelt_add_precompiled(brelt_precompiled_app Application.h)
     if(BRELT_BUILD_TESTS)
         find_package(GTest REQUIRED)
-        find_package(Qt6 REQUIRED COMPONENTS Test)
+        find_package(Qt6 REQUIRED COMPONENTS Test QuickTest)
         brelt_add_precompiled(brelt_precompiled_tests Tests.h GTest::gtest GTest::gmock)
-        # Qt Test's headers without its definitions: it defines the build folder of each target,
-        # which would differ from the one the header was built with and so refuse it.
+        # Qt Test's and Qt Quick Test's headers without their definitions: they define the build
+        # folder of each target, which would differ from the one the header was built with and so
+        # refuse it.
         target_include_directories(brelt_precompiled_tests PRIVATE
-            $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
-        target_compile_definitions(brelt_precompiled_tests PRIVATE QT_TESTLIB_LIB)
+            $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>
+            $<TARGET_PROPERTY:Qt6::QuickTest,INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(brelt_precompiled_tests PRIVATE QT_TESTLIB_LIB QT_QUICKTEST_LIB)
+        target_compile_options(brelt_precompiled_tests PRIVATE ${BRELT_TEST_OPTIMIZATION})
     endif()
 endif()
 
@@ -61,17 +64,18 @@ function(brelt_target_links target wanted out)
     endforeach()
 endfunction()
 
-# Called once every target exists: the targets built on the layers reuse the matching precompiled
-# header.
+# Called once every target exists: moc runs only where it finds something, and the targets built on
+# the layers reuse the matching precompiled header.
 function(brelt_finish_targets)
-    if(NOT BRELT_PRECOMPILED_HEADERS)
-        return()
-    endif()
     brelt_collect_targets(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
                 OR target MATCHES "^brelt_precompiled_")
+            continue()
+        endif()
+        brelt_moc_only_where_needed(${target})
+        if(NOT BRELT_PRECOMPILED_HEADERS)
             continue()
         endif()
         # Only code built on the layers has their flags (QT_NO_KEYWORDS above all).
@@ -82,6 +86,7 @@ function(brelt_finish_targets)
         brelt_target_links(${target} "GTest::gtest;GTest::gmock;brelt_test_support" is_test)
         if(is_test AND TARGET brelt_precompiled_tests)
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_tests)
+            target_compile_options(${target} PRIVATE ${BRELT_TEST_OPTIMIZATION})
         else()
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_app)
         endif()

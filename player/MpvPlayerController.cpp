@@ -20,7 +20,7 @@
 #include <array>
 
 namespace {
-const QString kTag = QStringLiteral("mpv");
+const QString kMpvTag = QStringLiteral("mpv");
 const QString kNoSource = QStringLiteral("no_source");
 constexpr qint64 kSaveDistanceMs = 4999;
 constexpr MediaTime kUpNextMinDuration{200000};
@@ -289,7 +289,7 @@ void MpvPlayerController::openUrl()
 
 void MpvPlayerController::onOpenStarted(const QString& url)
 {
-    DiagnosticsLog::log(QStringLiteral("open ") + streamLabel(url), kTag);
+    DiagnosticsLog::log(QStringLiteral("open ") + streamLabel(url), kMpvTag);
     updateDiagnostics();
 }
 
@@ -400,7 +400,7 @@ void MpvPlayerController::onLogLine(const MediaLogLine& line)
     const QString text = line.text.trimmed();
     if (text.isEmpty() || !logLinePasses(line.level, text))
         return;
-    DiagnosticsLog::log(line.prefix + QStringLiteral(": ") + text, kTag, logLineLevel(line.level));
+    DiagnosticsLog::log(line.prefix + QStringLiteral(": ") + text, kMpvTag, logLineLevel(line.level));
 }
 
 void MpvPlayerController::onDiagnosticsToggled()
@@ -419,32 +419,32 @@ std::optional<MediaTime> MpvPlayerController::resumeTarget()
     if (m_isLive)
         return std::nullopt;
     if (!m_item) {
-        DiagnosticsLog::log(QStringLiteral("resume: no resume ref on request"), kTag);
+        DiagnosticsLog::log(QStringLiteral("resume: no resume ref on request"), kMpvTag);
         return std::nullopt;
     }
     const std::optional<WatchProgress> stored =
         m_library ? m_library->unfinishedProgress(m_item->kind, m_item->id) : std::nullopt;
     if (!stored) {
         DiagnosticsLog::log(
-            QStringLiteral("resume: no stored point for ") + mediaItemKey(m_item->kind, m_item->id), kTag);
+            QStringLiteral("resume: no stored point for ") + mediaItemKey(m_item->kind, m_item->id), kMpvTag);
         return std::nullopt;
     }
     if (stored->playableId != m_item->playableId) {
         DiagnosticsLog::log(QStringLiteral("resume: stored point is for playable %1, opening %2")
                                 .arg(stored->playableId)
                                 .arg(m_item->playableId),
-                            kTag);
+                            kMpvTag);
         return std::nullopt;
     }
     const MediaTime position(stored->positionMs);
     if (stored->isResumable()) {
-        DiagnosticsLog::log(QStringLiteral("resume: target ") + formatClock(position), kTag);
+        DiagnosticsLog::log(QStringLiteral("resume: target ") + formatClock(position), kMpvTag);
         return position;
     }
     DiagnosticsLog::log(QStringLiteral("resume: stored point not resumable (%1ms of %2ms)")
                             .arg(stored->positionMs)
                             .arg(stored->durationMs),
-                        kTag);
+                        kMpvTag);
     return std::nullopt;
 }
 
@@ -453,10 +453,10 @@ void MpvPlayerController::followResume()
     if (const std::optional<MediaTime> seekTarget = m_resume.onPosition(m_position)) {
         DiagnosticsLog::log(
             QStringLiteral("resume: at %1, seeking to %2").arg(formatClock(m_position), formatClock(*seekTarget)),
-            kTag);
+            kMpvTag);
         spawn(seekEngine(*seekTarget), QStringLiteral("player/mpv"));
     } else if (m_resume.takeGaveUp()) {
-        DiagnosticsLog::log(QStringLiteral("resume: gave up, still at ") + formatClock(m_position), kTag,
+        DiagnosticsLog::log(QStringLiteral("resume: gave up, still at ") + formatClock(m_position), kMpvTag,
                             DiagLevel::warn);
     }
 }
@@ -558,7 +558,7 @@ QCoro::Task<> MpvPlayerController::seekEngine(MediaTime target)
         co_return;
     }
     // A media still loading has nothing to seek in yet (the resume follows up on a later position).
-    DiagnosticsLog::log(QStringLiteral("seek to %1 refused: %2").arg(formatClock(target), *refusal), kTag,
+    DiagnosticsLog::log(QStringLiteral("seek to %1 refused: %2").arg(formatClock(target), *refusal), kMpvTag,
                         DiagLevel::warn);
 }
 
@@ -730,7 +730,7 @@ QCoro::Task<> MpvPlayerController::runHwdecProbe()
     std::shared_ptr<PropertyProbe> probe = m_hwdecProbe;
     QPointer<MpvPlayerController> self(this);
     const auto onFailure = [self](const QString& reason) {
-        DiagnosticsLog::log(QStringLiteral("hwdec-current unavailable: ") + reason, kTag, DiagLevel::warn);
+        DiagnosticsLog::log(QStringLiteral("hwdec-current unavailable: ") + reason, kMpvTag, DiagLevel::warn);
         if (self && !self->isClosed())
             self->updateDiagnostics();
     };

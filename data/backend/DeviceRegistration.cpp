@@ -12,7 +12,7 @@
 
 namespace DeviceRegistration {
 namespace {
-constexpr const char* kTag = "backend";
+constexpr const char* kBackendTag = "backend";
 
 JsonValue textOrNull(const std::optional<QString>& text)
 {
@@ -68,10 +68,10 @@ QCoro::Task<> registerDevice(BackendClient& backend, DeviceIdentityService& iden
         co_await sendRegistration(&backend, &identity, std::move(serverUrl));
     } catch (const std::exception& error) {
         // The text names no token, identifier or body: HTTP errors are already redacted.
-        DiagnosticsLog::log(QStringLiteral("device registration failed: ") + QString::fromUtf8(error.what()), kTag,
+        DiagnosticsLog::log(QStringLiteral("device registration failed: ") + QString::fromUtf8(error.what()), kBackendTag,
                             DiagLevel::warn);
     } catch (...) {
-        DiagnosticsLog::log(QStringLiteral("device registration failed"), kTag, DiagLevel::warn);
+        DiagnosticsLog::log(QStringLiteral("device registration failed"), kBackendTag, DiagLevel::warn);
     }
 }
 

@@ -19,7 +19,7 @@
 #include "platform/registry/ServiceRegistry.h"
 
 namespace {
-const QString kTag = QStringLiteral("session");
+const QString kSessionTag = QStringLiteral("session");
 
 // The provider has spoken about the account itself: another server of the pool would say the same.
 bool endsPoolSearch(const QString& error)
@@ -106,7 +106,7 @@ QCoro::Task<PoolLoginResult> SessionService::loginViaServerPool(QString code, QS
         // Every failure of the list means the same to the user; the reason goes to the log.
         DiagnosticsLog::log(QStringLiteral("server list unavailable: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kSessionTag, DiagLevel::warn);
     }
     if (servers.isEmpty())
         co_return PoolLoginResult::failed(SignInErrors::kPoolUnavailable);
@@ -206,9 +206,9 @@ QCoro::Task<> SessionService::registerDeviceForSignIn()
 {
     // The work holds no pointer to this service: it may end after the service is gone.
     auto registering = DeviceRegistration::registerDevice(m_backend, m_identity, currentServerUrl());
-    const bool registered = co_await LimitedWait::run(std::move(registering), kRegistrationWait, kTag);
+    const bool registered = co_await LimitedWait::run(std::move(registering), kRegistrationWait, kSessionTag);
     if (!registered)
-        DiagnosticsLog::log(QStringLiteral("device registration goes on after the sign-in"), kTag,
+        DiagnosticsLog::log(QStringLiteral("device registration goes on after the sign-in"), kSessionTag,
                             DiagLevel::warn);
 }
 

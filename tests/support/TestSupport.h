@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -12,15 +13,25 @@
 
 namespace TestSupport {
 
+inline constexpr int kWaitTickMs = 5;
+
 // Runs the event loop until the condition holds or the time is up; returns the condition. The
 // default is generous: a passing wait returns as soon as the condition holds, and a loaded two-core
 // machine can take several seconds to open and play a stream.
+// Between events the thread sleeps: a condition that no event announces (a worker's result, an
+// animation's end) is looked at again at the next tick. Most waits stand on animations and timers,
+// and a wait that spun would take a core from the tests beside it.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(kWaitTickMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Then all that it set off (a polish, the next frame's bindings), as a user's next key
+        // would meet it.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // Outside a running event loop, deleteLater() only happens when asked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -112,9 +113,12 @@ public:
     }
     QQuickItem* focused() const { return window.activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    // A key, and the frame that lays out what it changed (a positioner places its children only
+    // then), as a user's next key would find it.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&window, Qt::Key(key), modifiers);
+        QQuickTest::qWaitForPolish(&window);
     }
     // A key-down that reports itself as held (key-repeat).
     void pressRepeated(int key)

@@ -6,7 +6,7 @@
 #include "platform/registry/ServiceRegistry.h"
 
 namespace {
-const QString kTag = QStringLiteral("announcements");
+const QString kAnnouncementsTag = QStringLiteral("announcements");
 }
 
 AnnouncementsScreenState::AnnouncementsScreenState(QObject* parent)
@@ -55,13 +55,13 @@ void AnnouncementsScreenState::initState()
     if (m_started || m_disposed || !m_service)
         return;
     m_started = true;
-    spawn(loadThenMarkRead(this, m_service), kTag);
+    spawn(loadThenMarkRead(this, m_service), kAnnouncementsTag);
 }
 
 void AnnouncementsScreenState::reload()
 {
     if (m_service)
-        spawn(m_service->load(), kTag);
+        spawn(m_service->load(), kAnnouncementsTag);
 }
 
 void AnnouncementsScreenState::dispose()

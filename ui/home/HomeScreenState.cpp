@@ -21,7 +21,7 @@
 #include "ui/shell/ShellActions.h"
 
 namespace {
-const QString kTag = QStringLiteral("home");
+const QString kHomeTag = QStringLiteral("home");
 const QUrl kPopupDialog(QStringLiteral("qrc:/Brelt/ui/announcements/AnnouncementPopupDialog.qml"));
 const QUrl kCloseDialog(QStringLiteral("qrc:/Brelt/ui/home/CloseAppDialog.qml"));
 // The announcement stands out over a darker barrier than other dialogs.
@@ -116,7 +116,7 @@ void HomeScreenState::initState()
     if (m_clock)
         m_clock->refreshAccount();
     if (m_announcements)
-        spawn(popupAfterLoad(this, m_announcements), kTag);
+        spawn(popupAfterLoad(this, m_announcements), kHomeTag);
     // The catalogues come after the page's first frame: a large one read from the cache and
     // published while the page is being built would hold that frame, and with it the first key.
     if (!m_view) {
@@ -129,7 +129,7 @@ void HomeScreenState::initState()
         });
     }
     if (m_homePanel)
-        spawn(m_homePanel->fetch(), kTag);
+        spawn(m_homePanel->fetch(), kHomeTag);
 }
 
 void HomeScreenState::loadCatalogues()
@@ -166,7 +166,7 @@ void HomeScreenState::checkAnnouncementPopup()
         return;
     m_popupShown = true;
     // Counted as shown even when the page goes before the dialog could open.
-    spawn(m_announcements->markPopupShown(*next), kTag);
+    spawn(m_announcements->markPopupShown(*next), kHomeTag);
     QPointer<HomeScreenState> self(this);
     const Announcement announcement = *next;
     FrameCallback::afterNextFrame(m_view, [self, announcement] {
@@ -182,7 +182,7 @@ void HomeScreenState::showPopup(const Announcement& announcement)
         {QStringLiteral("body"), announcement.body},
         {QStringLiteral("imageUrl"), announcement.imageUrl.value_or(QString())},
     };
-    spawn(openPopupDialog(properties), kTag);
+    spawn(openPopupDialog(properties), kHomeTag);
 }
 
 int HomeScreenState::unreadCount() const
@@ -322,7 +322,7 @@ void HomeScreenState::openSection(const QString& key)
     if ((movies || key == QLatin1String("series")) && m_vod) {
         const CatalogKind kind = movies ? CatalogKind::movies : CatalogKind::series;
         if (HomeRules::sectionFlags(m_vod->state(kind)).failed) {
-            spawn(m_vod->forceRefresh(kind), kTag);
+            spawn(m_vod->forceRefresh(kind), kHomeTag);
             return;
         }
     }
@@ -342,7 +342,7 @@ void HomeScreenState::openSettings()
 
 void HomeScreenState::askCloseApplication()
 {
-    spawn(confirmCloseApplication(), kTag);
+    spawn(confirmCloseApplication(), kHomeTag);
 }
 
 std::optional<QString> HomeScreenState::lastOpenedHomeSection()

@@ -2,6 +2,11 @@
 
 #include <Qt>
 
+bool isVertical(FocusDirection direction)
+{
+    return direction == FocusDirection::up || direction == FocusDirection::down;
+}
+
 FocusDirection oppositeOf(FocusDirection direction)
 {
     switch (direction) {

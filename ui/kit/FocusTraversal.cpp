@@ -13,11 +13,6 @@ namespace {
 // A long path is not walked back further than this.
 constexpr std::size_t kMaxRememberedMoves = 64;
 
-bool isVertical(FocusDirection direction)
-{
-    return direction == FocusDirection::up || direction == FocusDirection::down;
-}
-
 // Along: signed distance of the candidate's centre in the direction. Across: the other axis.
 // A control lies in a direction only from the origin's middle on: one that reaches back past it
 // stands beside the origin in its line (a shorter button top-aligned with a taller one, a button

@@ -9,11 +9,6 @@ namespace {
 // focusable there holds none in that direction.
 constexpr int kMaxRevealSteps = 3;
 
-bool isVertical(FocusDirection direction)
-{
-    return direction == FocusDirection::up || direction == FocusDirection::down;
-}
-
 bool isForward(FocusDirection direction)
 {
     return direction == FocusDirection::down || direction == FocusDirection::right;

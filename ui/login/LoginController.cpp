@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kTag = QStringLiteral("login");
+const QString kLoginTag = QStringLiteral("login");
 
 SessionService& sessionOrThrow(SessionService* session)
 {
@@ -27,7 +27,7 @@ SessionService& sessionOrThrow(SessionService* session)
 // What the user sees of a failure nobody expected; the log keeps its (redacted) text.
 QString unexpectedFailureKey(const std::exception_ptr& failure)
 {
-    DiagnosticsLog::log(QStringLiteral("sign-in failed: ") + AsyncErrors::describe(failure), kTag,
+    DiagnosticsLog::log(QStringLiteral("sign-in failed: ") + AsyncErrors::describe(failure), kLoginTag,
                         DiagLevel::warn);
     return QString::fromLatin1(LoginController::kNetworkError);
 }
@@ -89,12 +89,12 @@ std::optional<QString> LoginController::demoServerUrl() const
 
 void LoginController::startSubmit()
 {
-    spawn(submit(), kTag);
+    spawn(submit(), kLoginTag);
 }
 
 void LoginController::startDemo()
 {
-    spawn(tryDemo(), kTag);
+    spawn(tryDemo(), kLoginTag);
 }
 
 QCoro::Task<> LoginController::submit()

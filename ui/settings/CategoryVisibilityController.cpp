@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kTag = QStringLiteral("hidden categories");
+const QString kHiddenCategoriesTag = QStringLiteral("hidden categories");
 
 MediaKind routeKind()
 {
@@ -29,7 +29,7 @@ CategoryVisibilityController::CategoryVisibilityController(QObject* parent)
 
 void CategoryVisibilityController::onInit()
 {
-    spawn(load(), kTag);
+    spawn(load(), kHiddenCategoriesTag);
 }
 
 QCoro::Task<QList<KeyedCategory>> CategoryVisibilityController::fetchCategories()
@@ -71,7 +71,7 @@ QCoro::Task<> CategoryVisibilityController::load()
         // Nothing listed: the page says there is nothing to show; the stored set stays as it is.
         DiagnosticsLog::log(QStringLiteral("categories not loaded: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kHiddenCategoriesTag, DiagLevel::warn);
     }
     if (!alive)
         co_return;
@@ -113,7 +113,7 @@ QCoro::Task<bool> CategoryVisibilityController::save()
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("hidden categories not stored: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kHiddenCategoriesTag, DiagLevel::warn);
     }
     if (alive)
         setSaving(false);
@@ -122,7 +122,7 @@ QCoro::Task<bool> CategoryVisibilityController::save()
 
 void CategoryVisibilityController::startSave()
 {
-    spawn(saveAndLeave(), kTag);
+    spawn(saveAndLeave(), kHiddenCategoriesTag);
 }
 
 QCoro::Task<> CategoryVisibilityController::saveAndLeave()

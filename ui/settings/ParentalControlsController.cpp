@@ -14,11 +14,11 @@
 #include <stdexcept>
 
 namespace {
-const QString kTag = QStringLiteral("parental");
+const QString kParentalTag = QStringLiteral("parental");
 
 void logFailure(const QString& what)
 {
-    DiagnosticsLog::log(what + QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()), kTag,
+    DiagnosticsLog::log(what + QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()), kParentalTag,
                         DiagLevel::warn);
 }
 } // namespace
@@ -31,7 +31,7 @@ ParentalControlsController::ParentalControlsController(QObject* parent)
 
 void ParentalControlsController::onInit()
 {
-    spawn(load(), kTag);
+    spawn(load(), kParentalTag);
 }
 
 ParentalService& ParentalControlsController::parentalOrThrow() const
@@ -191,12 +191,12 @@ void ParentalControlsController::unselectAll(const QString& kind)
 
 void ParentalControlsController::startRemovePin()
 {
-    spawn(runThenLeave(true), kTag);
+    spawn(runThenLeave(true), kParentalTag);
 }
 
 void ParentalControlsController::startSaveLocks()
 {
-    spawn(runThenLeave(false), kTag);
+    spawn(runThenLeave(false), kParentalTag);
 }
 
 QCoro::Task<> ParentalControlsController::runThenLeave(bool removing)

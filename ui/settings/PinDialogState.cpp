@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace {
-const QString kTag = QStringLiteral("pin dialog");
+const QString kPinDialogTag = QStringLiteral("pin dialog");
 }
 
 PinDialogState::PinDialogState(PinVerifier verify, QObject* parent) : QObject(parent), m_verify(std::move(verify))
@@ -25,7 +25,7 @@ void PinDialogState::setPin(const QString& pin)
 
 void PinDialogState::startSubmit()
 {
-    spawn(submit(), kTag);
+    spawn(submit(), kPinDialogTag);
 }
 
 void PinDialogState::tapUnlock()

@@ -12,7 +12,7 @@
 #include "ui/shell/RouteNames.h"
 
 namespace {
-const QString kTag = QStringLiteral("playlist editor");
+const QString kPlaylistEditorTag = QStringLiteral("playlist editor");
 
 QString fillAll()
 {
@@ -94,7 +94,7 @@ void PlaylistEditScreenState::setSourceType(SourceType type)
 
 void PlaylistEditScreenState::startSubmit()
 {
-    spawn(submit(), kTag);
+    spawn(submit(), kPlaylistEditorTag);
 }
 
 std::optional<QString> PlaylistEditScreenState::checkedAddress()
@@ -142,7 +142,7 @@ QCoro::Task<> PlaylistEditScreenState::submit()
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("playlist not saved: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kPlaylistEditorTag, DiagLevel::warn);
         errorKey = QString::fromLatin1(LoginController::kNetworkError);
     }
     if (!self)

@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kTag = QStringLiteral("playlists");
+const QString kPlaylistsTag = QStringLiteral("playlists");
 const QUrl kDeleteDialog(QStringLiteral("qrc:/Brelt/ui/settings/DeletePlaylistDialog.qml"));
 
 void navigate(void (*move)(Navigator&))
@@ -51,7 +51,7 @@ PlaylistsController::PlaylistsController(QObject* parent)
 
 void PlaylistsController::onInit()
 {
-    spawn(reload(), kTag);
+    spawn(reload(), kPlaylistsTag);
 }
 
 SessionService& PlaylistsController::sessionOrThrow() const
@@ -142,7 +142,7 @@ QCoro::Task<> PlaylistsController::selectPlaylist(Profile profile)
         co_await sessionOrThrow().switchProfile(profile.id);
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("switch failed: ") + AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kPlaylistsTag, DiagLevel::warn);
         if (alive)
             reportListFailure();
         co_return;
@@ -167,12 +167,12 @@ QCoro::Task<> PlaylistsController::deletePlaylist(Profile profile)
             co_await m_parental->forgetProfile(profile.id);
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("removal failed: ") + AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kPlaylistsTag, DiagLevel::warn);
         if (alive) {
             reportListFailure();
             // Part of it may have gone through: the list shows what is stored now.
             if (m_session)
-                spawn(reload(), kTag);
+                spawn(reload(), kPlaylistsTag);
         }
         co_return;
     }
@@ -199,7 +199,7 @@ void PlaylistsController::reportListFailure()
 void PlaylistsController::select(int row)
 {
     if (const std::optional<Profile> profile = m_profiles.at(row))
-        spawn(selectPlaylist(*profile), kTag);
+        spawn(selectPlaylist(*profile), kPlaylistsTag);
 }
 
 void PlaylistsController::edit(int row)
@@ -222,7 +222,7 @@ void PlaylistsController::add()
 void PlaylistsController::confirmDelete(int row)
 {
     if (const std::optional<Profile> profile = m_profiles.at(row); profile && !m_busy)
-        spawn(confirmDeletePlaylist(*profile), kTag);
+        spawn(confirmDeletePlaylist(*profile), kPlaylistsTag);
 }
 
 QCoro::Task<> PlaylistsController::confirmDeletePlaylist(Profile profile)
@@ -231,7 +231,7 @@ QCoro::Task<> PlaylistsController::confirmDeletePlaylist(Profile profile)
     const QVariant answer =
         co_await OverlayHost::instance().showDialog(kDeleteDialog, {{QStringLiteral("name"), profile.name}});
     if (alive && answer.toBool())
-        spawn(deletePlaylist(profile), kTag);
+        spawn(deletePlaylist(profile), kPlaylistsTag);
 }
 
 void PlaylistsController::setBusy(bool busy)

@@ -8,7 +8,7 @@
 #include "platform/navigation/OverlayHost.h"
 
 namespace {
-const QString kTag = QStringLiteral("set pin");
+const QString kSetPinTag = QStringLiteral("set pin");
 }
 
 SetPinFormState::SetPinFormState(QObject* parent) : QObject(parent) {}
@@ -65,7 +65,7 @@ void SetPinFormState::forgetCorrectedError()
 
 void SetPinFormState::startSubmit()
 {
-    spawn(submit(), kTag);
+    spawn(submit(), kSetPinTag);
 }
 
 QCoro::Task<> SetPinFormState::submit()
@@ -87,7 +87,7 @@ QCoro::Task<> SetPinFormState::submit()
         saved = true;
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("PIN not stored: ") + AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kSetPinTag, DiagLevel::warn);
     }
     if (self)
         m_saving = false;

@@ -19,7 +19,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kTag = QStringLiteral("splash");
+const QString kSplashTag = QStringLiteral("splash");
 
 // How long the start waits for the remote configuration. A host that does not answer would hold
 // the splash for the whole download time-out; past this the start decides on the stored copy, as
@@ -68,7 +68,7 @@ QCoro::Task<> downloadConfig(QPointer<SessionService> session, std::shared_ptr<C
     if (download->failure) {
         DiagnosticsLog::log(QStringLiteral("the late remote configuration failed: ") +
                                 DiagnosticsLog::redactUrls(AsyncErrors::describe(download->failure)),
-                            kTag, DiagLevel::warn);
+                            kSplashTag, DiagLevel::warn);
         co_return;
     }
     co_await applyLateConfig(*session, *download);
@@ -77,11 +77,11 @@ QCoro::Task<> downloadConfig(QPointer<SessionService> session, std::shared_ptr<C
 // The configuration of this run, waited for at most kConfigWait.
 QCoro::Task<> loadConfig(SessionService& session, std::shared_ptr<ConfigDownload> download)
 {
-    const bool inTime = co_await LimitedWait::run(downloadConfig(&session, download), kConfigWait, kTag);
+    const bool inTime = co_await LimitedWait::run(downloadConfig(&session, download), kConfigWait, kSplashTag);
     if (inTime && download->failure)
         std::rethrow_exception(download->failure);
     if (!inTime) {
-        DiagnosticsLog::log(QStringLiteral("the start goes on with the stored remote configuration"), kTag,
+        DiagnosticsLog::log(QStringLiteral("the start goes on with the stored remote configuration"), kSplashTag,
                             DiagLevel::warn);
         co_await session.useStoredRemoteConfig();
     }
@@ -97,7 +97,7 @@ QCoro::Task<RouteTarget> routeForSession(SessionService& session)
         co_return RouteTarget{kLogin, std::nullopt};
     StartupTrace::mark("session restored");
     // The registration handles its own failures; a backend that does not answer would hold the start.
-    spawn(session.registerDevice(), kTag);
+    spawn(session.registerDevice(), kSplashTag);
     refreshCatalogIfDue();
     co_return RouteTarget{kHome, std::nullopt};
 }
@@ -148,7 +148,7 @@ void SplashController::setTarget(RouteTarget target)
 void SplashController::onReady()
 {
     StartupTrace::mark("splash ready");
-    spawn(resolveStartRoute(), kTag);
+    spawn(resolveStartRoute(), kSplashTag);
 }
 
 QCoro::Task<> SplashController::resolveStartRoute()
@@ -165,7 +165,7 @@ QCoro::Task<> SplashController::resolveStartRoute()
     if (failure) {
         // The text goes on to the sign-in page: addresses in it never show, nor what they carry.
         const QString text = DiagnosticsLog::redactUrls(AsyncErrors::describe(failure));
-        DiagnosticsLog::log(QStringLiteral("start routing failed: ") + text, kTag, DiagLevel::warn);
+        DiagnosticsLog::log(QStringLiteral("start routing failed: ") + text, kSplashTag, DiagLevel::warn);
         target = RouteTarget{RouteNames::kLogin, text};
     }
     StartupTrace::mark("start target known");

@@ -7,6 +7,7 @@ Item {
     property string title
     property bool favourite: false
     property bool backAutofocus: false
+    readonly property bool backFocused: back.activeFocus
     // Where the move-to-folder button goes.
     default property alias folderButton: folderSlot.data
 

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 namespace {
-const QString kTag = QStringLiteral("folders");
+const QString kFoldersTag = QStringLiteral("folders");
 const QUrl kRenameDialog(QStringLiteral("qrc:/Brelt/ui/vod/RenameFolderDialog.qml"));
 const QUrl kDeleteDialog(QStringLiteral("qrc:/Brelt/ui/vod/DeleteFolderDialog.qml"));
 const QString kEdit = QStringLiteral("edit");
@@ -108,7 +108,7 @@ void FavouriteFoldersScreenState::finish()
 // The library keeps the change in memory; the user learns that it is not on disk.
 void FavouriteFoldersScreenState::reportFailure(const std::exception& error)
 {
-    DiagnosticsLog::error(QString::fromUtf8(error.what()), QString(), kTag);
+    DiagnosticsLog::error(QString::fromUtf8(error.what()), QString(), kFoldersTag);
     OverlayHost::instance().showNotice(QString(), translate(QStringLiteral("vod.folder_save_error")));
 }
 
@@ -124,7 +124,7 @@ void FavouriteFoldersScreenState::createFolder()
     const QString name = m_newFolderName.trimmed();
     if (name.isEmpty() || !begin())
         return;
-    spawn(runCreate(this, name), kTag);
+    spawn(runCreate(this, name), kFoldersTag);
 }
 
 QCoro::Task<> FavouriteFoldersScreenState::runCreate(QPointer<FavouriteFoldersScreenState> self, QString name)
@@ -150,7 +150,7 @@ void FavouriteFoldersScreenState::renameFolder(const QString& folderId)
     const std::optional<FavouriteFolder> folder = folderById(folderId);
     if (!folder || !begin())
         return;
-    spawn(runRename(this, *folder), kTag);
+    spawn(runRename(this, *folder), kFoldersTag);
 }
 
 QCoro::Task<> FavouriteFoldersScreenState::runRename(QPointer<FavouriteFoldersScreenState> self,
@@ -195,7 +195,7 @@ void FavouriteFoldersScreenState::deleteFolder(const QString& folderId)
     const std::optional<FavouriteFolder> folder = folderById(folderId);
     if (!folder || !begin())
         return;
-    spawn(runDelete(this, *folder), kTag);
+    spawn(runDelete(this, *folder), kFoldersTag);
 }
 
 QCoro::Task<> FavouriteFoldersScreenState::runDelete(QPointer<FavouriteFoldersScreenState> self,

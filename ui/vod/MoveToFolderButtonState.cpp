@@ -13,7 +13,7 @@
 #include "ui/vod/FolderScreenArgs.h"
 
 namespace {
-const QString kTag = QStringLiteral("folders");
+const QString kFolderButtonTag = QStringLiteral("folders");
 
 MediaKind folderKind(MediaKind kind)
 {
@@ -95,7 +95,7 @@ void MoveToFolderButtonState::pickFolder()
     if (m_busy || !m_library)
         return;
     setBusy(true);
-    spawn(runPick(this, m_entry), kTag);
+    spawn(runPick(this, m_entry), kFolderButtonTag);
 }
 
 QCoro::Task<> MoveToFolderButtonState::runPick(QPointer<MoveToFolderButtonState> self, FavouriteEntry entry)
@@ -103,7 +103,7 @@ QCoro::Task<> MoveToFolderButtonState::runPick(QPointer<MoveToFolderButtonState>
     try {
         co_await pickFolder(entry, self->m_library, Navigator::instance());
     } catch (const std::exception& error) {
-        DiagnosticsLog::error(QString::fromUtf8(error.what()), QString(), kTag);
+        DiagnosticsLog::error(QString::fromUtf8(error.what()), QString(), kFolderButtonTag);
         OverlayHost::instance().showNotice(QString(), translate(QStringLiteral("vod.folder_save_error")));
     }
     if (self)

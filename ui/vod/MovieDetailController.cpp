@@ -19,8 +19,8 @@
 #include <qcoro/qcorofuture.h>
 
 namespace {
-const QString kTag = QStringLiteral("movie detail");
-const QString kDetailError = QStringLiteral("vod.detail_error");
+const QString kMovieDetailTag = QStringLiteral("movie detail");
+const QString kMovieDetailError = QStringLiteral("vod.detail_error");
 
 QString nonEmptyOr(const std::optional<QString>& text, const QString& fallback = {})
 {
@@ -29,7 +29,7 @@ QString nonEmptyOr(const std::optional<QString>& text, const QString& fallback =
 
 void logFailure(const QString& what, const std::exception_ptr& error)
 {
-    DiagnosticsLog::log(what + QStringLiteral(": ") + AsyncErrors::describe(error), kTag, DiagLevel::warn);
+    DiagnosticsLog::log(what + QStringLiteral(": ") + AsyncErrors::describe(error), kMovieDetailTag, DiagLevel::warn);
 }
 } // namespace
 
@@ -61,7 +61,7 @@ void MovieDetailController::onReady()
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    spawn(load(), kTag);
+    spawn(load(), kMovieDetailTag);
 }
 
 void MovieDetailController::onClose()
@@ -87,12 +87,12 @@ QCoro::Task<> MovieDetailController::load()
             co_return;
         VodInfo info = VodInfo::fromProviderJson(body);
         setInfo(info);
-        spawn(resolveTrailer(std::move(info)), kTag);
+        spawn(resolveTrailer(std::move(info)), kMovieDetailTag);
     } catch (...) {
         if (!alive)
             co_return;
         logFailure(QStringLiteral("details of movie %1 failed").arg(m_item.id), std::current_exception());
-        setErrorKey(kDetailError);
+        setErrorKey(kMovieDetailError);
     }
     setLoading(false);
 }
@@ -276,7 +276,7 @@ PlayRequest MovieDetailController::buildPlayRequest() const
 void MovieDetailController::playNow()
 {
     try {
-        spawn(openPlayer(buildPlayRequest()), kTag);
+        spawn(openPlayer(buildPlayRequest()), kMovieDetailTag);
     } catch (...) {
         logFailure(QStringLiteral("movie %1 could not be played").arg(m_item.id), std::current_exception());
     }
@@ -293,5 +293,5 @@ void MovieDetailController::openTrailer()
 void MovieDetailController::toggleFavourite()
 {
     if (m_library)
-        spawn(m_library->toggleFavourite(favouriteEntry()), kTag);
+        spawn(m_library->toggleFavourite(favouriteEntry()), kMovieDetailTag);
 }

@@ -20,8 +20,8 @@
 #include <algorithm>
 
 namespace {
-const QString kTag = QStringLiteral("series detail");
-const QString kDetailError = QStringLiteral("vod.detail_error");
+const QString kSeriesDetailTag = QStringLiteral("series detail");
+const QString kSeriesDetailError = QStringLiteral("vod.detail_error");
 
 // A member that must be an object when it is there; absent (or null) reads as empty.
 const JsonObject& objectMember(const JsonObject& object, std::string_view name)
@@ -101,7 +101,7 @@ void SeriesDetailController::onReady()
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    spawn(load(), kTag);
+    spawn(load(), kSeriesDetailTag);
 }
 
 void SeriesDetailController::onClose()
@@ -131,8 +131,8 @@ QCoro::Task<> SeriesDetailController::load()
             co_return;
         DiagnosticsLog::log(QStringLiteral("series %1 failed: ").arg(m_item.id) +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
-        setErrorKey(kDetailError);
+                            kSeriesDetailTag, DiagLevel::warn);
+        setErrorKey(kSeriesDetailError);
     }
     setLoading(false);
 }
@@ -370,7 +370,7 @@ PlayRequest SeriesDetailController::entryPlayRequest(const WatchProgress& entry)
 
 void SeriesDetailController::play(PlayRequest request)
 {
-    spawn(openPlayer(std::move(request)), kTag);
+    spawn(openPlayer(std::move(request)), kSeriesDetailTag);
 }
 
 void SeriesDetailController::playEpisode(const Episode& episode)
@@ -380,7 +380,7 @@ void SeriesDetailController::playEpisode(const Episode& episode)
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("episode could not be played: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kSeriesDetailTag, DiagLevel::warn);
     }
 }
 
@@ -408,7 +408,7 @@ void SeriesDetailController::resume()
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("resume could not be played: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kSeriesDetailTag, DiagLevel::warn);
     }
 }
 
@@ -455,13 +455,13 @@ void SeriesDetailController::toggleEpisodeFavouriteAt(int row)
     // Ids that do not read as numbers would all share the favourite key of id 0.
     if (!shown.at(row).hasNumericId())
         return;
-    spawn(m_library->toggleFavourite(episodeFavouriteEntry(shown.at(row))), kTag);
+    spawn(m_library->toggleFavourite(episodeFavouriteEntry(shown.at(row))), kSeriesDetailTag);
 }
 
 void SeriesDetailController::toggleFavourite()
 {
     if (m_library)
-        spawn(m_library->toggleFavourite(favouriteEntry()), kTag);
+        spawn(m_library->toggleFavourite(favouriteEntry()), kSeriesDetailTag);
 }
 
 void SeriesDetailController::openTrailer()

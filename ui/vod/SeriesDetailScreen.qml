@@ -36,6 +36,7 @@ AppPage {
             width: scroll.width - 2 * page.margin
 
             DetailTopRow {
+                id: topRow
                 width: parent.width
                 title: page.controller.title
                 favourite: page.controller.favourite
@@ -107,6 +108,10 @@ AppPage {
                         property bool focusPending: false
                         function focusPrimary() {
                             const target = page.controller.resumable ? resumeButton : playButton
+                            // The move on the second frame only undoes the opening focus on the back
+                            // button: a key pressed since the first (Down to the chips) wins.
+                            if (focusMoved && !topRow.backFocused)
+                                return
                             if (actions.visible && target.visible && target.Window.window !== null) {
                                 focusMoved = true
                                 FocusKit.moveFocusTo(target)

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-const QString kTag = QStringLiteral("trailer");
+const QString kTrailerTag = QStringLiteral("trailer");
 } // namespace
 
 TrailerScreenState::TrailerScreenState(QObject* parent) : QObject(parent)
@@ -41,7 +41,7 @@ void TrailerScreenState::initState(const QVariant& routeArgument)
     m_started = true;
     m_args = TrailerArgs::fromArgument(routeArgument);
     Q_EMIT argsChanged();
-    spawn(resolveAndPlay(QPointer<TrailerScreenState>(this), m_args), kTag);
+    spawn(resolveAndPlay(QPointer<TrailerScreenState>(this), m_args), kTrailerTag);
 }
 
 QCoro::Task<> TrailerScreenState::resolveAndPlay(QPointer<TrailerScreenState> state, TrailerArgs args)
@@ -62,7 +62,7 @@ QCoro::Task<> TrailerScreenState::resolveAndPlay(QPointer<TrailerScreenState> st
     } catch (...) {
         DiagnosticsLog::log(QStringLiteral("trailer could not be played: ") +
                                 AsyncErrors::describe(std::current_exception()),
-                            kTag, DiagLevel::warn);
+                            kTrailerTag, DiagLevel::warn);
         if (state && !state->m_disposed)
             state->showFailure();
     }
@@ -77,7 +77,7 @@ QCoro::Task<> TrailerScreenState::openStream(QPointer<TrailerScreenState> state,
     if (!state || state->m_disposed)
         co_return;
     std::shared_ptr<MediaPlayer> player = MediaPlayerFactory::create(EngineOptions::trailerPlayerSettings());
-    spawn(player->setProperty(QStringLiteral("tls-verify"), QStringLiteral("yes")), kTag);
+    spawn(player->setProperty(QStringLiteral("tls-verify"), QStringLiteral("yes")), kTrailerTag);
     // Shown at once (under the spinner): the picture's first drawing makes the render context the
     // open waits for.
     PlaybackSession& session = state->m_session;
@@ -153,7 +153,7 @@ void TrailerScreenState::replayFrom(MediaTime start)
 
 void TrailerScreenState::ask(QCoro::Task<> request)
 {
-    spawn(answered(QPointer<TrailerScreenState>(this), std::move(request)), kTag);
+    spawn(answered(QPointer<TrailerScreenState>(this), std::move(request)), kTrailerTag);
 }
 
 QCoro::Task<> TrailerScreenState::answered(QPointer<TrailerScreenState> state, QCoro::Task<> request)

@@ -15,7 +15,7 @@ using CatalogCacheFile::sealCatalogJson;
 
 namespace {
 
-const QByteArray kKey = QByteArray(32, '\x5a');
+const QByteArray kStoreKey = QByteArray(32, '\x5a');
 const QByteArray kOtherKey = QByteArray(32, '\x11');
 
 class CatalogCacheStoreTest : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
     QString path(CatalogKind kind) const { return m_store.catalogCachePath(kind); }
 
     QTemporaryDir m_dir;
-    CatalogCacheStore m_store{m_dir.path(), kKey};
+    CatalogCacheStore m_store{m_dir.path(), kStoreKey};
 };
 
 TEST_F(CatalogCacheStoreTest, WrittenCatalogueReadsBackWithItsCategoriesAndTime)
@@ -108,7 +108,7 @@ QByteArray moviesJson(const QList<VodItem>& items)
 QByteArray sealedWithBytesAfterTheStream(const QByteArray& json, bool breakPadding)
 {
     QByteArray sealed =
-        CatalogCacheFile::encryptCatalogBytes(CatalogCacheFile::gzipBytes(json) + QByteArray(40, 'z'), kKey);
+        CatalogCacheFile::encryptCatalogBytes(CatalogCacheFile::gzipBytes(json) + QByteArray(40, 'z'), kStoreKey);
     if (breakPadding)
         sealed[sealed.size() - 1] = char(sealed.back() ^ 0x5a);
     return sealed;
@@ -126,7 +126,7 @@ TEST_F(CatalogCacheStoreTest, LongCatalogueReadsAsTheWholeTextDoes)
     // The file as the whole-buffer reading of earlier versions takes it: decrypted, then inflated
     // whole; written a piece at a time, it holds the very text encoded whole.
     const QByteArray text = CatalogCacheFile::gunzipBytes(
-        CatalogCacheFile::decryptCatalogBytes(readAll(path(CatalogKind::movies)), kKey));
+        CatalogCacheFile::decryptCatalogBytes(readAll(path(CatalogKind::movies)), kStoreKey));
     EXPECT_TRUE(text == CatalogCacheFile::encodeCatalogJson(
                             items, QList<VodCategory>{vodCategory(QStringLiteral("7"), QStringLiteral("Drama"))},
                             77, &encodeVodItems, &encodeVodCategories));
@@ -179,41 +179,41 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableFile{"shorterThanVector", CatalogKind::movies, [] { return QByteArray(15, 'x'); }},
         UnreadableFile{"vectorOnly", CatalogKind::movies, [] { return QByteArray(16, 'x'); }},
         UnreadableFile{"bodyNotBlockAligned", CatalogKind::movies,
-                       [] { return sealCatalogJson(kGoodJson, kKey) + "abc"; }},
+                       [] { return sealCatalogJson(kGoodJson, kStoreKey) + "abc"; }},
         UnreadableFile{"truncated", CatalogKind::movies,
-                       [] { return sealCatalogJson(kGoodJson, kKey).chopped(16); }},
+                       [] { return sealCatalogJson(kGoodJson, kStoreKey).chopped(16); }},
         UnreadableFile{"longTruncatedHalfway", CatalogKind::movies,
                        [] {
-                           const QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kKey);
+                           const QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kStoreKey);
                            return sealed.first(sealed.size() / 2 / 16 * 16);
                        }},
         UnreadableFile{"longTamperedHalfway", CatalogKind::movies,
                        [] {
-                           QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kKey);
+                           QByteArray sealed = sealCatalogJson(moviesJson(variedMovies(5000)), kStoreKey);
                            sealed[sealed.size() / 2] = char(sealed[sealed.size() / 2] ^ 0x01);
                            return sealed;
                        }},
         UnreadableFile{"longEndingBadly", CatalogKind::movies,
-                       [] { return sealCatalogJson(moviesJson(variedMovies(5000)).chopped(1), kKey); }},
+                       [] { return sealCatalogJson(moviesJson(variedMovies(5000)).chopped(1), kStoreKey); }},
         UnreadableFile{"foreignKey", CatalogKind::movies, [] { return sealCatalogJson(kGoodJson, kOtherKey); }},
         UnreadableFile{"notGzip", CatalogKind::movies,
-                       [] { return CatalogCacheFile::encryptCatalogBytes(kGoodJson, kKey); }},
-        UnreadableFile{"notJson", CatalogKind::movies, [] { return sealCatalogJson("{\"schema\":1,", kKey); }},
-        UnreadableFile{"notAnObject", CatalogKind::movies, [] { return sealCatalogJson("[1,2]", kKey); }},
+                       [] { return CatalogCacheFile::encryptCatalogBytes(kGoodJson, kStoreKey); }},
+        UnreadableFile{"notJson", CatalogKind::movies, [] { return sealCatalogJson("{\"schema\":1,", kStoreKey); }},
+        UnreadableFile{"notAnObject", CatalogKind::movies, [] { return sealCatalogJson("[1,2]", kStoreKey); }},
         UnreadableFile{"otherSchema", CatalogKind::movies,
-                       [] { return sealCatalogJson(R"({"schema":2,"fetchedAt":9,"items":[]})", kKey); }},
+                       [] { return sealCatalogJson(R"({"schema":2,"fetchedAt":9,"items":[]})", kStoreKey); }},
         UnreadableFile{"noSchema", CatalogKind::movies,
-                       [] { return sealCatalogJson(R"({"fetchedAt":9,"items":[]})", kKey); }},
+                       [] { return sealCatalogJson(R"({"fetchedAt":9,"items":[]})", kStoreKey); }},
         UnreadableFile{"itemsMissing", CatalogKind::movies,
-                       [] { return sealCatalogJson(R"({"schema":1,"fetchedAt":9})", kKey); }},
+                       [] { return sealCatalogJson(R"({"schema":1,"fetchedAt":9})", kStoreKey); }},
         UnreadableFile{"itemsNotList", CatalogKind::movies,
-                       [] { return sealCatalogJson(R"({"schema":1,"items":{}})", kKey); }},
+                       [] { return sealCatalogJson(R"({"schema":1,"items":{}})", kStoreKey); }},
         UnreadableFile{"fetchedAtText", CatalogKind::movies,
-                       [] { return sealCatalogJson(R"({"schema":1,"fetchedAt":"9","items":[]})", kKey); }},
+                       [] { return sealCatalogJson(R"({"schema":1,"fetchedAt":"9","items":[]})", kStoreKey); }},
         UnreadableFile{"invalidUtf8", CatalogKind::movies,
-                       [] { return sealCatalogJson("{\"schema\":1,\"items\":[],\"x\":\"\xff\"}", kKey); }},
+                       [] { return sealCatalogJson("{\"schema\":1,\"items\":[],\"x\":\"\xff\"}", kStoreKey); }},
         UnreadableFile{"modelFieldOfWrongType", CatalogKind::live,
-                       [] { return sealCatalogJson(R"({"schema":1,"items":[{"i":1,"n":"a","c":5}]})", kKey); }}));
+                       [] { return sealCatalogJson(R"({"schema":1,"items":[{"i":1,"n":"a","c":5}]})", kStoreKey); }}));
 
 struct LenientCase {
     const char* name;
@@ -231,7 +231,7 @@ class LenientCatalogFileTest : public CatalogCacheStoreTest, public ::testing::W
 
 TEST_P(LenientCatalogFileTest, ReadsWithDefaults)
 {
-    writeAll(path(CatalogKind::movies), sealCatalogJson(GetParam().json, kKey));
+    writeAll(path(CatalogKind::movies), sealCatalogJson(GetParam().json, kStoreKey));
     const auto content = read(CatalogKind::movies);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->fetchedAt, GetParam().fetchedAt);
@@ -252,11 +252,11 @@ TEST_F(CatalogCacheStoreTest, MissingFileReadsAsNone)
 
 TEST_F(CatalogCacheStoreTest, SamePayloadEncryptsToDifferentFilesThatReadAlike)
 {
-    const QByteArray first = sealCatalogJson(kGoodJson, kKey);
-    const QByteArray second = sealCatalogJson(kGoodJson, kKey);
+    const QByteArray first = sealCatalogJson(kGoodJson, kStoreKey);
+    const QByteArray second = sealCatalogJson(kGoodJson, kStoreKey);
     EXPECT_NE(first, second);
-    EXPECT_EQ(CatalogCacheFile::gunzipBytes(CatalogCacheFile::decryptCatalogBytes(first, kKey)), kGoodJson);
-    EXPECT_EQ(CatalogCacheFile::gunzipBytes(CatalogCacheFile::decryptCatalogBytes(second, kKey)), kGoodJson);
+    EXPECT_EQ(CatalogCacheFile::gunzipBytes(CatalogCacheFile::decryptCatalogBytes(first, kStoreKey)), kGoodJson);
+    EXPECT_EQ(CatalogCacheFile::gunzipBytes(CatalogCacheFile::decryptCatalogBytes(second, kStoreKey)), kGoodJson);
 }
 
 TEST_F(CatalogCacheStoreTest, KeyOfWrongLengthReadsNothingAndWritesNothing)
@@ -371,7 +371,7 @@ TEST_F(CatalogCacheStoreTest, FingerprintSurvivesARestartAndUnreadableOnesAreNon
 {
     TestSupport::run(m_store.writeFingerprint(QStringLiteral("http://host:8080|user")));
     EXPECT_EQ(m_store.fingerprint(), QStringLiteral("http://host:8080|user"));
-    CatalogCacheStore restarted(m_dir.path(), kKey);
+    CatalogCacheStore restarted(m_dir.path(), kStoreKey);
     restarted.loadFingerprint();
     EXPECT_EQ(restarted.fingerprint(), QStringLiteral("http://host:8080|user"));
 
@@ -379,7 +379,7 @@ TEST_F(CatalogCacheStoreTest, FingerprintSurvivesARestartAndUnreadableOnesAreNon
     EXPECT_FALSE(foreign.readFingerprint());
 
     const auto writeFingerprintJson = [&](const QByteArray& json) {
-        writeAll(m_store.fingerprintPath(), CatalogCacheFile::encryptCatalogBytes(json, kKey));
+        writeAll(m_store.fingerprintPath(), CatalogCacheFile::encryptCatalogBytes(json, kStoreKey));
         return m_store.readFingerprint();
     };
     EXPECT_EQ(writeFingerprintJson(R"({"fingerprint":"a|b"})"), QStringLiteral("a|b"));

@@ -27,8 +27,8 @@ using namespace CatalogCacheTestSupport;
 
 namespace {
 
-const QByteArray kKey(32, '\x42');
-constexpr qint64 kHourMs = 3'600'000;
+const QByteArray kVodCacheKey(32, '\x42');
+constexpr qint64 kMsPerHour = 3'600'000;
 
 // Remembers every wait, so back-offs are checked without waiting for them.
 class RecordingClock : public ManualClock {
@@ -108,7 +108,7 @@ protected:
     RecordingClock m_clock;
     FakeProvider m_provider;
     QTemporaryDir m_dir;
-    CatalogCacheStore m_cache{cacheDir(), kKey};
+    CatalogCacheStore m_cache{cacheDir(), kVodCacheKey};
     CurrentCredentialsService m_credentials;
     ProviderService m_providerService{m_credentials};
     VodCatalogService* m_vod = nullptr;
@@ -224,12 +224,12 @@ TEST_F(VodCatalogServiceTest, FailedCategoriesLeaveTheDataAsItWas)
 
 TEST_F(VodCatalogServiceTest, CachedCopyIsShownAndRefreshedOnlyWhenStale)
 {
-    seedMovies(47 * kHourMs, 3);
+    seedMovies(47 * kMsPerHour, 3);
     TestSupport::run(m_vod->load(CatalogKind::movies));
     EXPECT_EQ(requests("get_vod_streams"), 0u);
     EXPECT_EQ(m_vod->moviesState().items.size(), 3);
 
-    m_clock.advance(std::chrono::milliseconds(2 * kHourMs));
+    m_clock.advance(std::chrono::milliseconds(2 * kMsPerHour));
     TestSupport::run(m_vod->load(CatalogKind::movies));
     EXPECT_EQ(requests("get_vod_streams"), 1u);
     EXPECT_EQ(m_movieStatuses,

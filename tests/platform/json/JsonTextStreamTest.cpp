@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::array<std::string_view, 3> kRootKeys = {"schema", "note", "other"};
-constexpr std::array<std::string_view, 4> kKeys = {"id", "t", "n", "e"};
+constexpr std::array<std::string_view, 4> kItemKeys = {"id", "t", "n", "e"};
 
 // Hands the text over in pieces of at most a given size, to cut it at every kind of place.
 class PieceSource final : public JsonTextSource {
@@ -63,7 +63,7 @@ template <typename Read> std::string outcome(Read read)
     std::string log;
     try {
         const bool isObject =
-            read([&](const JsonFields& fields) { log += describe(fields, kKeys.size()); },
+            read([&](const JsonFields& fields) { log += describe(fields, kItemKeys.size()); },
                  [&](const JsonFields& root, bool listSeen) {
                      log += "root" + describe(root, kRootKeys.size()) + (listSeen ? "list" : "nolist");
                  });
@@ -79,7 +79,7 @@ bool readWhole(const QByteArray& text, const Visit& visit, const VisitRoot& visi
     // The whole-document reader asks for valid UTF-8 beforehand, as its callers check.
     if (!isValidJsonUtf8(text))
         throw JsonParseError("not UTF-8");
-    return forEachJsonObjectInMemberList(text, kRootKeys, "items", kKeys, visit, visitRoot);
+    return forEachJsonObjectInMemberList(text, kRootKeys, "items", kItemKeys, visit, visitRoot);
 }
 
 std::string wholeOutcome(const QByteArray& text)
@@ -91,7 +91,7 @@ std::string streamedOutcome(const QByteArray& text, qsizetype piece)
 {
     return outcome([&](const auto& visit, const auto& visitRoot) {
         PieceSource source(text, piece);
-        return forEachJsonObjectInMemberList(source, kRootKeys, "items", kKeys, visit, visitRoot);
+        return forEachJsonObjectInMemberList(source, kRootKeys, "items", kItemKeys, visit, visitRoot);
     });
 }
 

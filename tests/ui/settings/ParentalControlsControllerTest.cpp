@@ -12,7 +12,7 @@ using TestSupport::run;
 using namespace RouteNames;
 
 namespace {
-QSet<QString> keys(std::initializer_list<const char*> list)
+QSet<QString> lockKeys(std::initializer_list<const char*> list)
 {
     QSet<QString> result;
     for (const char* key : list)
@@ -135,7 +135,7 @@ TEST_F(ParentalControlsControllerTest, LocksOfEachSectionAreEditedApartAndStored
     EXPECT_EQ(page.seriesCategories()->categories().value(0).key, "series:1");
 
     page.selectAll("live");
-    EXPECT_EQ(page.lockedKeys(), keys({"series:99", "live:1", "live:2", "live:3", "live:4", "live:5", "live:6"}))
+    EXPECT_EQ(page.lockedKeys(), lockKeys({"series:99", "live:1", "live:2", "live:3", "live:4", "live:5", "live:6"}))
         << "no movie or series category is locked by the live section";
     page.unselectAll("live");
     page.toggleLock("movie:2");
@@ -145,13 +145,13 @@ TEST_F(ParentalControlsControllerTest, LocksOfEachSectionAreEditedApartAndStored
     EXPECT_TRUE(page.movieCategories()
                     ->data(page.movieCategories()->index(1), CategoryChecklistModel::checkedRole)
                     .toBool());
-    EXPECT_EQ(storedLocks(), keys({"series:99"})) << "nothing stored before save";
+    EXPECT_EQ(storedLocks(), lockKeys({"series:99"})) << "nothing stored before save";
 
     t.navigator.push(kParentalCategories);
     EXPECT_EQ(ServiceRegistry::instance().find<ParentalControlsController>(), &page) << "one controller";
     page.startSaveLocks();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return t.routeNames().last() == kParental; }));
-    EXPECT_EQ(storedLocks(), keys({"series:99", "movie:2", "series:1"})) << "unlisted stored keys stay";
+    EXPECT_EQ(storedLocks(), lockKeys({"series:99", "movie:2", "series:1"})) << "unlisted stored keys stay";
 }
 
 TEST_F(ParentalControlsControllerTest, RemovingThePinRemovesEveryLockAndLeavesThePage)
@@ -176,9 +176,9 @@ TEST_F(ParentalControlsControllerTest, OneFailedListEmptiesEverySectionButKeepsT
     EXPECT_EQ(page.liveCategories()->count(), 0);
     EXPECT_EQ(page.movieCategories()->count(), 0);
     EXPECT_EQ(page.seriesCategories()->count(), 0);
-    EXPECT_EQ(page.lockedKeys(), keys({"live:1"}));
+    EXPECT_EQ(page.lockedKeys(), lockKeys({"live:1"}));
     run(page.saveLocks());
-    EXPECT_EQ(storedLocks(), keys({"live:1"}));
+    EXPECT_EQ(storedLocks(), lockKeys({"live:1"}));
 }
 
 TEST_F(ParentalControlsControllerTest, PinAndLocksBelongToThePlaylist)
@@ -198,7 +198,7 @@ TEST_F(ParentalControlsControllerTest, PinAndLocksBelongToThePlaylist)
     t.switchTo(first);
     ParentalControlsController& back = open();
     EXPECT_TRUE(back.hasPin());
-    EXPECT_EQ(back.lockedKeys(), keys({"live:1"}));
+    EXPECT_EQ(back.lockedKeys(), lockKeys({"live:1"}));
 }
 
 namespace {

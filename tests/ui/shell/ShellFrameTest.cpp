@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QList<RouteEntry> routes()
+QList<RouteEntry> frameRoutes()
 {
     using namespace RouteNames;
     QList<RouteEntry> table;
@@ -26,7 +26,7 @@ protected:
     void TearDown() override { Navigator::setInstance(nullptr); }
 
     ServiceRegistry m_registry;
-    Navigator m_navigator{m_registry, routes()};
+    Navigator m_navigator{m_registry, frameRoutes()};
 };
 } // namespace
 
