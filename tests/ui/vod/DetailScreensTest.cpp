@@ -36,7 +36,8 @@ protected:
 
 TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButton)
 {
-    m_provider.script("get_vod_info", {200, std::nullopt, {}, {}, 300});
+    // Long enough that the page is up before the details, on a loaded machine and sanitized too.
+    m_provider.script("get_vod_info", {200, std::nullopt, {}, {}, 2000});
     VodItem movie = item(VodKind::movie, 5, "Tile title");
     MovieDetailController* controller =
         open<MovieDetailController>(RouteNames::kMovieDetail, QVariant::fromValue(movie));
@@ -45,7 +46,7 @@ TEST_P(DetailScreensTest, TheMoviePageShowsItsDetailsAndPlaysFromTheFocusedButto
     EXPECT_TRUE(shown("moviePlay"));
     EXPECT_FALSE(shown("movieTrailer"));
     ASSERT_TRUE(QmlScene::until([this] { return m_scene->focusedName() == "moviePlay"; }));
-    ASSERT_TRUE(QmlScene::until([this] { return shown("movieSections") && shown("movieTrailer"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return shown("movieSections") && shown("movieTrailer"); }));
     EXPECT_FALSE(shown("movieSkeleton"));
     EXPECT_TRUE(shown("castSection"));
     EXPECT_FALSE(shown("overviewSection")) << "the fake sends an empty plot beside a description";
