@@ -64,8 +64,9 @@ function(brelt_target_links target wanted out)
     endforeach()
 endfunction()
 
-# Called once every target exists: moc runs only where it finds something, and the targets built on
-# the layers reuse the matching precompiled header.
+# Called once every target exists: moc runs only where it finds something, the tests' own code
+# takes the tests' optimisation, and the targets built on the layers reuse the matching precompiled
+# header.
 function(brelt_finish_targets)
     brelt_collect_targets(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
@@ -75,18 +76,20 @@ function(brelt_finish_targets)
             continue()
         endif()
         brelt_moc_only_where_needed(${target})
-        if(NOT BRELT_PRECOMPILED_HEADERS)
-            continue()
-        endif()
         # Only code built on the layers has their flags (QT_NO_KEYWORDS above all).
         brelt_target_links(${target} brelt_platform on_layers)
         if(NOT on_layers)
             continue()
         endif()
         brelt_target_links(${target} "GTest::gtest;GTest::gmock;brelt_test_support" is_test)
+        if(is_test)
+            target_compile_options(${target} PRIVATE ${BRELT_TEST_OPTIMIZATION})
+        endif()
+        if(NOT BRELT_PRECOMPILED_HEADERS)
+            continue()
+        endif()
         if(is_test AND TARGET brelt_precompiled_tests)
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_tests)
-            target_compile_options(${target} PRIVATE ${BRELT_TEST_OPTIMIZATION})
         else()
             target_precompile_headers(${target} REUSE_FROM brelt_precompiled_app)
         endif()
