@@ -14,6 +14,7 @@
 #include "platform/diagnostics/DeveloperLog.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/diagnostics/StartupTrace.h"
+#include "platform/http/PictureNetworkFactory.h"
 #include "platform/i18n/Translator.h"
 #include "platform/registry/ServiceRegistry.h"
 #include "platform/storage/SecureStorage.h"
@@ -64,6 +65,11 @@ void bindToolkit(const AppEnvironment& environment)
     if (environment.window)
         environment.window->setColor(AppTheme::instance().pageBackground());
     Translator::instance().setQmlEngine(environment.qmlEngine);
+    // Before the first view: the engine makes its loaders' network managers when a picture first
+    // loads.
+    static PictureNetworkFactory pictureNetwork;
+    if (environment.qmlEngine)
+        environment.qmlEngine->setNetworkAccessManagerFactory(&pictureNetwork);
 }
 
 QCoro::Task<> setUpWindow(const AppEnvironment& environment)

@@ -103,6 +103,11 @@ std::optional<FakeBackendRule> FakeBackend::takeRuleLocked(const std::string& ke
 void FakeBackend::install()
 {
     m_loopback.server().set_keep_alive_timeout(2);
+    // One request to a connection. Reusing a kept-alive connection to this server, Qt's network now
+    // and then receives no answer until the server's keep-alive timeout closes it and the request is
+    // sent again: a poster two seconds late, its placeholder animating meanwhile, a stall no test
+    // means to measure.
+    m_loopback.server().set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(&req, &res); };
     m_loopback.server().Get(R"(.*)", handler);
     m_loopback.server().Post(R"(.*)", handler);

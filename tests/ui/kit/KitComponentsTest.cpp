@@ -1,5 +1,7 @@
 #include "../LayoutChecks.h"
 #include "../QmlScene.h"
+#include "fakes/backend/FakeBackend.h"
+#include "platform/http/PictureNetworkFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,33 @@ TEST(FallbackNetworkImage, FailingFallbackEndsInTheInitials)
     auto* initials = picture->findChild<QQuickItem*>("initials");
     EXPECT_EQ(initials->property("text").toString(), "Z");
     EXPECT_TRUE(initials->isVisible());
+}
+
+// A poster host that accepts and never answers: the picture gives up and falls back instead of
+// loading (and shimmering) for as long as the connection stays open.
+TEST(FallbackNetworkImage, APictureThatStopsArrivingFallsBackToTheInitials)
+{
+    PictureNetworkFactory pictureNetwork(300);
+    FakeBackend host;
+    host.start();
+    host.script("GET /posters/stalled.jpg", FakeBackendRule{.stall = true, .times = -1});
+    QmlScene scene(R"(
+        property string address: ""
+        FallbackNetworkImage {
+            objectName: "picture"
+            width: 120; height: 180
+            imageUrl: address
+            name: "zeta"
+        }
+    )");
+    scene.engine.setNetworkAccessManagerFactory(&pictureNetwork);
+    scene.root->setProperty("address", QString::fromStdString(host.origin() + "/posters/stalled.jpg"));
+    auto* picture = scene.find("picture");
+    auto* image = picture->findChild<QQuickItem*>("networkImage");
+    constexpr int kImageLoading = 2; // Image.Loading
+    EXPECT_TRUE(QmlScene::until([image] { return image->property("status").toInt() == kImageLoading; }));
+    EXPECT_TRUE(QmlScene::until([picture] { return picture->property("showsInitials").toBool(); }));
+    EXPECT_EQ(host.requestCount("GET /posters/stalled.jpg"), 1u);
 }
 
 TEST(MarqueeText, FittingTextStaysStill)
