@@ -4,6 +4,7 @@
 #include "data/storage/LocalStore.h"
 #include "platform/diagnostics/DiagnosticsLog.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/PictureNetworkFactory.h"
 #include "platform/navigation/Navigator.h"
 #include "ui/shell/AppTheme.h"
 #include "ui/shell/PaletteHolder.h"
@@ -84,6 +85,9 @@ TEST_F(StartupTest, TheFullStartSetsUpTheWindowAndOpensTheSplash)
     ASSERT_NE(Navigator::instance(), nullptr);
     EXPECT_EQ(Navigator::instance()->routeNames(), QStringList{"/"});
     EXPECT_NE(RootApp::rootItem(), nullptr);
+    // Posters load through the network that gives up on a stalled host.
+    EXPECT_NE(dynamic_cast<PictureNetworkFactory*>(qml.environment.qmlEngine->networkAccessManagerFactory()),
+              nullptr);
 }
 
 TEST_F(StartupTest, AMissingWindowPlugInIsAStartupFailure)
