@@ -3,13 +3,18 @@ import Qt5Compat.GraphicalEffects
 import Brelt
 
 // The loading look: the child's shape in the card surface with a lighter band sweeping across it
-// from left to right, once every 1.4 s, while shown.
+// from left to right, once every 1.4 s, while shown: visible and inside the view.
 Item {
     id: shimmer
     default property alias content: shape.data
+    readonly property bool sweeping: visible && presence.inView
 
     implicitWidth: shape.childrenRect.width
     implicitHeight: shape.childrenRect.height
+
+    InViewWatcher {
+        id: presence
+    }
 
     Item {
         id: shape
@@ -37,7 +42,7 @@ Item {
                 GradientStop { position: 1; color: Qt.rgba(Theme.selectedSurface.r, Theme.selectedSurface.g, Theme.selectedSurface.b, 0) }
             }
             NumberAnimation on x {
-                running: shimmer.visible
+                running: shimmer.sweeping
                 from: -band.width
                 to: sweep.width
                 duration: 1400

@@ -113,6 +113,30 @@ TEST(FallbackNetworkImage, APictureThatStopsArrivingFallsBackToTheInitials)
     EXPECT_EQ(host.requestCount("GET /posters/stalled.jpg"), 1u);
 }
 
+// A shimmer sweeps only where it can be seen: not beyond a clipping list's edge, nor below the
+// window, and again once scrolled into sight.
+TEST(SkeletonShimmer, SweepsOnlyInsideTheView)
+{
+    QmlScene scene(R"(
+        Flickable {
+            objectName: "rail"
+            width: 300; height: 100
+            clip: true
+            contentWidth: 1200
+            SkeletonShimmer { objectName: "inside"; x: 20; SkeletonBlock { width: 100; height: 80 } }
+            SkeletonShimmer { objectName: "beyond"; x: 700; SkeletonBlock { width: 100; height: 80 } }
+        }
+        SkeletonShimmer { objectName: "below"; y: 900; SkeletonBlock { width: 100; height: 80 } }
+    )");
+    const auto sweeping = [&scene](const char* name) { return scene.find(name)->property("sweeping").toBool(); };
+    EXPECT_TRUE(sweeping("inside"));
+    EXPECT_FALSE(sweeping("beyond"));
+    EXPECT_FALSE(sweeping("below"));
+    scene.find("rail")->setProperty("contentX", 600);
+    EXPECT_TRUE(QmlScene::until([&] { return sweeping("beyond"); }));
+    EXPECT_FALSE(sweeping("inside"));
+}
+
 TEST(MarqueeText, FittingTextStaysStill)
 {
     QmlScene scene(R"(

@@ -1,0 +1,65 @@
+#include "ui/kit/InViewWatcher.h"
+
+#include <utility>
+
+InViewWatcher::InViewWatcher(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+InViewWatcher::~InViewWatcher()
+{
+    forgetAncestors();
+}
+
+void InViewWatcher::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemParentHasChanged)
+        watchAncestors();
+}
+
+void InViewWatcher::forgetAncestors()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
+    m_connections.clear();
+}
+
+// Scrolling moves a flickable's content item, resizing moves the rest: every step between the item
+// and the window is watched for both, and for a new parent, which changes the steps.
+void InViewWatcher::watchAncestors()
+{
+    forgetAncestors();
+    for (QQuickItem* step = parentItem(); step; step = step->parentItem()) {
+        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged})
+            m_connections.append(connect(step, signal, this, &InViewWatcher::update));
+        m_connections.append(connect(step, &QQuickItem::parentChanged, this, &InViewWatcher::watchAncestors));
+    }
+    if (QQuickWindow* shownIn = window()) {
+        m_connections.append(connect(shownIn, &QWindow::widthChanged, this, &InViewWatcher::update));
+        m_connections.append(connect(shownIn, &QWindow::heightChanged, this, &InViewWatcher::update));
+    }
+    update();
+}
+
+void InViewWatcher::update()
+{
+    QQuickItem* target = parentItem();
+    QQuickWindow* shownIn = window();
+    bool seen = target && shownIn;
+    if (seen) {
+        QRectF visible = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        visible &= QRectF(0, 0, shownIn->width(), shownIn->height());
+        for (QQuickItem* step = target->parentItem(); step && !visible.isEmpty(); step = step->parentItem()) {
+            if (step->clip())
+                visible &= step->mapRectToScene(QRectF(0, 0, step->width(), step->height()));
+        }
+        seen = !visible.isEmpty();
+    }
+    if (seen == m_inView)
+        return;
+    m_inView = seen;
+    Q_EMIT inViewChanged();
+}
