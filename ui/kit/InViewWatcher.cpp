@@ -34,17 +34,17 @@ void InViewWatcher::watchAncestors()
     for (QQuickItem* step = parentItem(); step; step = step->parentItem()) {
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                             &QQuickItem::heightChanged})
-            m_connections.append(connect(step, signal, this, &InViewWatcher::update));
+            m_connections.append(connect(step, signal, this, &InViewWatcher::recheck));
         m_connections.append(connect(step, &QQuickItem::parentChanged, this, &InViewWatcher::watchAncestors));
     }
     if (QQuickWindow* shownIn = window()) {
-        m_connections.append(connect(shownIn, &QWindow::widthChanged, this, &InViewWatcher::update));
-        m_connections.append(connect(shownIn, &QWindow::heightChanged, this, &InViewWatcher::update));
+        m_connections.append(connect(shownIn, &QWindow::widthChanged, this, &InViewWatcher::recheck));
+        m_connections.append(connect(shownIn, &QWindow::heightChanged, this, &InViewWatcher::recheck));
     }
-    update();
+    recheck();
 }
 
-void InViewWatcher::update()
+void InViewWatcher::recheck()
 {
     QQuickItem* target = parentItem();
     QQuickWindow* shownIn = window();

@@ -30,7 +30,7 @@ protected:
 private:
     void watchAncestors();
     void forgetAncestors();
-    void update();
+    void recheck();
 
     QList<QMetaObject::Connection> m_connections;
     bool m_inView = false;
