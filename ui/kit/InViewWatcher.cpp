@@ -1,5 +1,9 @@
 #include "ui/kit/InViewWatcher.h"
 
+#include "ui/kit/ItemViewReveal.h"
+
+#include <QQuickWindow>
+
 #include <utility>
 
 InViewWatcher::InViewWatcher(QQuickItem* parent) : QQuickItem(parent)
@@ -46,18 +50,7 @@ void InViewWatcher::watchAncestors()
 
 void InViewWatcher::recheck()
 {
-    QQuickItem* target = parentItem();
-    QQuickWindow* shownIn = window();
-    bool seen = target && shownIn;
-    if (seen) {
-        QRectF visible = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-        visible &= QRectF(0, 0, shownIn->width(), shownIn->height());
-        for (QQuickItem* step = target->parentItem(); step && !visible.isEmpty(); step = step->parentItem()) {
-            if (step->clip())
-                visible &= step->mapRectToScene(QRectF(0, 0, step->width(), step->height()));
-        }
-        seen = !visible.isEmpty();
-    }
+    const bool seen = parentItem() && ItemViewReveal::liesInSight(parentItem());
     if (seen == m_inView)
         return;
     m_inView = seen;

@@ -2,9 +2,7 @@
 
 #include <QList>
 #include <QMetaObject>
-#include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 // Tells whether the item this lies in can be seen: some of it inside the window and inside every

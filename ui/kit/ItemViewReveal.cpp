@@ -2,6 +2,8 @@
 
 #include "ui/kit/FlickableScroller.h"
 
+#include <QQuickWindow>
+
 #include <algorithm>
 
 namespace {
@@ -114,6 +116,19 @@ bool liesInRecycledRow(const QQuickItem* item)
             return true;
     }
     return false;
+}
+
+bool liesInSight(const QQuickItem* item)
+{
+    const QQuickWindow* shown = item->window();
+    if (!shown)
+        return false;
+    QRectF seen = item->mapRectToScene(item->boundingRect()) & QRectF(QPointF(0, 0), shown->size());
+    for (const QQuickItem* around = item->parentItem(); around && !seen.isEmpty(); around = around->parentItem()) {
+        if (around->clip())
+            seen &= around->mapRectToScene(around->clipRect());
+    }
+    return !seen.isEmpty() && !liesInRecycledRow(item);
 }
 
 std::optional<QPointF> placeInView(const QQuickItem* item)

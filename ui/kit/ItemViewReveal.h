@@ -28,6 +28,9 @@ QQuickItem* searchRevealing(QQuickItem* view, const QQuickItem* from, FocusDirec
 bool isRecycledRow(const QQuickItem* child);
 // The item is such a row or lies in one.
 bool liesInRecycledRow(const QQuickItem* item);
+// Some part of the item can be seen: inside its window and every clip around it, and not in a row
+// an item view keeps for reuse.
+bool liesInSight(const QQuickItem* item);
 // Where the item sits in the content of the nearest item view it lies in; none outside one. A row
 // that the view has recycled for another entry sits elsewhere.
 std::optional<QPointF> placeInView(const QQuickItem* item);

@@ -54,15 +54,7 @@ void MarqueeTextState::step(qint64 nowMs)
 
 bool MarqueeTextState::isInSight() const
 {
-    const QQuickWindow* shown = window();
-    if (!shown)
-        return false;
-    QRectF seen = mapRectToScene(boundingRect()) & QRectF(QPointF(0, 0), shown->size());
-    for (const QQuickItem* around = parentItem(); around && !seen.isEmpty(); around = around->parentItem()) {
-        if (around->clip())
-            seen &= around->mapRectToScene(around->clipRect());
-    }
-    return !seen.isEmpty() && !ItemViewReveal::liesInRecycledRow(this);
+    return ItemViewReveal::liesInSight(this);
 }
 
 void MarqueeTextState::componentComplete()
