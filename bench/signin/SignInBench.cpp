@@ -13,6 +13,10 @@
 // - the movies: the time from the provider's last byte (the last list taken in by the program) to
 //   the home page's movies tile ready, and, with the hub opened by keys as soon as it is, to the
 //   movies hub browsable, its rails and first grid drawn (target: under 1.2 s).
+// The software renderer compiles each shader the first time a page needs it, a third of a second
+// for the home page's, and keeps them in the user's cache folder. So the frame gaps are measured
+// twice: on a machine the program never ran on (a fresh cache folder: the first sign-in), and with
+// the shaders of a sign-in before (every later one: another account, another playlist).
 // Times come from the program's own traces, in milliseconds since it began.
 #include "DisplayBench.h"
 #include "ProgramDriver.h"
@@ -133,19 +137,48 @@ bool waitForMarks(ProgramDriver& driver, const QString& trace, const char* const
     return driver.waitUntil([&] { return boundOf(trace, steps, true).has_value(); }, kCatalogueWaitMs);
 }
 
-// Arg 0: stays on the home page (frame gaps, memory against a restart from the cache). Arg 1:
-// opens the movies hub as soon as its tile is ready (the time to a browsable hub).
+// A whole sign-in with that cache folder, which leaves the shaders of the sign-in, splash and home
+// pages compiled in it. To the same large provider: with a small one the lists are there before
+// the home page has drawn all it draws while it waits.
+bool compileShadersInto(const QString& cacheFolder)
+{
+    QTemporaryDir folder;
+    const QString trace = folder.filePath(QStringLiteral("trace.txt"));
+    ProgramDriver driver(largeCatalogue());
+    serveFromMemory(driver.provider());
+    driver.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
+    driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
+    std::string error;
+    QImage shown;
+    if (!driver.start(&error) || !driver.waitForSignInPage(&shown))
+        return false;
+    driver.provider().setAccount("demo", "demo");
+    const bool signedIn = driver.typeSignIn("demo", "demo") && driver.press(XcbKeyboard::kReturn) &&
+                          waitForMarks(driver, trace, kCached);
+    return driver.closeWindow() && signedIn;
+}
+
+// open_movies_hub 0: stays on the home page (frame gaps, memory against a restart from the
+// cache); 1: opens the movies hub as soon as its tile is ready (the time to a browsable hub).
+// shaders_cached 1: the cache folder holds the shaders of a sign-in before.
 void BM_SignInToLargeProvider(benchmark::State& state)
 {
     if (!hasDisplay(state))
         return;
     const bool openHub = state.range(0) != 0;
+    const bool shadersCached = state.range(1) != 0;
     for (auto _ : state) {
         QTemporaryDir folder;
         const QString trace = folder.filePath(QStringLiteral("trace.txt"));
         const QString frames = folder.filePath(QStringLiteral("frames.txt"));
+        const QString cacheFolder = folder.filePath(QStringLiteral("cache"));
+        if (shadersCached && !compileShadersInto(cacheFolder)) {
+            state.SkipWithError("the sign-in that compiles the shaders did not finish");
+            return;
+        }
         ProgramDriver driver(largeCatalogue());
         serveFromMemory(driver.provider());
+        driver.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
         driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
         driver.setEnvironment(QStringLiteral("BRELT_FRAME_TRACE"), frames);
         std::string error;
@@ -225,9 +258,10 @@ void BM_SignInToLargeProvider(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SignInToLargeProvider)
-    ->ArgName("open_movies_hub")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"open_movies_hub", "shaders_cached"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -28,6 +28,7 @@ QCoro::Task<M3uPlaylist> M3uClient::fetchPlaylist(QString playlistUrl) const
     HttpRequest request;
     request.url = QUrl(playlistUrl);
     request.acceptBody = [](const HttpResponse& head) { return !isStreamContentType(head.contentType()); };
+    request.bulk = true;
     const HttpResponse response = co_await m_http.send(std::move(request));
     // The worker gets plain data: the bytes and the address.
     const QByteArray body = response.bodySkipped ? QByteArray() : response.body;

@@ -112,7 +112,10 @@ QCoro::Task<JsonValue> ProviderClient::request(QString action, ProviderQuery ext
 
 QCoro::Task<QByteArray> ProviderClient::requestBytes(QString action) const
 {
-    auto task = m_http.get(requestUrl(action));
+    HttpRequest request;
+    request.url = requestUrl(action);
+    request.bulk = true;
+    auto task = m_http.send(std::move(request));
     HttpResponse response = co_await task;
     co_return std::move(response.body);
 }

@@ -1,5 +1,7 @@
 #include "platform/http/HttpClient.h"
 
+#include "platform/http/HttpWorkerNetwork.h"
+
 #include "platform/json/JsonError.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -141,13 +144,32 @@ bool defaultAcceptStatus(int status)
     return status >= 200 && status <= 299;
 }
 
-// Turns the finished exchange into its response, or throws its error.
-HttpResponse conclude(QNetworkReply* reply, Exchange& exchange, const HttpClientOptions& options,
-                      const QString& address)
+// What an exchange ended with, as plain data: it may end on the network thread and be concluded on
+// the event loop, where the caller's status check may run.
+struct Ending {
+    StopReason reason = StopReason::none;
+    bool certificateFailed = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    // The head, and the body when it was read to the end.
+    HttpResponse response;
+};
+
+Ending endingOf(QNetworkReply* reply, Exchange& exchange)
 {
-    if (exchange.reason == StopReason::none)
-        exchange.body.append(reply->readAll());
-    switch (exchange.reason) {
+    Ending ending{exchange.reason, exchange.certificateFailed, reply->error(), headOf(reply)};
+    if (exchange.reason != StopReason::none)
+        return ending;
+    exchange.body.append(reply->readAll());
+    if (exchange.body.data_ptr().freeSpaceAtEnd() < kBodyPadding)
+        exchange.body.reserve(exchange.body.size() + kBodyPadding);
+    ending.response.body = std::move(exchange.body);
+    return ending;
+}
+
+// Turns the exchange's ending into its response, or throws its error.
+HttpResponse conclude(Ending ending, const HttpClientOptions& options, const QString& address)
+{
+    switch (ending.reason) {
     case StopReason::connectTimeout:
         throw HttpError(HttpErrorKind::connectTimeout, QStringLiteral("Connecting to %1 timed out after %2 ms")
                                                            .arg(address)
@@ -162,33 +184,28 @@ HttpResponse conclude(QNetworkReply* reply, Exchange& exchange, const HttpClient
         throw HttpError(
             HttpErrorKind::tooLarge,
             QStringLiteral("Answer from %1 is larger than %2 bytes").arg(address).arg(options.maxBodyBytes));
-    case StopReason::bodyDeclined: {
-        HttpResponse head = headOf(reply);
-        head.bodySkipped = true;
-        return head;
-    }
+    case StopReason::bodyDeclined:
+        ending.response.bodySkipped = true;
+        return std::move(ending.response);
     case StopReason::none:
         break;
     }
-    const QNetworkReply::NetworkError error = reply->error();
-    if (exchange.certificateFailed || error == QNetworkReply::SslHandshakeFailedError)
+    const QNetworkReply::NetworkError error = ending.error;
+    if (ending.certificateFailed || error == QNetworkReply::SslHandshakeFailedError)
         throw HttpError(HttpErrorKind::certificate,
                         QStringLiteral("Secure connection to %1 failed verification").arg(address));
-    HttpResponse response = headOf(reply);
+    HttpResponse& response = ending.response;
     // Transport and proxy failures; a status with such an error is an answer cut short.
     if (response.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
         throw HttpError(HttpErrorKind::connection,
                         QStringLiteral("Connection to %1 failed (%2)").arg(address, networkErrorName(error)));
     const auto& accept = options.acceptStatus ? options.acceptStatus : defaultAcceptStatus;
-    if (exchange.body.data_ptr().freeSpaceAtEnd() < kBodyPadding)
-        exchange.body.reserve(exchange.body.size() + kBodyPadding);
-    response.body = std::move(exchange.body);
     if (!accept(response.status)) {
         const int status = response.status;
         throw HttpError(HttpErrorKind::status, QStringLiteral("HTTP %1 from %2").arg(status).arg(address),
                         std::move(response));
     }
-    return response;
+    return std::move(response);
 }
 
 QNetworkRequest makeRequest(const HttpRequest& request, const HttpClientOptions& options)
@@ -202,6 +219,93 @@ QNetworkRequest makeRequest(const HttpRequest& request, const HttpClientOptions&
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     return networkRequest;
+}
+
+QNetworkReply* startExchange(QNetworkAccessManager& network, const QNetworkRequest& networkRequest,
+                             const QByteArray& method, const QByteArray& body)
+{
+    return method == "GET" ? network.get(networkRequest) : network.sendCustomRequest(networkRequest, method, body);
+}
+
+// One request taken in on the network thread. Set up on the event loop before it is posted; from
+// then on only its promise is shared between the two threads.
+struct WorkerExchange {
+    QNetworkRequest networkRequest;
+    QByteArray method;
+    QByteArray body;
+    // Only the time limits: the caller's status check stays on the event loop.
+    HttpClientOptions limits;
+    std::shared_ptr<Exchange> exchange = std::make_shared<Exchange>();
+    QPointer<QNetworkReply> reply;
+    QPromise<Ending> promise;
+    bool settled = false;
+
+    WorkerExchange() { promise.start(); }
+    // A request whose manager went away with the application still answers, so nothing waits on a
+    // result that never comes.
+    ~WorkerExchange()
+    {
+        if (settled)
+            return;
+        Ending abandoned;
+        abandoned.reason = StopReason::cancelled;
+        settle(std::move(abandoned));
+    }
+    void settle(Ending ending)
+    {
+        settled = true;
+        promise.addResult(std::move(ending));
+        promise.finish();
+    }
+};
+
+void beginOnNetworkThread(const std::shared_ptr<WorkerExchange>& job, QNetworkAccessManager& network)
+{
+    QNetworkReply* reply = startExchange(network, job->networkRequest, job->method, job->body);
+    job->reply = reply;
+    watch(reply, job->exchange, job->limits, std::nullopt);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, job] {
+        job->settle(endingOf(reply, *job->exchange));
+        reply->deleteLater();
+    });
+}
+
+void cancelOnNetworkThread(const std::shared_ptr<WorkerExchange>& job)
+{
+    if (HttpWorkerNetwork* worker = HttpWorkerNetwork::existing()) {
+        worker->post([job](QNetworkAccessManager&) {
+            if (job->reply)
+                stop(job->reply, *job->exchange, StopReason::cancelled);
+        });
+    }
+}
+
+// The body is taken in on the network thread; the event loop sees only the finished answer.
+QCoro::Task<HttpResponse> sendOnNetworkThread(HttpRequest request, HttpClientOptions options,
+                                              HttpCancelToken lifetime, QString address)
+{
+    auto job = std::make_shared<WorkerExchange>();
+    job->networkRequest = makeRequest(request, options);
+    job->method = request.method;
+    job->body = request.body;
+    job->limits.connectTimeout = options.connectTimeout;
+    job->limits.receiveTimeout = options.receiveTimeout;
+    job->exchange->maxBodyBytes = options.maxBodyBytes;
+    job->exchange->acceptBody = std::move(request.acceptBody);
+    const QFuture<Ending> ending = job->promise.future();
+    HttpWorkerNetwork::instance().post(
+        [job](QNetworkAccessManager& network) { beginOnNetworkThread(job, network); });
+    // Cancelling is heard here, where the tokens live, and passed on to the network thread.
+    QObject relay;
+    for (const HttpCancelToken* token : {&lifetime, request.cancel ? &*request.cancel : nullptr}) {
+        if (token)
+            QObject::connect(token->state(), &HttpCancelState::cancelRequested, &relay,
+                             [job] { cancelOnNetworkThread(job); });
+    }
+    Ending result = co_await ending;
+    if (lifetime.isCancelled())
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
+    co_return conclude(std::move(result), options, address);
 }
 
 struct ReplyDeleter {
@@ -254,6 +358,8 @@ QNetworkAccessManager& HttpClient::network()
 void HttpClient::clearConnectionCache()
 {
     network().clearConnectionCache();
+    if (HttpWorkerNetwork* worker = HttpWorkerNetwork::existing())
+        worker->clearConnectionCache();
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
@@ -268,21 +374,22 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
         throw HttpError(HttpErrorKind::unsupportedUrl, QStringLiteral("Unsupported address: %1").arg(address));
     if (request.cancel && request.cancel->isCancelled())
         throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
+    if (request.bulk)
+        co_return co_await sendOnNetworkThread(std::move(request), options, lifetime, address);
 
     auto exchange = std::make_shared<Exchange>();
     exchange->maxBodyBytes = options.maxBodyBytes;
     exchange->acceptBody = request.acceptBody;
     const QNetworkRequest networkRequest = makeRequest(request, options);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        request.method == "GET" ? network().get(networkRequest)
-                                : network().sendCustomRequest(networkRequest, request.method, request.body));
+        startExchange(network(), networkRequest, request.method, request.body));
     watch(reply.get(), exchange, options, request.cancel);
     stopOnCancel(reply.get(), exchange, lifetime);
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     if (lifetime.isCancelled())
         throw HttpError(HttpErrorKind::cancelled, QStringLiteral("Request to %1 cancelled").arg(address));
-    co_return conclude(reply.get(), *exchange, options, address);
+    co_return conclude(endingOf(reply.get(), *exchange), options, address);
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, std::optional<HttpCancelToken> cancel) const

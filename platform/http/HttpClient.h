@@ -39,7 +39,11 @@ struct HttpRequest {
     std::optional<HttpCancelToken> cancel;
     // Called once with the status and headers; false leaves the body unread and the response comes
     // back with bodySkipped set (for answers that would never end, such as a live stream).
+    // On a bulk request it is called on the network thread, so it must touch nothing else.
     std::function<bool(const HttpResponse& head)> acceptBody;
+    // A body that may run to megabytes (a catalogue list, a playlist): taken in on a network
+    // thread of its own, so the event loop never copies its pieces and the window keeps drawing.
+    bool bulk = false;
 };
 
 enum class HttpBodyType {

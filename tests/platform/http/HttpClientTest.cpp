@@ -10,24 +10,52 @@
 using namespace std::chrono_literals;
 
 namespace {
-class HttpClientTest : public FakeProviderTest {};
+enum class Reading { onTheEventLoop, onTheNetworkThread };
 
-TEST_F(HttpClientTest, ReturnsBodyAndHeadersOfAGoodAnswer)
+const char* nameOf(Reading reading)
+{
+    return reading == Reading::onTheEventLoop ? "OnTheEventLoop" : "OnTheNetworkThread";
+}
+
+void PrintTo(Reading reading, std::ostream* out)
+{
+    *out << nameOf(reading);
+}
+
+// Every exchange behaves the same whichever thread takes its answer in.
+class HttpClientTest : public FakeProviderTest, public testing::WithParamInterface<Reading> {
+protected:
+    HttpRequest request(QUrl address, std::optional<HttpCancelToken> cancel = std::nullopt) const
+    {
+        HttpRequest request;
+        request.url = std::move(address);
+        request.cancel = std::move(cancel);
+        request.bulk = GetParam() == Reading::onTheNetworkThread;
+        return request;
+    }
+    QCoro::Task<HttpResponse> get(const HttpClient& client, QUrl address,
+                                  std::optional<HttpCancelToken> cancel = std::nullopt) const
+    {
+        return client.send(request(std::move(address), std::move(cancel)));
+    }
+};
+
+TEST_P(HttpClientTest, ReturnsBodyAndHeadersOfAGoodAnswer)
 {
     m_provider.addFile("/hello.txt", "hello", "text/plain; charset=utf-8");
-    const HttpResponse response = TestSupport::run(HttpClient().get(url("hello.txt")));
+    const HttpResponse response = TestSupport::run(get(HttpClient(), url("hello.txt")));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "hello");
     EXPECT_EQ(response.contentType(), "text/plain");
     EXPECT_FALSE(response.isJson());
 }
 
-TEST_F(HttpClientTest, StatusPolicyDecidesWhatFails)
+TEST_P(HttpClientTest, StatusPolicyDecidesWhatFails)
 {
     QString message;
     HttpClient strict;
     try {
-        TestSupport::run(strict.get(url("missing")));
+        TestSupport::run(get(strict, url("missing")));
         ADD_FAILURE() << "a 404 must fail";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpErrorKind::status);
@@ -37,16 +65,16 @@ TEST_F(HttpClientTest, StatusPolicyDecidesWhatFails)
     }
     HttpClientOptions lenient;
     lenient.acceptStatus = [](int status) { return status < 500; };
-    EXPECT_EQ(TestSupport::run(HttpClient(lenient).get(url("missing"))).status, 404);
+    EXPECT_EQ(TestSupport::run(get(HttpClient(lenient), url("missing"))).status, 404);
 }
 
-TEST_F(HttpClientTest, ErrorTextsCarryNoQuery)
+TEST_P(HttpClientTest, ErrorTextsCarryNoQuery)
 {
     m_provider.script("get_vod_streams", {.status = 503, .retryAfter = "7"});
     QString message;
     HttpClient client;
     try {
-        TestSupport::run(client.get(url("player_api.php?username=u&password=s3cr3t&action=get_vod_streams")));
+        TestSupport::run(get(client, url("player_api.php?username=u&password=s3cr3t&action=get_vod_streams")));
     } catch (const HttpError& error) {
         message = error.message();
         EXPECT_EQ(error.response()->header("retry-after"), "7");
@@ -55,34 +83,34 @@ TEST_F(HttpClientTest, ErrorTextsCarryNoQuery)
     EXPECT_FALSE(message.contains("s3cr3t")) << message.toStdString();
 }
 
-TEST_F(HttpClientTest, ReceiveTimeOutEndsAStalledAnswer)
+TEST_P(HttpClientTest, ReceiveTimeOutEndsAStalledAnswer)
 {
     m_provider.script("/slow", {.stall = true});
     HttpClientOptions options;
     options.receiveTimeout = 150ms;
-    EXPECT_EQ(httpFailure(HttpClient(options).get(url("slow"))), HttpErrorKind::receiveTimeout);
+    EXPECT_EQ(httpFailure(get(HttpClient(options), url("slow"))), HttpErrorKind::receiveTimeout);
 }
 
-TEST_F(HttpClientTest, CancelAbandonsARunningRequest)
+TEST_P(HttpClientTest, CancelAbandonsARunningRequest)
 {
     m_provider.script("/slow", {.stall = true});
     HttpCancelToken token;
     const HttpClient client;
-    auto task = client.get(url("slow"), token);
+    auto task = get(client, url("slow"), token);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_provider.lastRequest().has_value(); }));
     token.cancel();
     EXPECT_EQ(httpFailure(std::move(task)), HttpErrorKind::cancelled);
     // A token that is already cancelled sends nothing.
     const size_t sent = m_provider.requests().size();
-    EXPECT_EQ(httpFailure(HttpClient().get(url("hello"), token)), HttpErrorKind::cancelled);
+    EXPECT_EQ(httpFailure(get(HttpClient(), url("hello"), token)), HttpErrorKind::cancelled);
     EXPECT_EQ(m_provider.requests().size(), sent);
 }
 
-TEST_F(HttpClientTest, ARequestEndsWithItsClientOnceTheOwnerIsGone)
+TEST_P(HttpClientTest, ARequestEndsWithItsClientOnceTheOwnerIsGone)
 {
     m_provider.script("/slow", {.stall = true});
     std::optional<HttpClient> client(std::in_place);
-    auto task = client->get(url("slow"));
+    auto task = get(*client, url("slow"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_provider.lastRequest().has_value(); }));
     client.reset();
     EXPECT_EQ(httpFailure(std::move(task)), HttpErrorKind::cancelled);
@@ -91,22 +119,22 @@ TEST_F(HttpClientTest, ARequestEndsWithItsClientOnceTheOwnerIsGone)
     m_provider.addFile("/hello.txt", "hello", "text/plain");
     std::optional<HttpClient> original(std::in_place);
     const HttpClient copy = *original;
-    auto copied = copy.get(url("hello.txt"));
+    auto copied = get(copy, url("hello.txt"));
     original.reset();
     EXPECT_EQ(TestSupport::run(std::move(copied)).body, "hello");
 }
 
-TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError)
+TEST_P(HttpClientTest, RefusedConnectionIsAConnectionError)
 {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
     probe.close();
-    EXPECT_EQ(httpFailure(HttpClient().get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)))),
+    EXPECT_EQ(httpFailure(get(HttpClient(), QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)))),
               HttpErrorKind::connection);
 }
 
-TEST_F(HttpClientTest, ConnectTimeOutWhenTheServerNeverAccepts)
+TEST_P(HttpClientTest, ConnectTimeOutWhenTheServerNeverAccepts)
 {
     // A listening socket whose backlog is full: the kernel drops further handshakes.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -126,36 +154,35 @@ TEST_F(HttpClientTest, ConnectTimeOutWhenTheServerNeverAccepts)
     HttpClientOptions options;
     options.connectTimeout = 200ms;
     const QUrl target(QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)));
-    EXPECT_EQ(httpFailure(HttpClient(options).get(target)), HttpErrorKind::connectTimeout);
+    EXPECT_EQ(httpFailure(get(HttpClient(options), target)), HttpErrorKind::connectTimeout);
     for (int filler : fillers)
         ::close(filler);
     ::close(listener);
 }
 
-TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched)
+TEST_P(HttpClientTest, OnlyHttpAndHttpsAreFetched)
 {
     for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not an address"})
-        EXPECT_EQ(httpFailure(HttpClient().get(QUrl(address))), HttpErrorKind::unsupportedUrl) << address;
+        EXPECT_EQ(httpFailure(get(HttpClient(), QUrl(address))), HttpErrorKind::unsupportedUrl) << address;
 }
 
-TEST_F(HttpClientTest, BodyLimitAndDeclinedBodies)
+TEST_P(HttpClientTest, BodyLimitAndDeclinedBodies)
 {
     m_provider.addFile("/big", std::string(4096, 'x'), "text/plain");
     HttpClientOptions options;
     options.maxBodyBytes = 1000;
-    EXPECT_EQ(httpFailure(HttpClient(options).get(url("big"))), HttpErrorKind::tooLarge);
+    EXPECT_EQ(httpFailure(get(HttpClient(options), url("big"))), HttpErrorKind::tooLarge);
 
     m_provider.addFile("/live.ts", std::string(4096, 'G'), "video/mp2t");
-    HttpRequest request;
-    request.url = url("live.ts");
-    request.acceptBody = [](const HttpResponse& head) { return !head.contentType().startsWith("video/"); };
-    const HttpResponse response = TestSupport::run(HttpClient().send(request));
+    HttpRequest declining = request(url("live.ts"));
+    declining.acceptBody = [](const HttpResponse& head) { return !head.contentType().startsWith("video/"); };
+    const HttpResponse response = TestSupport::run(HttpClient().send(declining));
     EXPECT_TRUE(response.bodySkipped);
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_EQ(response.status, 200);
 }
 
-TEST_F(HttpClientTest, DecodesBodiesAsAsked)
+TEST_P(HttpClientTest, DecodesBodiesAsAsked)
 {
     m_provider.addFile("/list.json", "[1,2]", "application/vnd.x+json");
     m_provider.addFile("/list.html", "[1,2]", "text/html");
@@ -163,16 +190,17 @@ TEST_F(HttpClientTest, DecodesBodiesAsAsked)
     m_provider.addFile("/empty.json", "", "application/json");
     HttpClient client;
     const auto fetch = [&](const char* path, HttpBodyType type) {
-        HttpRequest request;
-        request.url = url(path);
-        return TestSupport::run(client.fetch(request, type));
+        return TestSupport::run(client.fetch(request(url(path)), type));
     };
     EXPECT_EQ(fetch("list.json", HttpBodyType::automatic).array().size(), 2);
     EXPECT_EQ(fetch("list.html", HttpBodyType::automatic).toString(), "[1,2]");
     EXPECT_EQ(fetch("list.html", HttpBodyType::json).array().size(), 2);
     EXPECT_TRUE(fetch("empty.json", HttpBodyType::automatic).isNull());
-    HttpRequest broken;
-    broken.url = url("broken.json");
-    EXPECT_EQ(httpFailure(client.fetch(broken, HttpBodyType::automatic)), HttpErrorKind::badBody);
+    EXPECT_EQ(httpFailure(client.fetch(request(url("broken.json")), HttpBodyType::automatic)),
+              HttpErrorKind::badBody);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readings, HttpClientTest,
+                         testing::Values(Reading::onTheEventLoop, Reading::onTheNetworkThread),
+                         [](const testing::TestParamInfo<Reading>& info) { return nameOf(info.param); });
 } // namespace
