@@ -5,6 +5,18 @@
 
 #include <clocale>
 
+namespace {
+// What a test let go of with deleteLater (the services its registry closed, the items of its
+// scenes) goes when the test ends, as the program deletes its own after its last event loop: not
+// in the middle of the next test, nor never, left to the static destructors of the libraries.
+class DeferredDeletesAtTestEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -20,5 +32,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // The media library refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletesAtTestEnd);
     return RUN_ALL_TESTS();
 }
