@@ -47,7 +47,7 @@ bool LiveCatalogService::isStale(qint64 fetchedAt, qint64 nowMs)
 
 QList<LiveChannel> LiveCatalogService::decodeLiveStreams(QByteArray bytes)
 {
-    return decodeLiveChannelList(bytes);
+    return decodeLiveChannelList(std::move(bytes));
 }
 
 void LiveCatalogService::invalidateRunningLoad()
@@ -160,8 +160,9 @@ QCoro::Task<LiveCatalogService::Download> LiveCatalogService::download(StreamCre
     QByteArray bytes = co_await streams;
     StartupTrace::mark("live list received");
     const JsonArray categoryList = co_await categories;
+    // Moved all the way in: the decoder is the body's only holder and gives it back as it reads.
     QFuture<QList<LiveChannel>> decoding =
-        QtConcurrent::run(&LiveCatalogService::decodeLiveStreams, std::move(bytes));
+        QtConcurrent::run([bytes = std::move(bytes)]() mutable { return decodeLiveStreams(std::move(bytes)); });
     result.channels = co_await decoding;
     for (const JsonValue& element : categoryList) {
         if (!element.isObject())

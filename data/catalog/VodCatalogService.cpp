@@ -204,7 +204,7 @@ std::chrono::milliseconds VodCatalogService::otherRetryDelay(int attempt) const
 
 QList<VodItem> VodCatalogService::decodeVodList(QByteArray bytes, CatalogKind kind)
 {
-    return kind == CatalogKind::movies ? decodeMovieList(bytes) : decodeSeriesList(bytes);
+    return kind == CatalogKind::movies ? decodeMovieList(std::move(bytes)) : decodeSeriesList(std::move(bytes));
 }
 
 QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
@@ -220,8 +220,10 @@ QCoro::Task<QList<VodItem>> VodCatalogService::fetchVodList(CatalogKind kind)
             QByteArray bytes =
                 co_await (kind == CatalogKind::movies ? client->getVodStreams() : client->getSeries());
             StartupTrace::mark(kind == CatalogKind::movies ? "movie list received" : "series list received");
-            QFuture<QList<VodItem>> decoding =
-                QtConcurrent::run(&VodCatalogService::decodeVodList, std::move(bytes), kind);
+            // Moved all the way in: the decoder is the body's only holder and gives it back as it
+            // reads.
+            QFuture<QList<VodItem>> decoding = QtConcurrent::run(
+                [bytes = std::move(bytes), kind]() mutable { return decodeVodList(std::move(bytes), kind); });
             co_return co_await decoding;
         } catch (const HttpError& error) {
             if (!alive || failsAtOnce(error))

@@ -90,8 +90,7 @@ std::optional<CatalogCacheContent> readCacheText(JsonTextSource& text, const std
 }
 
 template <size_t N, typename Read>
-auto streamModels(const QByteArray& bytes, const std::array<std::string_view, N>& keys, qsizetype bytesPerItem,
-                  Read read)
+auto streamModels(QByteArray bytes, const std::array<std::string_view, N>& keys, qsizetype bytesPerItem, Read read)
 {
     using Model = decltype(read(std::declval<const JsonFields&>(), std::declval<ModelReadContext&>()));
     QList<Model> models;
@@ -100,7 +99,7 @@ auto streamModels(const QByteArray& bytes, const std::array<std::string_view, N>
     models.reserve(guessCount(bytes.size(), bytesPerItem));
     ModelReadContext context(ModelReadContext::Texts::sharedBlocks);
     ListPrefault prefault(models);
-    const bool isList = forEachJsonObjectInList(bytes, keys, [&](const JsonFields& fields) {
+    const bool isList = forEachJsonObjectInList(std::move(bytes), keys, [&](const JsonFields& fields) {
         prefault.beforeAppend();
         models.append(read(fields, context));
     });
@@ -147,17 +146,17 @@ std::optional<CatalogCacheContent> decodeVodCacheContent(JsonTextSource& text)
                          });
 }
 
-QList<LiveChannel> decodeLiveChannelList(const QByteArray& bytes)
+QList<LiveChannel> decodeLiveChannelList(QByteArray bytes)
 {
-    return streamModels(bytes, LiveChannel::kProviderKeys, 200, &LiveChannel::fromProviderFields);
+    return streamModels(std::move(bytes), LiveChannel::kProviderKeys, 200, &LiveChannel::fromProviderFields);
 }
 
-QList<VodItem> decodeMovieList(const QByteArray& bytes)
+QList<VodItem> decodeMovieList(QByteArray bytes)
 {
-    return streamModels(bytes, VodItem::kMovieKeys, 250, &VodItem::fromMovieFields);
+    return streamModels(std::move(bytes), VodItem::kMovieKeys, 250, &VodItem::fromMovieFields);
 }
 
-QList<VodItem> decodeSeriesList(const QByteArray& bytes)
+QList<VodItem> decodeSeriesList(QByteArray bytes)
 {
-    return streamModels(bytes, VodItem::kSeriesKeys, 250, &VodItem::fromSeriesFields);
+    return streamModels(std::move(bytes), VodItem::kSeriesKeys, 250, &VodItem::fromSeriesFields);
 }

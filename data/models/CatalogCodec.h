@@ -37,6 +37,6 @@ std::optional<CatalogCacheContent> decodeVodCacheContent(JsonTextSource& text);
 // an empty body gives an empty list; a body that is not a list gives an empty list; every element
 // that is an object is read, in order. Malformed UTF-8 is replaced; a syntax error throws
 // JsonParseError.
-QList<LiveChannel> decodeLiveChannelList(const QByteArray& bytes);
-QList<VodItem> decodeMovieList(const QByteArray& bytes);
-QList<VodItem> decodeSeriesList(const QByteArray& bytes);
+QList<LiveChannel> decodeLiveChannelList(QByteArray bytes);
+QList<VodItem> decodeMovieList(QByteArray bytes);
+QList<VodItem> decodeSeriesList(QByteArray bytes);

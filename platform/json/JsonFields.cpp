@@ -3,6 +3,7 @@
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonObject.h"
 #include "platform/json/JsonValue.h"
+#include "platform/memory/FreshMemory.h"
 
 #include <QString>
 
@@ -325,11 +326,18 @@ private:
 // tens of megabytes. None when the root is not a list (the whole-text reading then tells what it
 // is). Throws JsonParseError as the whole-text reading would: each run is checked by the parser,
 // and the cuts, the list's end and what follows it here.
-std::optional<bool> streamListInRuns(const QByteArray& bytes, std::span<const std::string_view> keys,
+std::optional<bool> streamListInRuns(QByteArray& bytes, bool releaseRead, std::span<const std::string_view> keys,
                                      const std::function<void(const JsonFields&)>& visit)
 {
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
+    // Each run is copied out before it is parsed, so what lies before the cut is never read again.
+    char* const writable = releaseRead ? bytes.data() : nullptr;
+    char* released = writable;
+    const auto readTo = [&](qsizetype cut) {
+        if (writable)
+            released = releaseMemory(released, writable + cut);
+    };
     qsizetype at = 0;
     while (at < size && isJsonSpace(data[at]))
         ++at;
@@ -367,6 +375,7 @@ std::optional<bool> streamListInRuns(const QByteArray& bytes, std::span<const st
         case ',':
             if (depth == 1 && i - runStart >= kListRunBytes) {
                 runs.read(data + runStart, data + i);
+                readTo(i);
                 runStart = i + 1;
             }
             break;
@@ -385,7 +394,10 @@ bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view>
     if (!isValidJsonUtf8(bytes))
         bytes = QString::fromUtf8(bytes).toUtf8();
     if (bytes.size() > kListRunBytes) {
-        if (const std::optional<bool> isList = streamListInRuns(bytes, keys, visit))
+        // Text nobody else holds is given back as it is decoded: the list's models grow while the
+        // body shrinks, instead of both being whole at once.
+        const bool owned = !bytes.data_ptr().isShared();
+        if (const std::optional<bool> isList = streamListInRuns(bytes, owned, keys, visit))
             return *isList;
     }
     reserveJsonPadding(bytes);

@@ -36,7 +36,8 @@ private:
 // element that is an object, in order, with its fields collected for keys; other elements are
 // skipped. Returns false (and visits nothing) when the root is not a list. Malformed UTF-8 is
 // replaced as a lenient text decoder would. Throws JsonParseError on a syntax error. The slots
-// given to visit borrow from the document and are valid only during the call.
+// given to visit borrow from the document and are valid only during the call. A long text handed
+// over as the only holder (moved in) is given back to the system as it is read.
 bool forEachJsonObjectInList(QByteArray bytes, std::span<const std::string_view> keys,
                              const std::function<void(const JsonFields&)>& visit);
 

@@ -30,6 +30,22 @@ void prefaultMemory(void* begin, size_t bytes)
 #endif
 }
 
+char* releaseMemory(char* begin, char* end)
+{
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    static const auto kPage = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+    if (last <= first)
+        return begin;
+    adviseWholePages(begin, size_t(end - begin), kPage, MADV_DONTNEED);
+    return reinterpret_cast<char*>(last);
+#else
+    (void)end;
+    return begin;
+#endif
+}
+
 void adviseHugePages(void* begin, size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

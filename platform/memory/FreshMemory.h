@@ -20,6 +20,12 @@ void prefaultMemory(void* begin, size_t bytes);
 // unmapped.
 void adviseHugePages(void* begin, size_t bytes);
 
+// Gives the whole pages of a range back to the system: they cost nothing until written again, and
+// read as zeros. For memory its owner never reads again, such as the part of a list body already
+// decoded. Returns where the last page given back ends, or begin when none was: the next call
+// starts there, so that a page straddling two calls' ranges is given back too.
+char* releaseMemory(char* begin, char* end);
+
 // Keeps the reserved room of a list mapped a little ahead of its appends: call before each append.
 // The room is asked to be backed by huge pages, and only room about to be written is mapped, so a
 // generous reserve costs nothing it does not use.

@@ -35,10 +35,10 @@ struct Visits {
     bool escapedTexts = true;
 };
 
-Visits visitAll(const QByteArray& text, bool* isList)
+Visits visitAll(QByteArray text, bool* isList)
 {
     Visits visits;
-    *isList = forEachJsonObjectInList(text, kKeys, [&](const JsonFields& fields) {
+    *isList = forEachJsonObjectInList(std::move(text), kKeys, [&](const JsonFields& fields) {
         visits.ids.push_back(fields[0].integer);
         visits.escapedTexts = visits.escapedTexts && fields[1].type == JsonType::string && fields[1].escaped;
     });
@@ -46,18 +46,23 @@ Visits visitAll(const QByteArray& text, bool* isList)
 }
 } // namespace
 
+// Read with the caller keeping its copy, and handed over as the only holder, when the part already
+// read is given back to the system as the runs go.
 TEST(JsonFields, LongListReadsInRunsAsAWholeOne)
 {
     constexpr int kCount = 40'000;
     const QByteArray text = longList(kCount);
     ASSERT_GT(text.size(), 2 << 20) << "long enough for several runs";
-    bool isList = false;
-    const Visits visits = visitAll(text, &isList);
-    EXPECT_TRUE(isList);
-    ASSERT_EQ(visits.ids.size(), size_t(kCount));
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(visits.ids[size_t(i)], i);
-    EXPECT_TRUE(visits.escapedTexts);
+    for (const bool handedOver : {false, true}) {
+        bool isList = false;
+        const Visits visits = visitAll(handedOver ? QByteArray(text.constData(), text.size()) : text, &isList);
+        EXPECT_TRUE(isList) << handedOver;
+        ASSERT_EQ(visits.ids.size(), size_t(kCount)) << handedOver;
+        for (int i = 0; i < kCount; ++i)
+            ASSERT_EQ(visits.ids[size_t(i)], i) << handedOver;
+        EXPECT_TRUE(visits.escapedTexts) << handedOver;
+    }
+    EXPECT_EQ(text, longList(kCount)) << "a text the caller keeps is left as it was";
 }
 
 // What reading a text comes to: a list, no list, or a syntax error.
