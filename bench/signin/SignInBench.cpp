@@ -137,6 +137,21 @@ bool waitForMarks(ProgramDriver& driver, const QString& trace, const char* const
     return driver.waitUntil([&] { return boundOf(trace, steps, true).has_value(); }, kCatalogueWaitMs);
 }
 
+// The large provider serving from memory, and the program's cache folder and start-up trace.
+void prepare(ProgramDriver& driver, const QString& cacheFolder, const QString& trace)
+{
+    serveFromMemory(driver.provider());
+    driver.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
+    driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
+}
+
+// Types the account on the sign-in page and signs in.
+bool signInAsDemo(ProgramDriver& driver)
+{
+    driver.provider().setAccount("demo", "demo");
+    return driver.typeSignIn("demo", "demo") && driver.press(XcbKeyboard::kReturn);
+}
+
 // A whole sign-in with that cache folder, which leaves the shaders of the sign-in, splash and home
 // pages compiled in it. To the same large provider: with a small one the lists are there before
 // the home page has drawn all it draws while it waits.
@@ -145,16 +160,12 @@ bool compileShadersInto(const QString& cacheFolder)
     QTemporaryDir folder;
     const QString trace = folder.filePath(QStringLiteral("trace.txt"));
     ProgramDriver driver(largeCatalogue());
-    serveFromMemory(driver.provider());
-    driver.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
-    driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
+    prepare(driver, cacheFolder, trace);
     std::string error;
     QImage shown;
     if (!driver.start(&error) || !driver.waitForSignInPage(&shown))
         return false;
-    driver.provider().setAccount("demo", "demo");
-    const bool signedIn = driver.typeSignIn("demo", "demo") && driver.press(XcbKeyboard::kReturn) &&
-                          waitForMarks(driver, trace, kCached);
+    const bool signedIn = signInAsDemo(driver) && waitForMarks(driver, trace, kCached);
     return driver.closeWindow() && signedIn;
 }
 
@@ -177,9 +188,7 @@ void BM_SignInToLargeProvider(benchmark::State& state)
             return;
         }
         ProgramDriver driver(largeCatalogue());
-        serveFromMemory(driver.provider());
-        driver.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
-        driver.setEnvironment(QStringLiteral("BRELT_STARTUP_TRACE"), trace);
+        prepare(driver, cacheFolder, trace);
         driver.setEnvironment(QStringLiteral("BRELT_FRAME_TRACE"), frames);
         std::string error;
         QImage signIn;
@@ -187,10 +196,9 @@ void BM_SignInToLargeProvider(benchmark::State& state)
             state.SkipWithError(("the program did not start: " + error).c_str());
             return;
         }
-        driver.provider().setAccount("demo", "demo");
         const std::vector<double> framesBefore = traceTimes(frames, "frame ");
         const double signInPressed = framesBefore.empty() ? 0 : framesBefore.back();
-        if (!driver.typeSignIn("demo", "demo") || !driver.press(XcbKeyboard::kReturn)) {
+        if (!signInAsDemo(driver)) {
             state.SkipWithError("could not type the sign-in");
             return;
         }
