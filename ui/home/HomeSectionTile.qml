@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Brelt
 
 // One destination card of the home page: its gradient, the faint large icon, the title over the
@@ -18,14 +17,10 @@ FocusTile {
     clipContent: true
     autofocus: tileData.autofocus === true
 
-    LinearGradient {
+    GradientBox {
         anchors.fill: parent
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: tile.tileData.from ?? "#1E3A8A" }
-            GradientStop { position: 1; color: tile.tileData.to ?? "#1E3A8A" }
-        }
+        startColor: tile.tileData.from ?? "#1E3A8A"
+        endColor: tile.tileData.to ?? "#1E3A8A"
     }
     AppIcon {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -116,3 +116,40 @@ TEST(DrawnColours, PicturesInRoundedFramesHaveRoundCorners)
         EXPECT_GT(brightest(image, QRect(box.left() + 1, box.top() + 40, 1, 1)), 240) << c.name << " left edge";
     }
 }
+
+// The gradient runs along the diagonal from the top-left corner to the bottom-right one, and the
+// rounded corners leave what lies under them as it was.
+TEST(DrawnColours, GradientBoxesFollowTheirDiagonalInsideRoundedCorners)
+{
+    QmlScene scene(R"(
+        Rectangle { anchors.fill: parent; color: "black" }
+        GradientBox { x: 100; y: 100; width: 200; height: 100; radius: 20
+                      startColor: "#ff0000"; endColor: "#0000ff" }
+        GradientBox { x: 100; y: 220; width: 200; height: 40; radius: 200
+                      startColor: "#00ff00"; endColor: "#00ff00" }
+    )",
+                   {400, 300});
+    const QImage image = drawn(scene);
+    // The share of the way from red to blue at a place of the 200 × 100 box.
+    const auto expected = [](int x, int y) {
+        const double share = (x * 200.0 + y * 100.0) / (200.0 * 200.0 + 100.0 * 100.0);
+        return QColor::fromRgbF(float(1 - share), 0, float(share));
+    };
+    const struct {
+        int x;
+        int y;
+        bool inside;
+    } places[] = {{20, 20, true}, {100, 50, true}, {180, 80, true},   {2, 50, true},   {100, 2, true},
+                  {198, 50, true}, {1, 1, false},  {198, 98, false}, {198, 1, false}, {1, 98, false}};
+    for (const auto& place : places) {
+        const QColor shown = image.pixelColor(100 + place.x, 100 + place.y);
+        const QColor wanted = place.inside ? expected(place.x, place.y) : QColor(Qt::black);
+        EXPECT_NEAR(shown.red(), wanted.red(), 4) << place.x << "," << place.y;
+        EXPECT_NEAR(shown.green(), wanted.green(), 4) << place.x << "," << place.y;
+        EXPECT_NEAR(shown.blue(), wanted.blue(), 4) << place.x << "," << place.y;
+    }
+    // A radius beyond half the height makes the ends round.
+    EXPECT_EQ(image.pixelColor(200, 240), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(102, 222), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(120, 222), QColor(Qt::green));
+}
