@@ -69,7 +69,16 @@ protected:
         const QImage before = m_driver.screenshot();
         return m_driver.type(text) && settleFrom(before, kFocusMoveShare);
     }
-    std::string shot(const char* name) { return m_driver.saveScreenshot(QString::fromLatin1(name)).toStdString(); }
+    // The picture's path for a failure's message. A step that failed because the program had gone
+    // leaves no window to take: the message says how it ended instead.
+    std::string shot(const char* name)
+    {
+        const QString path = m_driver.saveScreenshot(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path.toStdString();
+        const std::string ended = m_driver.endDescription();
+        return ended.empty() ? "no screenshot" : "no screenshot: " + ended;
+    }
 
     // Signed in to the fake provider, on the home page standing still.
     bool homeOfFirstAccount(QImage* home = nullptr)

@@ -393,6 +393,15 @@ bool ProgramDriver::endWithSignal(int signal, int timeoutMs)
     return endedCleanly();
 }
 
+std::string ProgramDriver::endDescription() const
+{
+    if (isRunning())
+        return {};
+    if (m_program.exitStatus() == QProcess::CrashExit)
+        return "the program crashed";
+    return "the program ended with exit code " + std::to_string(m_program.exitCode());
+}
+
 bool ProgramDriver::endedCleanly() const
 {
     return !isRunning() && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;

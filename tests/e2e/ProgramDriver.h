@@ -110,6 +110,8 @@ public:
     bool endWithSignal(int signal, int timeoutMs = kEndTimeoutMs);
     bool endedCleanly() const;
     int exitCode() const { return m_program.exitCode(); }
+    // How the program ended, for a run that stopped because it was gone: "" while it runs.
+    std::string endDescription() const;
 
     // The lines of the program's standard error so far (of every start) where the QML engine
     // reports a script fault: a binding or handler that read something not there.
