@@ -238,14 +238,13 @@ struct WorkerExchange {
     std::shared_ptr<Exchange> exchange = std::make_shared<Exchange>();
     QPointer<QNetworkReply> reply;
     QPromise<Ending> promise;
-    bool settled = false;
 
     WorkerExchange() { promise.start(); }
     // A request whose manager went away with the application still answers, so nothing waits on a
     // result that never comes.
     ~WorkerExchange()
     {
-        if (settled)
+        if (promise.future().isFinished())
             return;
         Ending abandoned;
         abandoned.reason = StopReason::cancelled;
@@ -253,7 +252,6 @@ struct WorkerExchange {
     }
     void settle(Ending ending)
     {
-        settled = true;
         promise.addResult(std::move(ending));
         promise.finish();
     }
